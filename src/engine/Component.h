@@ -1,0 +1,88 @@
+#pragma once
+// Behaviour attached to a node, with lifecycle hooks, pointer handlers and owned schedules.
+#include <functional>
+#include <string>
+
+#include "engine/PointerEvent.h"
+#include "engine/Ref.h"
+#include "engine/Task.h"
+
+namespace engine {
+
+class Node;
+
+// Which clock a wait, delayed call or tween follows.
+enum class Clock { Real, Game };
+
+using TimerId = uint64_t;
+using CoroutineId = uint64_t;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Node& node() const { return *node_; }
+    bool enabled() const { return enabled_; }
+    // Enables or disables the component (onEnable / onDisable fire when the node is active).
+    void setEnabled(bool e);
+    // Enabled and on a node that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    // Deferred destroy of this component alone.
+    void destroy();
+    bool isDestroyed() const { return destroyed_; }
+    template <class T = Component>
+    Ref<T> ref() { return Ref<T>(static_cast<T*>(this), alive_); }
+    AliveWatch watch() const { return alive_; }
+
+    // --- lifecycle hooks ----------------------------------------------------------
+    virtual void awake() {}       // once, when first active
+    virtual void onEnable() {}
+    virtual void start() {}       // once, before the first update
+    virtual void update() {}      // every frame while active and enabled
+    virtual void fixedUpdate() {} // every physics step (0.02 s of game time)
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationQuit() {}
+
+    // --- pointer handlers: return true when handled (the event stops bubbling) ----
+    virtual bool onPointerDown(PointerEvent&) { return false; }
+    virtual bool onPointerUp(PointerEvent&) { return false; }
+    virtual bool onPointerClick(PointerEvent&) { return false; }
+    virtual bool onBeginDrag(PointerEvent&) { return false; }
+    virtual bool onDrag(PointerEvent&) { return false; }
+    virtual bool onEndDrag(PointerEvent&) { return false; }
+    // Makes the node a hit target for pointer raycasts even without a graphic.
+    virtual bool isRaycastTarget() const { return false; }
+
+    // --- timed sequences and delayed calls owned by this component -----------------
+    // Starts a coroutine now (it runs to its first wait synchronously).
+    CoroutineId startCoroutine(Task task);
+    void stopCoroutine(CoroutineId id);
+    void stopAllCoroutines();
+    // Calls fn after `delay` seconds; an optional name allows cancelInvoke(name).
+    TimerId invoke(double delay, std::function<void()> fn, std::string name = {}, Clock clock = Clock::Game);
+    // Calls fn after `delay`, then every `rate` seconds.
+    TimerId invokeRepeating(double delay, double rate, std::function<void()> fn, std::string name = {},
+                            Clock clock = Clock::Game);
+    void cancelInvoke();                         // all of this component's delayed calls
+    void cancelInvoke(const std::string& name);  // those with this name
+    void cancelInvoke(TimerId id);
+    bool isInvoking(const std::string& name) const;
+
+private:
+    friend class Node;
+    friend class Engine;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledHooked_ = false;  // onEnable delivered and not yet matched by onDisable
+    bool destroyed_ = false;
+    AliveToken alive_ = makeAliveToken();
+};
+
+}  // namespace engine

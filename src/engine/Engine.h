@@ -1,0 +1,118 @@
+#pragma once
+// The engine: the node trees, the clocks, the frame loop and the outside services.
+//
+// One Engine exists at a time (Engine::get()); a backend (window, headless, test) creates it,
+// feeds it input and calls step() once per frame with the real seconds that passed.
+//
+// Frame order: input events → physics steps (fixed 0.02 s of game time, with their waiters)
+// → pending scene load → start() of new components → update() → sequences and delayed calls
+// that are due → tweens → deferred destroys → render hook.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Analytics.h"
+#include "engine/Audio.h"
+#include "engine/Http.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/SceneManager.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprites.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+
+namespace engine {
+
+// The outside services an engine runs with; missing ones are replaced by quiet fakes.
+struct Services {
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<Http> http;
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<Analytics> analytics;
+};
+
+class Engine {
+public:
+    explicit Engine(Services services = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine (aborts when none exists).
+    static Engine& get();
+    static Engine* tryGet();
+
+    // Root of the current scene's nodes (replaced content on every scene load).
+    Node& sceneRoot() { return *sceneRoot_; }
+    // Root of nodes that survive scene loads.
+    Node& persistentRoot() { return *persistentRoot_; }
+
+    const Time& time() const { return time_; }
+    void setTimeScale(double s);
+    Scheduler& scheduler() { return scheduler_; }
+    TweenManager& tweens() { return tweens_; }
+    Input& input() { return input_; }
+    SceneManager& scenes() { return scenes_; }
+    SpriteRegistry& sprites() { return sprites_; }
+
+    Prefs& prefs() { return *services_.prefs; }
+    Platform& platform() { return *services_.platform; }
+    Http& http() { return *services_.http; }
+    Audio& audio() { return *services_.audio; }
+    Analytics& analytics() { return *services_.analytics; }
+
+    // Runs one frame that lasted `realDt` seconds of real time.
+    void step(double realDt);
+    // Real seconds until something is due: 0 when the next frame has work (a scene load, a
+    // start(), a frame waiter), infinity when nothing is scheduled at all. Components with an
+    // update() do not count: they are stepped by whatever frames happen.
+    double nextDeadline() const;
+
+    // Pause: both clocks stop for the game; components hear onApplicationPause.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    // Quit: components hear onApplicationQuit once; the backend then ends the loop.
+    void quit();
+    bool quitRequested() const { return quit_; }
+
+    // Called at the end of every frame (the render backend draws here).
+    void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+
+    // --- used by nodes and components ----------------------------------------------
+    void registerComponent(Component& c);    // queues start()
+    void scheduleCollect() { collectPending_ = true; }
+    // Calls fn for every component of both trees (snapshot; destroyed ones skipped).
+    void forEachComponent(const std::function<void(Component&)>& fn);
+
+private:
+    void collectDestroyed();
+    void runStarts();
+    void runUpdates();
+
+    Services services_;
+    std::unique_ptr<Node> sceneRoot_;
+    std::unique_ptr<Node> persistentRoot_;
+    Time time_;
+    double physicsAccumulator_ = 0;
+    Scheduler scheduler_;
+    TweenManager tweens_;
+    Input input_;
+    SceneManager scenes_;
+    SpriteRegistry sprites_;
+    std::vector<Ref<Component>> pendingStart_;
+    bool collectPending_ = false;
+    bool paused_ = false;
+    bool quit_ = false;
+    std::function<void()> renderHook_;
+};
+
+// Shorthands for game code.
+inline Engine& app() { return Engine::get(); }
+inline const Time& time() { return Engine::get().time(); }
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// HTTP client: form posts and gets; completions are delivered on the main thread by poll().
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct HttpResponse {
+    int status = 0;      // HTTP status, 0 when no reply arrived
+    std::string error;   // transport error text, empty on a reply
+    std::string body;    // reply text or bytes
+    bool ok() const { return error.empty() && status >= 200 && status < 300; }
+};
+
+using HttpForm = std::vector<std::pair<std::string, std::string>>;
+using HttpCallback = std::function<void(const HttpResponse&)>;
+
+class Http {
+public:
+    virtual ~Http() = default;
+    virtual void post(const std::string& url, const HttpForm& form, HttpCallback done) = 0;
+    virtual void get(const std::string& url, HttpCallback done) = 0;
+    // Delivers finished requests' callbacks; the engine calls it once per frame.
+    virtual void poll() = 0;
+    // Whether requests are still in flight.
+    virtual bool busy() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Pointer, keyboard and back-key input. Backends queue raw events; the engine routes them
+// at the start of the next frame to the topmost active, interactable target.
+#include <deque>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/PointerEvent.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Node;
+class Component;
+class InputField;
+
+class Input {
+public:
+    // --- raw events from a backend or a test (canvas coordinates) -------------------
+    void pointerDown(Vec2 pos);
+    void pointerMove(Vec2 pos);
+    void pointerUp(Vec2 pos);
+    void wheel(float dy);
+    // The device back key (Escape on desktop): reads as pressed during the next frame.
+    void pressBack();
+    // Keyboard text for the focused input field.
+    void textInput(const std::string& utf8);
+    void keyBackspace();
+    void keyEnter();
+
+    // --- polled state ---------------------------------------------------------------
+    bool backPressed() const { return backThisFrame_; }
+    Vec2 pointerPosition() const { return pointerPos_; }
+    bool pointerHeld() const { return held_; }
+
+    // The input switch: while off, pointer events reach nobody (the back key still reads).
+    void setEnabled(bool on) { enabled_ = on; }
+    bool enabled() const { return enabled_; }
+
+    // Pixels (canvas units) the pointer must travel before a press becomes a drag.
+    float dragThreshold = 6.0f;
+
+    // Topmost active raycast target under the point, or nullptr.
+    Node* hitTest(Vec2 pos) const;
+
+    InputField* focusedField() const;
+    void focus(InputField* field);
+
+    // --- engine side ----------------------------------------------------------------
+    void beginFrame();  // routes queued events; called by the engine
+    void clear();       // forgets presses and drags (scene change)
+
+private:
+    struct Event { enum Kind { Down, Move, Up, Wheel, Back, Text, Backspace, Enter } kind; Vec2 pos; float f = 0; std::string text; };
+    void routeDown(Vec2 pos);
+    void routeMove(Vec2 pos);
+    void routeUp(Vec2 pos);
+    void routeWheel(float dy);
+    std::deque<Event> queue_;
+    bool enabled_ = true;
+    bool backQueued_ = false;
+    bool backThisFrame_ = false;
+    bool held_ = false;
+    Vec2 pointerPos_{};
+    Vec2 pressPos_{};
+    bool dragging_ = false;
+    Ref<Node> pressTarget_;        // node hit on press
+    Ref<Component> pressReceiver_; // component that took the press
+    Ref<Component> dragReceiver_;  // component that took the drag
+    Ref<Component> focus_;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+// Scene-graph node: a named transform with owned children and attached components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+
+class Node {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // Name of the node (not unique).
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    // Slash-separated path from the root, for logs and tests.
+    std::string path() const;
+
+    // --- hierarchy ------------------------------------------------------------
+    Node* parent() const { return parent_; }
+    // Creates a new child as the last sibling and returns it.
+    Node& createChild(std::string name);
+    // Moves this node (ownership included) under newParent as its last child. With
+    // worldPositionStays the world position is kept, otherwise the local one.
+    void setParent(Node* newParent, bool worldPositionStays = false);
+    size_t childCount() const { return children_.size(); }
+    Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    // Index among siblings (draw order: higher draws on top).
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    void setAsFirstSibling();
+    // Finds a descendant by a relative path "a/b/c" (direct names at each step).
+    Node* find(std::string_view path) const;
+    // Depth-first search of the whole subtree for a node with this name.
+    Node* findDeep(std::string_view name) const;
+    // True when this node is `other` or lies below it.
+    bool isChildOf(const Node& other) const;
+
+    // --- transform (local values relative to the parent's pivot; y up) ------------
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    // Rectangle size in local units, drawn around the pivot.
+    Vec2 size() const { return size_; }
+    void setSize(Vec2 s) { size_ = s; }
+    // Pivot inside the rectangle, (0.5, 0.5) = centre.
+    Vec2 pivot() const { return pivot_; }
+    void setPivot(Vec2 p) { pivot_ = p; }
+
+    // Local → parent transform (2D: rotation about z, y rotation as a horizontal squash).
+    Affine localMatrix() const;
+    // Local → canvas (world) transform.
+    Affine worldMatrix() const;
+    // Position of the pivot in world (canvas) space.
+    Vec3 position() const;
+    // Moves the node so that its pivot sits at a world position.
+    void setPosition(Vec3 worldPos);
+    // Product of scales up the tree.
+    Vec3 lossyScale() const;
+    // Bounding box of the node's rectangle in world space.
+    Rect worldRect() const;
+    // Whether a world point falls inside the (possibly rotated) rectangle.
+    bool containsWorldPoint(Vec2 p) const;
+    // Converts between world and this node's local space.
+    Vec2 worldToLocal(Vec2 p) const;
+    Vec2 localToWorld(Vec2 p) const;
+
+    // Layout groups skip nodes flagged here.
+    bool ignoreLayout = false;
+
+    // --- active state -------------------------------------------------------------
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // --- components ---------------------------------------------------------------
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDead(*c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDead(*c)) out.push_back(t);
+        return out;
+    }
+    // First component of type T on this node or below (depth first).
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // Nearest component of type T on this node or an ancestor.
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto* t = n->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // --- lifetime -----------------------------------------------------------------
+    // Marks the node and its subtree destroyed: refs read null at once, nothing scheduled for
+    // them runs again, and the memory is released at the end of the frame.
+    void destroy();
+    bool isDestroyed() const { return destroyed_; }
+    Ref<Node> ref() { return Ref<Node>(this, alive_); }
+    AliveWatch watch() const { return alive_; }
+    // Keeps this node alive across scene loads (moves it under the persistent root).
+    void dontDestroyOnLoad();
+
+private:
+    friend class Engine;
+    friend class Component;
+    void attach(std::unique_ptr<Component> c);
+    static bool componentDead(const Component& c);
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto* t : getComponents<T>()) out.push_back(t);
+        for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
+    }
+    void markDestroyed();
+    void propagateActive(bool nowActive);
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    Vec2 size_{100, 100};
+    Vec2 pivot_{0.5f, 0.5f};
+    bool active_ = true;
+    bool destroyed_ = false;
+    AliveToken alive_ = makeAliveToken();
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// The one global random generator. The game never seeds it; tests and --seed do.
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class Random {
+public:
+    static void seed(uint64_t s);
+    // Uniform fraction, 0 <= u < 1.
+    static double value();
+    // Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
+    static int range(int minInclusive, int maxExclusive);
+    // Uniform integer with both ends included.
+    static int rangeInclusive(int a, int b);
+    // Uniform float with both ends included.
+    static float range(float minInclusive, float maxInclusive);
+    static std::mt19937_64& generator();
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Runs started sequences and delayed / repeating calls on the two clocks.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Task.h"
+
+namespace engine {
+
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+
+    // Starts a sequence owned by `owner` (ownerKey groups it for stopAll). Runs it now up to
+    // its first wait. Returns an id for stop().
+    CoroutineId start(Task task, AliveWatch owner, const void* ownerKey);
+    void stop(CoroutineId id);
+    void stopAll(const void* ownerKey);
+    bool isRunning(CoroutineId id) const;
+
+    // Delayed call; rate < 0 means once, otherwise it repeats every `rate` seconds.
+    TimerId invoke(AliveWatch owner, const void* ownerKey, double delay, double rate, std::function<void()> fn,
+                   std::string name, Clock clock);
+    void cancel(TimerId id);
+    void cancelAll(const void* ownerKey);
+    void cancel(const void* ownerKey, const std::string& name);
+    bool isInvoking(const void* ownerKey, const std::string& name) const;
+
+    // --- used by the awaitables --------------------------------------------------
+    void waitTime(detail::TaskRoot* root, std::coroutine_handle<> h, double seconds, Clock clock);
+    void waitFrame(detail::TaskRoot* root, std::coroutine_handle<> h);
+    void waitPhysics(detail::TaskRoot* root, std::coroutine_handle<> h);
+    void waitUntil(detail::TaskRoot* root, std::coroutine_handle<> h, std::function<bool()> pred);
+
+    // --- driven by the engine's frame ----------------------------------------------
+    // Resumes every sequence waiting for a physics step.
+    void runPhysicsWaiters();
+    // Resumes frame waiters, due timed waits and due delayed calls (real now / game now).
+    void runDue(double realNow, double gameNow);
+    // Seconds of real time until the next timed event (infinity when none; 0 when a sequence
+    // waits for the next frame or a predicate). Game-time deadlines convert through timeScale.
+    double nextDeadline(double realNow, double gameNow, double timeScale) const;
+    // Whether any sequence waits for a physics step.
+    bool hasPhysicsWaiters() const;
+    // Count of live sequences and delayed calls (for tests and benchmarks).
+    size_t sequenceCount() const;
+    size_t timerCount() const;
+    // Destroys everything (engine shutdown).
+    void clear();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

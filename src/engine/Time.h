@@ -1,0 +1,17 @@
+#pragma once
+// The two clocks, read once per frame: real time (never scaled) and game time (scaled).
+#include <cstdint>
+
+namespace engine {
+
+struct Time {
+    double realTime = 0;           // seconds since start, real clock
+    double gameTime = 0;           // seconds since start, game clock
+    double deltaTime = 0;          // game seconds of this frame
+    double unscaledDeltaTime = 0;  // real seconds of this frame
+    double timeScale = 1;          // game clock speed
+    double fixedDeltaTime = 0.02;  // physics step, game seconds
+    uint64_t frameCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// Tweens: a normalised t advanced by a clock, shaped by an easing curve, applied to a node.
+//
+//   tween::moveLocal(card, {0, 120, 0}, 0.4).setEase(Ease::OutBack).setOnComplete([&]{ ... });
+//
+// Defaults: 1 s, Ease::OutExpo, game time. A tween ends (without its completion call) when
+// its node is destroyed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Easing.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Node;
+
+using TweenId = uint64_t;
+
+class Tween {
+public:
+    enum class Kind { MoveLocal, MoveWorld, PathLocal, PathWorld, Scale, Rotate, PunchScale, Value };
+
+    Tween& setDelay(double seconds);
+    Tween& setEase(Ease e);
+    // Plays forth and back; loops < 0 repeats forever, otherwise that many one-way legs.
+    Tween& setLoopPingPong(int loops = -1);
+    // Restarts from the beginning; loops < 0 repeats forever.
+    Tween& setLoopRestart(int loops = -1);
+    Tween& setIgnoreTimeScale(bool ignore = true);
+    // Called after every step with the eased value (Value tweens) or the eased t (others).
+    Tween& setOnUpdate(std::function<void(float)> fn);
+    // Called once when the tween ends normally (not when cancelled or its node dies).
+    Tween& setOnComplete(std::function<void()> fn);
+    // Called when the delay is over and the tween begins to move.
+    Tween& setOnStart(std::function<void()> fn);
+    // Orients nothing; path points are passed through in order (straight segments).
+
+    TweenId id() const { return id_; }
+    Kind kind() const { return kind_; }
+    Node* node() const { return node_.get(); }
+    double duration() const { return duration_; }
+    bool finished() const { return finished_; }
+
+    // --- used by the TweenManager --------------------------------------------------
+    struct State;
+    Tween(TweenId id, Kind kind, Node& node, double duration);
+    ~Tween();
+    // Advances by dt of this tween's clock; returns false once finished or dead.
+    bool step(double dt);
+    // Seconds of this tween's clock until it ends (or its delay ends), for the jump clock.
+    double remaining() const;
+    bool usesRealTime() const { return ignoreTimeScale_; }
+    void cancel() { finished_ = true; cancelled_ = true; }
+
+    // Start / end values (set by the creators).
+    Vec3 from{}, to{};
+    std::vector<Vec3> path;
+    bool fromCaptured = false;
+
+private:
+    void apply(float eased);
+    TweenId id_;
+    Kind kind_;
+    Ref<Node> node_;
+    double duration_;
+    double delay_ = 0;
+    double elapsed_ = 0;
+    Ease ease_ = Ease::OutExpo;
+    int loops_ = 0;  // remaining extra legs (<0 forever)
+    bool pingPong_ = false;
+    bool reversed_ = false;
+    bool ignoreTimeScale_ = false;
+    bool started_ = false;
+    bool finished_ = false;
+    bool cancelled_ = false;
+    std::function<void(float)> onUpdate_;
+    std::function<void()> onComplete_;
+    std::function<void()> onStart_;
+};
+
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();
+    Tween& add(Tween::Kind kind, Node& node, double duration);
+    // Steps every live tween; completion callbacks run after all steps of this frame.
+    void step(double gameDt, double realDt);
+    void cancel(TweenId id);
+    // Stops every tween of a node (optionally calling their completion callbacks).
+    void cancelAll(const Node& node, bool callComplete = false);
+    bool isTweening(const Node& node) const;
+    size_t count() const;
+    // Real seconds until the next tween ends or starts (infinity when none).
+    double nextDeadline(double timeScale) const;
+    void clear();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Creators. Each returns the new tween for chained setters; keep its id(), not the reference.
+namespace tween {
+Tween& moveLocal(Node& node, Vec3 to, double time = 1.0);
+Tween& move(Node& node, Vec3 worldTo, double time = 1.0);
+// Through every point in order; the first point is where the path starts.
+Tween& movePath(Node& node, std::vector<Vec3> points, double time = 1.0, bool local = false);
+Tween& scale(Node& node, Vec3 to, double time = 1.0);
+Tween& rotateLocal(Node& node, Vec3 eulerTo, double time = 1.0);
+// Scales out by `amount` and springs back to the starting scale.
+Tween& punchScale(Node& node, Vec3 amount, double time = 1.0);
+// Plain value from → to, delivered through setOnUpdate; bound to `owner`'s lifetime.
+Tween& value(Node& owner, float from, float to, double time, std::function<void(float)> onUpdate);
+void cancel(TweenId id);
+void cancelAll(Node& node, bool callComplete = false);
+bool isTweening(const Node& node);
+}  // namespace tween
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// HTTP stand-in: records requests and answers them from scripted replies on the next poll().
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Http.h"
+
+namespace engine {
+
+class FakeHttp : public Http {
+public:
+    struct Request { std::string method, url; HttpForm form; };
+
+    // Reply for every request whose URL equals `url` (the latest script wins).
+    void script(const std::string& url, HttpResponse reply) { replies_[url] = std::move(reply); }
+    // Reply used when no script matches (default: a transport error).
+    HttpResponse fallback{0, "no route (test)", ""};
+    // When false, requests stay in flight until deliverAll().
+    bool autoDeliver = true;
+
+    std::vector<Request> requests;
+
+    void post(const std::string& url, const HttpForm& form, HttpCallback done) override {
+        requests.push_back({"POST", url, form});
+        inflight_.push_back({url, std::move(done)});
+    }
+    void get(const std::string& url, HttpCallback done) override {
+        requests.push_back({"GET", url, {}});
+        inflight_.push_back({url, std::move(done)});
+    }
+    void poll() override { if (autoDeliver) deliverAll(); }
+    bool busy() const override { return !inflight_.empty(); }
+    void deliverAll() {
+        auto batch = std::move(inflight_);
+        inflight_.clear();
+        for (auto& f : batch) {
+            auto it = replies_.find(f.url);
+            const HttpResponse& r = it != replies_.end() ? it->second : fallback;
+            if (f.done) f.done(r);
+        }
+    }
+
+private:
+    struct Flight { std::string url; HttpCallback done; };
+    std::map<std::string, HttpResponse> replies_;
+    std::deque<Flight> inflight_;
+};
+
+}  // namespace engine

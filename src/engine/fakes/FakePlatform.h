@@ -1,0 +1,42 @@
+#pragma once
+// Platform stand-in that records what the game asked of it.
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+
+namespace engine {
+
+class FakePlatform : public Platform {
+public:
+    struct Toast { std::string text; double duration; };
+    struct Share { std::string subject, text, file; };
+
+    bool networkReachable = true;
+    std::string product = "Tonk";
+    std::string versionText = "1.0";
+    std::string cache = "/tmp/tonk-test-cache";
+    std::string data = "/tmp/tonk-test-data";
+    std::vector<std::string> installedApps;
+
+    std::vector<Toast> toasts;
+    std::vector<std::string> openedUrls;
+    std::vector<Share> shares;
+    int vibrations = 0;
+
+    bool isNetworkReachable() const override { return networkReachable; }
+    void openUrl(const std::string& url) override { openedUrls.push_back(url); }
+    void share(const std::string& s, const std::string& t, const std::string& f) override { shares.push_back({s, t, f}); }
+    void vibrate() override { ++vibrations; }
+    void showToast(const std::string& text, double duration) override { toasts.push_back({text, duration}); }
+    std::string productName() const override { return product; }
+    std::string version() const override { return versionText; }
+    std::string cacheDir() const override { return cache; }
+    std::string dataDir() const override { return data; }
+    bool isAppInstalled(const std::string& package) const override {
+        for (auto& p : installedApps) if (p == package) return true;
+        return false;
+    }
+};
+
+}  // namespace engine

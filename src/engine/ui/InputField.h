@@ -1,0 +1,39 @@
+#pragma once
+// A one-line text entry: focused by a tap, fed by keyboard text, ended by Enter or focus loss.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class InputField : public Component {
+public:
+    std::string placeholder;
+    int characterLimit = 0;  // 0 = no limit (counted in UTF-8 code points)
+    bool interactable = true;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string t);  // applies the limit; notifies value listeners
+    bool focused() const { return focused_; }
+    void onValueChanged(std::function<void(const std::string&)> fn) { changed_.push_back(std::move(fn)); }
+    void onEndEdit(std::function<void(const std::string&)> fn) { ended_.push_back(std::move(fn)); }
+
+    // --- called by Input ------------------------------------------------------------
+    void setFocused(bool f);
+    void appendText(const std::string& utf8);
+    void backspace();
+    void submit();
+
+    bool onPointerClick(PointerEvent&) override;
+    bool isRaycastTarget() const override { return true; }
+
+private:
+    std::string text_;
+    bool focused_ = false;
+    std::vector<std::function<void(const std::string&)>> changed_;
+    std::vector<std::function<void(const std::string&)>> ended_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// Drives an Engine without a window on a virtual clock.
+//
+// advance() steps fixed frames of 1/60 s (tests); advanceJump() moves the clock straight to the
+// next deadline (a wait, a delayed call, a tween end), so timed logic runs far faster than real time.
+#include <cstdint>
+#include <functional>
+
+namespace engine { class Engine; }
+
+namespace platform {
+
+class HeadlessRunner {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit HeadlessRunner(engine::Engine& engine) : engine_(engine) {}
+
+    // One fixed frame.
+    void frame();
+    // Fixed frames until `seconds` of virtual time have passed.
+    void advance(double seconds);
+    // Jumps from deadline to deadline until `seconds` of virtual time have passed. Frames that
+    // have work due "next frame" take 1/60 s.
+    void advanceJump(double seconds);
+    // Runs (jumping, or in fixed frames) until pred() holds or maxSeconds pass; returns pred().
+    bool runUntil(const std::function<bool()>& pred, double maxSeconds, bool jump = true);
+
+    double virtualTime() const { return virtualTime_; }
+    uint64_t frames() const { return frames_; }
+
+private:
+    void stepBy(double dt);
+    engine::Engine& engine_;
+    double virtualTime_ = 0;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace platform
