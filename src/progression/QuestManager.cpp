@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "progression/ChipMath.h"
 #include "progression/ProgressionHost.h"
 
 engine::Ref<QuestManager> QuestManager::Inst;
@@ -63,7 +64,7 @@ void QuestManager::addProgress(std::vector<QuestVo>& list, QuestType questType, 
     auto it = std::find_if(list.begin(), list.end(), [&](const QuestVo& q) {
         return q.questType == questType && q.tableType == tableType;
     });
-    if (it != list.end()) it->AchievedValue += value;
+    if (it != list.end()) it->AchievedValue = chip_math::add(it->AchievedValue, value);
 }
 
 int32_t QuestManager::countClaimable(const std::vector<QuestVo>& list) {
@@ -149,7 +150,7 @@ void QuestManager::ResetDailyQuest() { resetList(progression_host::dailyQuests()
 void QuestManager::UpdateCompletedQuest(QuestVo& vo) {
     if (!vo.isCompleted) return;
     vo.isCompleted = false;
-    vo.Bonus += vo.Bonus * 25 / 100;
-    vo.TargetValue += vo.TargetValue * 25 / 100;
+    vo.Bonus = chip_math::grow(vo.Bonus, 25);
+    vo.TargetValue = chip_math::grow(vo.TargetValue, 25);
     vo.AchievedValue = 0;
 }
