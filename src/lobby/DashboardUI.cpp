@@ -349,8 +349,7 @@ void DashboardUI::CurrveCoinAnimations(int32_t chips, std::vector<engine::Vec3> 
     if (auto* a = _StartAdding.get()) a->setTrigger("Start");
     auto counter = userChip;
     auto anim = _StartAdding;
-    engine::Node& owner = userChip ? userChip->node() : node();
-    engine::tween::value(owner, from, to, 2.0, [counter](float v) {  // CollectValueUpdate
+    engine::tween::value(node(), from, to, 2.0, [counter](float v) {  // CollectValueUpdate
         if (auto* t = counter.get()) t->text = GS::FormatNumber(static_cast<int64_t>(v));
     }).setEase(engine::Ease::OutExpo).setOnComplete([anim] {  // StopAnim
         if (auto* a = anim.get()) a->setTrigger("Stop");

@@ -5,7 +5,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/Random.h"
+#include "lobby/DashboardUI.h"
 #include "lobby/LobbyArt.h"
+#include "lobby/Preloader.h"
+#include "state/GS.h"
 
 namespace lobbyui {
 
@@ -39,6 +43,36 @@ engine::Button& button(engine::Node& parent, const std::string& name, const std:
         t.bold = true;
     }
     return b;
+}
+
+engine::Node& tickOption(engine::Node& parent, const std::string& name, const std::string& label, engine::Vec3 pos,
+                         std::function<void()> onClick) {
+    engine::Node& row = parent.createChild(name);
+    row.setSize({220, 48});
+    row.setLocalPosition(pos);
+    auto& b = row.addComponent<engine::Button>();
+    b.addListener(std::move(onClick));
+    auto& box = image(row, "Box", LobbyArt::kTickBox, {40, 40}, {-86, 0, 0});
+    box.raycastTarget = false;
+    auto& mark = image(box.node(), "Tick", LobbyArt::kTickMark, {34, 34}, {0, 0, 0});
+    mark.raycastTarget = false;
+    auto& t = text(row, "Label", label, 26, {160, 44}, {30, 0, 0}, engine::Color::rgba8(60, 40, 20));
+    t.align = engine::Text::Align::Left;
+    return mark.node();
+}
+
+void startTableSoon() {
+    Preloader::SetIfPresent(true);
+    GS* gs = GS::Inst.get();
+    if (!gs) return;
+    gs->invoke(engine::Random::range(0.3f, 0.5f), [] {
+        if (auto* g = GS::Inst.get()) g->LoadPlayScene();
+    }, "LoadPlayScene");
+}
+
+engine::Node& popupParent() {
+    if (auto* d = DashboardUI::Inst.get()) return d->node();
+    return engine::app().sceneRoot();
 }
 
 void registerSprites() {

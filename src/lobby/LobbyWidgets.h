@@ -23,6 +23,14 @@ engine::Text& text(engine::Node& parent, const std::string& name, const std::str
 // A picture with a button (and an optional label on top) that calls `onClick`.
 engine::Button& button(engine::Node& parent, const std::string& name, const std::string& sprite,
                        const std::string& label, engine::Vec2 size, engine::Vec3 pos, std::function<void()> onClick);
+// A labelled tick box that calls `onClick`; returns the tick mark node (shown when chosen).
+engine::Node& tickOption(engine::Node& parent, const std::string& name, const std::string& label, engine::Vec3 pos,
+                         std::function<void()> onClick);
+// Shows the preloader and starts a table with the global state's settings after 0.3-0.5 s. The
+// delayed call belongs to the global state, so a pop-up that closes meanwhile cannot cancel it.
+void startTableSoon();
+// The node pop-ups of the lobby are created under (the lobby, else the scene root).
+engine::Node& popupParent();
 // Registers every lobby sprite name with the engine's registry (idempotent).
 void registerSprites();
 
