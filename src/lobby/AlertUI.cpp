@@ -169,19 +169,19 @@ void AlertUI::OnAlertBtnClick(const std::string& command) {
         prefs.flush();
         onCloseScreen();
     } else if (command == "gsign") {
-        if (gs && gs->internetAvail()) gs->AuthenticateGPG();
-        else if (gs) gs->ShowToastMsg(kNoNetwork, 2);
+        if (GS::internetAvail()) GS::AuthenticateGPG();
+        else GS::ShowToastMsg(kNoNetwork, 2);
         onCloseScreen();
     } else if (command == "watch") {
-        if (gs && gs->internetAvail()) {
-            if (!playRewardedVideo()) gs->ShowToastMsg("Reward based video not availble! Try after some times.", 3);
-        } else if (gs) {
-            gs->ShowToastMsg(kNoNetwork, 2);
+        if (GS::internetAvail()) {
+            if (!playRewardedVideo()) GS::ShowToastMsg("Reward based video not availble! Try after some times.", 3);
+        } else {
+            GS::ShowToastMsg(kNoNetwork, 2);
         }
         onCloseScreen();
     } else if (command == "freechip") {
         onCloseScreen();
-        if (!playRewardedVideo() && gs) gs->ShowToastMsg("Reward based video not available! Please try again later.", 2);
+        if (!playRewardedVideo()) GS::ShowToastMsg("Reward based video not available! Please try again later.", 2);
     } else if (command == "no") {
         onCloseScreen();
     } else if (command == "exit") {

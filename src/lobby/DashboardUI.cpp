@@ -74,7 +74,7 @@ void DashboardUI::start() {
         } else if (PromotionalEligible()) {
             ShowPromotional();
         } else if (engine::Random::range(0, 100) < 20 && !gs->_moreGames.empty()) {
-            gs->OpenMoreGames(node());
+            lobbyui::openMoreGames(node());
         } else if (engine::Random::range(0, 100) <= 14 && !engine::app().prefs().hasKey("rate")) {
             gs->FabricCustomeEvents("RateUs");
             RateUs::Create(node());
@@ -86,23 +86,23 @@ void DashboardUI::start() {
 
 bool DashboardUI::PromotionalEligible() const {
     GS* gs = GS::Inst.get();
-    if (!gs || !gs->promotionalDetail || !gs->internetAvail()) return false;
+    if (!gs || !gs->promotionalDetail || !GS::internetAvail()) return false;
     const auto& p = *gs->promotionalDetail;
     if (engine::Random::range(0, 100) >= p.prob) return false;
-    return gs->promotionalPicturesLoaded() && p.displayCount <= 0;
+    return !p._promMainTex.empty() && !p._closeTex.empty() && p.displayCount <= 0;
 }
 
 void DashboardUI::ShowPromotional() {
     GS* gs = GS::Inst.get();
-    gs->FabricCustomeEvents("Promotional");
-    gs->OpenPromotional(node());
+    GS::FabricCustomeEvents("Promotional");
+    if (gs->prompPrefeb) gs->prompPrefeb(node());
     gs->promotionalDetail->displayCount += 1;
 }
 
 void DashboardUI::FreshInstall() {
     GS* gs = GS::Inst.get();
     auto& prefs = engine::app().prefs();
-    if (!gs->isAppInstall(kPlayGamesPackage)) {
+    if (!engine::app().platform().isAppInstalled(kPlayGamesPackage)) {
         const int count = prefs.getInt("GplusCount", 0);
         if (count % 5 == 0) gs->ShowToastMsg("Google play games required for save your game progress and data.", 2);
         prefs.setInt("GplusCount", count + 1);
@@ -152,7 +152,7 @@ void DashboardUI::SetBadges(int quests, int achievements) {
 void DashboardUI::UpdateLevelProgress() {
     LevelManager* lm = LevelManager::Inst.get();
     if (!lm) return;
-    if (auto* t = levelText.get()) t->text = std::to_string(lm->CurrentLevelData().Level);
+    if (auto* t = levelText.get()) t->text = std::to_string(lm->CurrentLevelData.Level);
     engine::Image* bar = ProgressBar.get();
     if (!bar) return;
     engine::tween::cancelAll(bar->node());
@@ -211,7 +211,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
     gs->PlaySFX(0);
     if (command == "quest" || command == "achievement") {
         IsQuest = command == "quest";
-        QuestPopupUI::Create(node());
+        QuestPopupUI::create(node(), IsQuest);
     } else if (command == "profile") {
         ProfileUI::Create(node());
     } else if (command == "setting") {
@@ -235,7 +235,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
     } else if (command == "rate") {
         engine::app().platform().openUrl(gs->getShareRateUrl());
     } else if (command == "moregame") {
-        gs->OpenMoreGames(node());
+        lobbyui::openMoreGames(node());
     } else if (command == "getchips") {
         EarnFreeChips::Create(node());
     }

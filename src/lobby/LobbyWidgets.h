@@ -4,13 +4,10 @@
 #include <string>
 
 #include "engine/Math.h"
-
-namespace engine {
-class Node;
-class Image;
-class Text;
-class Button;
-}  // namespace engine
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace lobbyui {
 
@@ -31,6 +28,11 @@ engine::Node& tickOption(engine::Node& parent, const std::string& name, const st
 void startTableSoon();
 // The node pop-ups of the lobby are created under (the lobby, else the scene root).
 engine::Node& popupParent();
+// The more-games list under `parent` when it holds two or more games; otherwise the store's developer
+// page without network, or a fresh request with a "loading" toast.
+void openMoreGames(engine::Node& parent);
+// Points the global state's screen templates at the lobby's screens.
+void installPrefabs();
 // Registers every lobby sprite name with the engine's registry (idempotent).
 void registerSprites();
 
