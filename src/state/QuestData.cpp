@@ -40,14 +40,13 @@ void writeList(J& arr, const std::vector<QuestVo>& list) {
     }
 }
 
-// Elements that are not objects carry nothing and are skipped.
+// An element that is not an object reads as a new record.
 template <class J>
 void readList(const J& obj, const char* key, std::vector<QuestVo>& list) {
     list.clear();
     const J* arr = stored::member(obj, key);
     if (!arr || !arr->is_array()) return;
     for (const auto& item : *arr) {
-        if (!item.is_object()) continue;
         QuestVo vo;
         readVo(item, vo);
         list.push_back(std::move(vo));

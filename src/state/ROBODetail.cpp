@@ -36,7 +36,6 @@ bool roboDetailFromText(const std::string& text, ROBODetail& out, std::string* e
     const auto* arr = stored::member(*j, "RoboPlayerDetails");
     if (!arr || !arr->is_array()) return true;
     for (const auto& item : *arr) {
-        if (!item.is_object()) continue;
         auto d = std::make_shared<RobotDetail>();
         stored::readInt(item, "userId", d->userId);
         stored::readString(item, "username", d->username);
