@@ -8,6 +8,7 @@
 #include "progression/ChipMath.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/ProgressionHost.h"
+#include "state/GS.h"
 
 engine::Ref<LevelManager> LevelManager::Inst;
 
@@ -91,9 +92,14 @@ int64_t LevelManager::percentOf(int64_t chips, int64_t target) {
     return std::max<int64_t>(0, chip_math::percent(chips, target));
 }
 
-void LevelManager::start() { syncWithState(); }
+void LevelManager::start() {
+    syncWithState();
+    if (auto* gs = GS::Inst.get(); gs && !gs->LevelUpPrefeb)
+        gs->LevelUpPrefeb = [](engine::Node& parent) -> engine::Component& { return LevelUpPopup::create(parent); };
+}
 
 void LevelManager::syncWithState() {
+    progression_host::loadState();
     int32_t level = progression_host::currentLevel();
     if (level >= kFixedLevels) extendTo(static_cast<size_t>(level) + kExtensionHeadroom);
     CurrentLevelData = rowOf(level);
@@ -124,6 +130,9 @@ void LevelManager::displayLevelUpScreen() {
     if (!isLevelUp) return;
     engine::Node* parent = progression_host::popupParent();
     if (!parent) return;  // no screen to show it on: keep it waiting
-    LevelUpPopup::create(*parent, LastLevelUpData);
+    if (LevelUpPopup::Inst) return;  // one at a time: the next chance shows this one
+    GS* gs = GS::Inst.get();
+    if (gs && gs->LevelUpPrefeb) gs->LevelUpPrefeb(*parent);
+    else LevelUpPopup::create(*parent, LastLevelUpData);
     isLevelUp = false;
 }

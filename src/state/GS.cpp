@@ -13,6 +13,8 @@
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "lobby/AlertUI.h"
+#include "progression/LevelManager.h"
+#include "progression/QuestManager.h"
 #include "services/AnalyticsInit.h"
 #include "services/LeaderboardManager.h"
 #include "services/ToastHelper.h"
@@ -54,6 +56,8 @@ GS& GS::ensure() {
     GS& gs = node.addComponent<GS>();
     AnalyticsInit::ensure();
     LeaderboardManager::ensure();
+    LevelManager::ensure();
+    QuestManager::ensure();
     return gs;
 }
 
