@@ -12,7 +12,10 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "cards/CardFaces.h"
 #include "lobby/AlertUI.h"
+#include "progression/LevelManager.h"
+#include "progression/QuestManager.h"
 #include "services/AnalyticsInit.h"
 #include "services/LeaderboardManager.h"
 #include "services/ToastHelper.h"
@@ -42,6 +45,7 @@ GS::GS() {
     // Effect ids 0-5; id 1 is never played.
     _Clips = {"sfx_button", "", "sfx_chips", "sfx_turn", "sfx_card", "sfx_levelup"};
     for (int i = 1; i <= kAvatarCount; ++i) user_pic.push_back(engine::Sprite{"U_" + std::to_string(i)});
+    OriginalCard = cardFaceSprites();
     BaseXmlFile = readAsset("robots.json");
     alertPrefeb = [](engine::Node& parent) -> AlertUI& { return AlertUI::Create(parent); };
 }
@@ -54,6 +58,8 @@ GS& GS::ensure() {
     GS& gs = node.addComponent<GS>();
     AnalyticsInit::ensure();
     LeaderboardManager::ensure();
+    LevelManager::ensure();
+    QuestManager::ensure();
     return gs;
 }
 
@@ -234,28 +240,17 @@ int32_t GS::qualifyingCount() const {
     return n;
 }
 
-void GS::shuffleRoster() {
-    // Forward Fisher–Yates over the whole list.
-    auto& list = ROBODetails.RoboPlayerDetails;
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        size_t r = i + static_cast<size_t>(engine::Random::value() * static_cast<double>(n - i));
-        if (r >= n) r = n - 1;
-        std::swap(list[i], list[r]);
-    }
-}
-
 void GS::LoadPlayScene() {
     if (_gameMode == gameMode::NoKnock) ++myProfile.totalNoKnockPlay;
     else ++myProfile.totalKnockPlay;
 
-    shuffleRoster();
+    ShuffleArray(ROBODetails.RoboPlayerDetails);
     roboDetails.clear();
     if (qualifyingCount() < totalPlayer) {
         // One rebuild: a rebuilt roster that still falls short cannot gain robots by reshuffling,
         // so the seats it cannot fill are filled by getRobo's fallbacks.
         ReInitRobot();
-        shuffleRoster();
+        ShuffleArray(ROBODetails.RoboPlayerDetails);
     }
     for (int32_t seat = 1; seat < totalPlayer; ++seat) roboDetails.push_back(getRobo(false));
     LoadNextLevel("Playing");
@@ -285,7 +280,7 @@ RobotRef GS::pickRobot() const {
 }
 
 TablePlayerInfo GS::getRobo(bool isShuffle) {
-    if (isShuffle) shuffleRoster();
+    if (isShuffle) ShuffleArray(ROBODetails.RoboPlayerDetails);
     TablePlayerInfo seat;
     RobotRef robot = pickRobot();
     if (!robot) {

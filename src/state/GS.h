@@ -14,6 +14,7 @@
 
 #include "cards/CARD.h"
 #include "cards/CardColor.h"
+#include "cards/Deck.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -156,6 +157,20 @@ public:
     // Starts the play-games sign-in when network is reachable.
     static void AuthenticateGPG();
 
+    // --- the deck ----------------------------------------------------------------------------
+    // A new shuffled 52-card deck in totalCards (the face array keeps its shuffled order).
+    void ShuffleCardAssign() { totalCards = deck::buildDeck(OriginalCard); }
+    // Forward Fisher–Yates shuffle in place.
+    template <class T>
+    static void ShuffleArray(std::vector<T>& array) { deck::ShuffleArray(array); }
+    // One backward shuffling pass in place.
+    template <class T>
+    static void ShuffleList(std::vector<T>& list) { deck::ShuffleList(list); }
+    // By suit, then value; returns the same list.
+    static CardList& SortByValueColor(CardList& array) { return deck::SortByValueColor(array); }
+    // By value, equal values in suit order; returns the same list.
+    static CardList& SortbyValue(CardList& array) { return deck::SortbyValue(array); }
+
     // --- cross-promotion -------------------------------------------------------------------
     // Starts the more-games request (nothing without a configured service).
     void moreGameURLData();
@@ -176,7 +191,6 @@ public:
 
 private:
     void writeIconFile();
-    void shuffleRoster();
     RobotRef pickRobot() const;
     bool loaded_ = false;
 };
