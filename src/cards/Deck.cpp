@@ -1,6 +1,6 @@
 #include "cards/Deck.h"
 
-#include "engine/Log.h"
+#include <spdlog/spdlog.h>
 
 namespace deck {
 namespace {
@@ -55,7 +55,7 @@ CardList buildDeck(std::vector<engine::Sprite>& originalCard) {
     for (const engine::Sprite& sprite : originalCard) {
         auto card = std::make_shared<CARD>(sprite);
         if (!card->setCardDetail()) {
-            engine::log::error("deck: face picture '{}' has no rank; deck stopped at {} cards", sprite.name,
+            spdlog::error("deck: face picture '{}' has no rank; deck stopped at {} cards", sprite.name,
                                cards.size());
             return cards;
         }

@@ -14,6 +14,8 @@
 #include "engine/Random.h"
 #include "cards/CardFaces.h"
 #include "lobby/AlertUI.h"
+#include "progression/LevelManager.h"
+#include "progression/QuestManager.h"
 #include "services/AnalyticsInit.h"
 #include "services/LeaderboardManager.h"
 #include "services/ToastHelper.h"
@@ -56,6 +58,8 @@ GS& GS::ensure() {
     GS& gs = node.addComponent<GS>();
     AnalyticsInit::ensure();
     LeaderboardManager::ensure();
+    LevelManager::ensure();
+    QuestManager::ensure();
     return gs;
 }
 
