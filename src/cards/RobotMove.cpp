@@ -1,5 +1,6 @@
 #include "cards/RobotMove.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -69,6 +70,8 @@ using Buf = SmallVec<E, 16>;
 inline E element(const CardRef& c) { return W{&c, c.get(), c->card_value, c->card_type}; }
 inline int32_t val(const E& e) { return e.value; }
 inline CardType suit(const E& e) { return e.suit; }
+// b's value is one above a's (widened: a value is whatever a picture name spelled).
+inline bool follows(const E& a, const E& b) { return static_cast<int64_t>(val(a)) + 1 == val(b); }
 
 bool availByName(const Buf& b, const E& e) {
     for (const E& x : b) {
@@ -110,7 +113,7 @@ void sortByValue(Buf& b) {
 bool validSequence(const Buf& b) {
     if (b.size() < 2) return false;
     for (std::size_t i = 0; i + 1 < b.size(); ++i)
-        if (val(b[i + 1]) != val(b[i]) + 1 || suit(b[i + 1]) != suit(b[i])) return false;
+        if (!follows(b[i], b[i + 1]) || suit(b[i + 1]) != suit(b[i])) return false;
     return true;
 }
 bool validTrio(const Buf& b) {
@@ -120,7 +123,7 @@ bool validTrio(const Buf& b) {
     return true;
 }
 
-// A set of groups stored flat: group g is items[starts(g) .. ends[g]).
+// A set of groups stored flat: group g is items[begin(g) .. ends[g]).
 struct Groups {
     Buf items;
     SmallVec<std::size_t, 8> ends;
@@ -128,8 +131,8 @@ struct Groups {
     std::size_t count() const { return ends.size(); }
     std::size_t begin(std::size_t g) const { return g == 0 ? 0 : ends[g - 1]; }
     std::size_t size(std::size_t g) const { return ends[g] - begin(g); }
-    int32_t sum(std::size_t g) const {
-        int32_t s = 0;
+    int64_t sum(std::size_t g) const {
+        int64_t s = 0;
         for (std::size_t k = begin(g); k < ends[g]; ++k) s += val(items[k]);
         return s;
     }
@@ -147,7 +150,7 @@ void allPureSortedSeq(const E* s, std::size_t n, Groups& out) {
     if (n < 2) return;
     Buf run;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        if (val(s[i]) + 1 == val(s[i + 1])) {
+        if (follows(s[i], s[i + 1])) {
             if (!availByName(run, s[i])) run.push_back(s[i]);
             if (!availByName(run, s[i + 1])) run.push_back(s[i + 1]);
         } else {
@@ -278,7 +281,7 @@ void orderBySumDesc(const Groups& g, SmallVec<std::size_t, 8>& order) {
     for (std::size_t k = 0; k < g.count(); ++k) order.push_back(k);
     for (std::size_t i = 1; i < order.size(); ++i) {
         std::size_t key = order[i];
-        int32_t keySum = g.sum(key);
+        int64_t keySum = g.sum(key);
         std::size_t j = i;
         while (j > 0 && g.sum(order[j - 1]) < keySum) {
             order[j] = order[j - 1];
@@ -300,9 +303,18 @@ void removeGroup(Buf& from, const Groups& g, std::size_t k) {
     }
 }
 
+// Overwrites dst element by element: a reference assigned over itself costs no count update,
+// and repeated searches over one hand mostly rewrite the same cards.
+void assignCards(CardList& dst, const E* first, const E* last) {
+    const auto n = static_cast<std::size_t>(last - first);
+    const std::size_t keep = std::min(n, dst.size());
+    for (std::size_t i = 0; i < keep; ++i) dst[i] = *first[i].ref;
+    dst.resize(keep);
+    for (const E* e = first + keep; e != last; ++e) dst.push_back(*e->ref);
+}
+
 void copyGroup(CardList& dst, const Groups& g, std::size_t k) {
-    dst.clear();
-    for (std::size_t i = g.begin(k); i < g.ends[k]; ++i) dst.push_back(*g.items[i].ref);
+    assignCards(dst, g.items.begin() + g.begin(k), g.items.begin() + g.ends[k]);
 }
 
 // Replaces dst with the groups; reuses the storage of the lists already there.
@@ -493,8 +505,7 @@ void RobotMove::MakeAllRoboPossibleSequence(const CardList& array, int _length) 
     }
 
     // 6. What is left is the deadwood.
-    RoboCards.clear();
-    for (const E& e : left) RoboCards.push_back(*e.ref);
+    assignCards(RoboCards, left.begin(), left.end());
 }
 
 void RobotMove::restartRoboList() {
