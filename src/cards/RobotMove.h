@@ -18,9 +18,6 @@ public:
     std::vector<CardList> _List;      // scratch result of the last PureSequeces / Trios call
     CardList RoboCards;               // the cards the last meld search left outside melds
 
-    RobotMove() = default;
-    virtual ~RobotMove() = default;
-
     // Value sum of RoboCards: the deadwood the last meld search left.
     int32_t roboDeadwood() const;
 
