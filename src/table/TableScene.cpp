@@ -128,7 +128,7 @@ void buildPlaying(Node& root) {
             if (auto* t = self.get()) t->OnGamesOptions(c);
         };
     };
-    auto options = [self](const char* cmd) {
+    auto tableOptions = [self](const char* cmd) {
         std::string c = cmd;
         return [self, c] {
             if (auto* t = self.get()) t->OnPlayingOptionClick(c);
@@ -191,9 +191,9 @@ void buildPlaying(Node& root) {
     dwBg.node().setLocalScale({0, 0, 0});
     ui.userDeadwood = text(dwBg.node(), "Deadwood", "0", 30, {140, 44}, {0, 0, 0}).ref<engine::Text>();
 
-    button(table, "BackBtn", TableArt::kButtonBack, {56, 56}, L::kBack, options("back"));
-    button(table, "HelpBtn", TableArt::kButtonHelp, {56, 56}, L::kHelp, options("help"));
-    button(table, "LeaderboardBtn", TableArt::kButtonLeaderboard, {56, 56}, L::kLeaderboard, options("leaderboard"));
+    button(table, "BackBtn", TableArt::kButtonBack, {56, 56}, L::kBack, tableOptions("back"));
+    button(table, "HelpBtn", TableArt::kButtonHelp, {56, 56}, L::kHelp, tableOptions("help"));
+    button(table, "LeaderboardBtn", TableArt::kButtonLeaderboard, {56, 56}, L::kLeaderboard, tableOptions("leaderboard"));
 
     auto& countdown = image(table, "Countdown", TableArt::kCountdown, {200, 200}, L::kDropCentre);
     countdown.node().setLocalScale({0, 0, 0});
