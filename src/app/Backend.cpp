@@ -1,0 +1,19 @@
+#include "app/Backend.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/headless/HeadlessRunner.h"
+
+int runHeadless(engine::Engine& engine, double seconds) {
+    platform::HeadlessRunner runner(engine);
+    while (runner.virtualTime() < seconds - 1e-9 && !engine.quitRequested()) runner.frame();
+    engine::log::info("headless run ended after {} frames ({:.2f} virtual s)", runner.frames(), runner.virtualTime());
+    return 0;
+}
+
+int runBackend(engine::Engine& engine, const AppOptions& options) {
+    if (options.headless) return runHeadless(engine, options.seconds);
+    // The window loop plugs in here once the SDL backend exists.
+    engine::log::warn("this build has no window backend; running headless for {} s", options.seconds);
+    return runHeadless(engine, options.seconds);
+}
