@@ -1,11 +1,14 @@
 #include "progression/LevelManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "progression/ChipMath.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/ProgressionHost.h"
+#include "state/GS.h"
 
 engine::Ref<LevelManager> LevelManager::Inst;
 
@@ -59,29 +62,44 @@ std::vector<LevelData> LevelManager::buildFixedLevels() {
 }
 
 LevelData LevelManager::extendedRow(const LevelData& row) {
-    return getLevel(row.Level + 1, row.BonusChips + row.BonusChips * 10 / 100, row.TargetBet + row.TargetBet * 10 / 100);
+    return getLevel(row.Level + 1, chip_math::grow(row.BonusChips, 10), chip_math::grow(row.TargetBet, 10));
 }
+
+namespace {
+// Past this row every further row repeats the same (saturated) values.
+bool saturated(const LevelData& row) {
+    return row.BonusChips == std::numeric_limits<int64_t>::max() && row.TargetBet == std::numeric_limits<int64_t>::max();
+}
+}  // namespace
 
 void LevelManager::extendTo(size_t count) {
     if (AllLevels.empty()) AllLevels = buildFixedLevels();
-    while (AllLevels.size() < count) AllLevels.push_back(extendedRow(AllLevels.back()));
+    while (AllLevels.size() < count && !saturated(AllLevels.back())) AllLevels.push_back(extendedRow(AllLevels.back()));
 }
 
-const LevelData& LevelManager::rowOf(int32_t level) {
+LevelData LevelManager::rowOf(int32_t level) {
     level = std::max(level, 1);
     extendTo(static_cast<size_t>(level));
-    return AllLevels[static_cast<size_t>(level) - 1];
+    if (static_cast<size_t>(level) <= AllLevels.size()) return AllLevels[static_cast<size_t>(level) - 1];
+    // Beyond a saturated table the rows differ only in their number.
+    LevelData row = AllLevels.back();
+    row.Level = level;
+    return row;
 }
 
 int64_t LevelManager::percentOf(int64_t chips, int64_t target) {
     if (chips >= target) return 100;
-    if (target == 0) return 0;
-    return chips * 100 / target;
+    return std::max<int64_t>(0, chip_math::percent(chips, target));
 }
 
-void LevelManager::start() { syncWithState(); }
+void LevelManager::start() {
+    syncWithState();
+    if (auto* gs = GS::Inst.get(); gs && !gs->LevelUpPrefeb)
+        gs->LevelUpPrefeb = [](engine::Node& parent) -> engine::Component& { return LevelUpPopup::create(parent); };
+}
 
 void LevelManager::syncWithState() {
+    progression_host::loadState();
     int32_t level = progression_host::currentLevel();
     if (level >= kFixedLevels) extendTo(static_cast<size_t>(level) + kExtensionHeadroom);
     CurrentLevelData = rowOf(level);
@@ -90,7 +108,7 @@ void LevelManager::syncWithState() {
 
 void LevelManager::UpdateLevelChips(int64_t Chips) {
     int64_t& progress = progression_host::currentLevelChips();
-    progress += Chips;
+    progress = chip_math::add(progress, Chips);
     engine::log::debug("level {}: {} of {} boot chips", CurrentLevelData.Level, progress, CurrentLevelData.TargetBet);
     if (progress >= CurrentLevelData.TargetBet) {
         isLevelUp = true;
@@ -112,6 +130,9 @@ void LevelManager::displayLevelUpScreen() {
     if (!isLevelUp) return;
     engine::Node* parent = progression_host::popupParent();
     if (!parent) return;  // no screen to show it on: keep it waiting
-    LevelUpPopup::create(*parent, LastLevelUpData);
+    if (LevelUpPopup::Inst) return;  // one at a time: the next chance shows this one
+    GS* gs = GS::Inst.get();
+    if (gs && gs->LevelUpPrefeb) gs->LevelUpPrefeb(*parent);
+    else LevelUpPopup::create(*parent, LastLevelUpData);
     isLevelUp = false;
 }

@@ -47,8 +47,9 @@ public:
     static LevelData extendedRow(const LevelData& row);
     // Appends extension rows until the table holds `count` levels.
     void extendTo(size_t count);
-    // The row of `level` (levels below 1 read as 1), extending the table when needed.
-    const LevelData& rowOf(int32_t level);
+    // The row of `level` (levels below 1 read as 1), extending the table when needed. Once the
+    // extension has saturated at the int64 limit the table stops growing; later rows are computed.
+    LevelData rowOf(int32_t level);
     // Percent of `target` reached by `chips`, as the level bar shows it.
     static int64_t percentOf(int64_t chips, int64_t target);
 };

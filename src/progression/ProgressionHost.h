@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "progression/QuestVo.h"
+#include "state/QuestVo.h"
 
 namespace engine {
 class Node;
@@ -23,8 +23,10 @@ std::vector<QuestVo>& mileStoneQuests();
 bool isFirstRun();
 // Version number of the app that last saved.
 double storedVersion();
-// The running app's version text.
-std::string appVersion();
+// The running app's version, read as the stored one is.
+double appVersion();
+// Makes sure the global state has loaded the store (start-up order does not matter then).
+void loadState();
 
 // Chip amounts as every screen shows them.
 std::string formatNumber(int64_t chips);

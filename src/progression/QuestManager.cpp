@@ -1,11 +1,13 @@
 #include "progression/QuestManager.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "progression/ChipMath.h"
 #include "progression/ProgressionHost.h"
+#include "progression/QuestPopupUI.h"
+#include "state/GS.h"
 
 engine::Ref<QuestManager> QuestManager::Inst;
 
@@ -63,7 +65,7 @@ void QuestManager::addProgress(std::vector<QuestVo>& list, QuestType questType, 
     auto it = std::find_if(list.begin(), list.end(), [&](const QuestVo& q) {
         return q.questType == questType && q.tableType == tableType;
     });
-    if (it != list.end()) it->AchievedValue += value;
+    if (it != list.end()) it->AchievedValue = chip_math::add(it->AchievedValue, value);
 }
 
 int32_t QuestManager::countClaimable(const std::vector<QuestVo>& list) {
@@ -98,13 +100,6 @@ void QuestManager::mergeMilestones(std::vector<QuestVo>& live, const std::vector
     }
 }
 
-double QuestManager::versionNumber(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    double v = std::strtod(begin, &end);
-    return end == begin ? 0.0 : v;
-}
-
 void QuestManager::InitQuests() {
     DailyQuests = dailyTable();
     mileStoneQuests = milestoneTable();
@@ -115,15 +110,23 @@ void QuestManager::AddOrUpdateQuestAfterUpdateApp() {
     mergeMilestones(progression_host::mileStoneQuests(), mileStoneQuests);
 }
 
-void QuestManager::start() { syncWithState(); }
+void QuestManager::start() {
+    syncWithState();
+    if (auto* gs = GS::Inst.get(); gs && !gs->questPopup)
+        gs->questPopup = [](engine::Node& parent) -> engine::Component& { return QuestPopupUI::create(parent); };
+}
 
 void QuestManager::syncWithState() {
+    // Once per run: a second first-run pass would wipe the progress made since.
+    if (synced_) return;
+    synced_ = true;
+    progression_host::loadState();
     if (progression_host::isFirstRun()) {
         InitQuests();
         progression_host::dailyQuests() = DailyQuests;
         progression_host::mileStoneQuests() = mileStoneQuests;
     }
-    if (progression_host::storedVersion() < versionNumber(progression_host::appVersion())) {
+    if (progression_host::storedVersion() < progression_host::appVersion()) {
         InitQuests();
         AddOrUpdateQuestAfterUpdateApp();
     }
@@ -149,7 +152,7 @@ void QuestManager::ResetDailyQuest() { resetList(progression_host::dailyQuests()
 void QuestManager::UpdateCompletedQuest(QuestVo& vo) {
     if (!vo.isCompleted) return;
     vo.isCompleted = false;
-    vo.Bonus += vo.Bonus * 25 / 100;
-    vo.TargetValue += vo.TargetValue * 25 / 100;
+    vo.Bonus = chip_math::grow(vo.Bonus, 25);
+    vo.TargetValue = chip_math::grow(vo.TargetValue, 25);
     vo.AchievedValue = 0;
 }

@@ -7,7 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "progression/QuestVo.h"
+#include "state/QuestVo.h"
 
 class QuestManager : public engine::Component {
 public:
@@ -27,7 +27,7 @@ public:
 
     // App start: fresh lists on a first run, the merge after an update.
     void start() override;
-    // Runs the app-start rules against the loaded global state.
+    // Runs the app-start rules against the loaded global state (once per run).
     void syncWithState();
 
     // Adds `value` to the first quest of each live list that counts this type at this table.
@@ -58,6 +58,7 @@ public:
     static void mergeDaily(std::vector<QuestVo>& live, const std::vector<QuestVo>& fresh);
     // Milestones: only missing ids are appended (present ones keep their grown values).
     static void mergeMilestones(std::vector<QuestVo>& live, const std::vector<QuestVo>& fresh);
-    // A version text read as a decimal number (0 when it is not one).
-    static double versionNumber(const std::string& text);
+
+private:
+    bool synced_ = false;
 };

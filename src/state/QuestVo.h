@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "progression/QuestType.h"
+#include "state/QuestType.h"
 #include "state/gameMode.h"
 
 struct QuestVo {
-    int32_t id = 0;                       // identity within its list (0-5)
+    int32_t id = 0;                       // identity within its list
     std::string Name;                     // the line shown in the quest row
     QuestType questType = QuestType::None;
     int64_t Bonus = 0;                    // chips paid when claimed

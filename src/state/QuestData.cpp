@@ -1,4 +1,6 @@
-#include "progression/QuestData.h"
+#include "state/QuestData.h"
+
+#include "state/StoredJson.h"
 
 namespace {
 
@@ -15,65 +17,51 @@ void writeVo(J& j, const QuestVo& vo) {
     j["isCompleted"] = vo.isCompleted;
 }
 
-template <class J, class T>
-void readNumber(const J& j, const char* key, T& out) {
-    auto it = j.find(key);
-    if (it != j.end() && it->is_number()) out = it->template get<T>();
-}
-
 template <class J>
 void readVo(const J& j, QuestVo& vo) {
     vo = QuestVo{};
-    if (!j.is_object()) return;
-    readNumber(j, "id", vo.id);
-    if (auto it = j.find("Name"); it != j.end() && it->is_string()) vo.Name = it->template get<std::string>();
-    int32_t type = 0, mode = 0;
-    readNumber(j, "questType", type);
-    readNumber(j, "tableType", mode);
-    vo.questType = static_cast<QuestType>(type);
-    vo.tableType = static_cast<gameMode>(mode);
-    readNumber(j, "Bonus", vo.Bonus);
-    readNumber(j, "TargetValue", vo.TargetValue);
-    readNumber(j, "AchievedValue", vo.AchievedValue);
-    if (auto it = j.find("isCompleted"); it != j.end() && it->is_boolean()) vo.isCompleted = it->template get<bool>();
+    stored::readInt(j, "id", vo.id);
+    stored::readString(j, "Name", vo.Name);
+    stored::readEnum(j, "questType", vo.questType, 0, 8);
+    stored::readInt(j, "Bonus", vo.Bonus);
+    stored::readInt(j, "TargetValue", vo.TargetValue);
+    stored::readInt(j, "AchievedValue", vo.AchievedValue);
+    stored::readEnum(j, "tableType", vo.tableType, 0, 1);
+    stored::readBool(j, "isCompleted", vo.isCompleted);
 }
 
 template <class J>
-void writeList(J& j, const std::vector<QuestVo>& list) {
-    j = J::array();
+void writeList(J& arr, const std::vector<QuestVo>& list) {
+    arr = J::array();
     for (const auto& vo : list) {
         J item;
         writeVo(item, vo);
-        j.push_back(std::move(item));
+        arr.push_back(std::move(item));
     }
 }
 
+// An element that is not an object reads as a new record.
 template <class J>
-void readList(const J& j, const char* key, std::vector<QuestVo>& out) {
-    out.clear();
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return;
-    for (const auto& item : *it) {
+void readList(const J& obj, const char* key, std::vector<QuestVo>& list) {
+    list.clear();
+    const J* arr = stored::member(obj, key);
+    if (!arr || !arr->is_array()) return;
+    for (const auto& item : *arr) {
         QuestVo vo;
         readVo(item, vo);
-        out.push_back(std::move(vo));
+        list.push_back(std::move(vo));
     }
 }
 
 template <class J>
 void writeData(J& j, const QuestData& d) {
     j = J::object();
-    J daily, milestones;
-    writeList(daily, d.DailyQuest);
-    writeList(milestones, d.MilestoneQuest);
-    j["DailyQuest"] = std::move(daily);
-    j["MilestoneQuest"] = std::move(milestones);
+    writeList(j["DailyQuest"], d.DailyQuest);
+    writeList(j["MilestoneQuest"], d.MilestoneQuest);
 }
 
 template <class J>
 void readData(const J& j, QuestData& d) {
-    d = QuestData{};
-    if (!j.is_object()) return;
     readList(j, "DailyQuest", d.DailyQuest);
     readList(j, "MilestoneQuest", d.MilestoneQuest);
 }
@@ -92,13 +80,13 @@ void from_json(const nlohmann::json& j, QuestData& d) { readData(j, d); }
 std::string questDataToText(const QuestData& d) {
     nlohmann::ordered_json j;
     writeData(j, d);
-    return j.dump();
+    return stored::dump(j);
 }
 
 bool questDataFromText(const std::string& text, QuestData& out) {
     out = QuestData{};
-    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
-    readData(j, out);
+    auto j = stored::parseObject(text);
+    if (!j) return false;
+    readData(*j, out);
     return true;
 }

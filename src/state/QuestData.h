@@ -1,14 +1,17 @@
 #pragma once
 // The stored quest record: the daily and the milestone lists, and its JSON form.
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "progression/QuestVo.h"
+#include "state/QuestVo.h"
 
 struct QuestData {
     std::vector<QuestVo> DailyQuest;
     std::vector<QuestVo> MilestoneQuest;
+
+    bool operator==(const QuestData&) const = default;
 };
 
 // JSON members in field order; enumerations as integers, isCompleted as true/false.
