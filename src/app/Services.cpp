@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "platform/curl/CurlHttp.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/FileAnalytics.h"
 #include "platform/sqlite/SqlitePrefs.h"
 
 #ifndef TONK_VERSION
@@ -23,6 +24,7 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     engine::Services s;
     s.prefs = std::make_unique<platform::SqlitePrefs>(platform::SqlitePrefs::inDataDir(platform->dataDir()));
     s.http = std::make_unique<platform::CurlHttp>();
+    s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
     engine::log::info("data folder {}", platform->dataDir());
     if (!settings.all().empty()) engine::log::debug("settings:\n{}", settings.describe());
     s.platform = std::move(platform);
