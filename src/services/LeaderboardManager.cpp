@@ -22,7 +22,10 @@ void LeaderboardManager::onDestroy() {
 }
 
 // No play-games service is attached yet: sign-in attempts are only logged.
-void LeaderboardManager::AuthenticateGplusService() { engine::log::debug("play-games sign-in: no service attached"); }
+void LeaderboardManager::AuthenticateGplusService() {
+    ++signInRequests;
+    engine::log::debug("play-games sign-in: no service attached");
+}
 
 void LeaderboardManager::WriteUpdateData() {}
 
