@@ -22,8 +22,7 @@ struct Run { int code; std::string output; };
 // Runs tonk with `args` (plus an empty settings file standing in for the user's); stdout and
 // stderr together.
 Run tonk(std::vector<std::string> args) {
-    const char* exe = std::getenv("TONK_EXE");
-    if (!exe) return {-1, "TONK_EXE not set"};
+    const char* exe = TONK_EXE;
     args.insert(args.begin(), {exe, "--settings", "/dev/null"});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
