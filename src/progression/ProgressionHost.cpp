@@ -6,6 +6,7 @@
 #include "lobby/DashboardUI.h"
 #include "progression/ChipMath.h"
 #include "state/GS.h"
+#include "table/PlayUI.h"
 
 namespace progression_host {
 namespace {
@@ -67,6 +68,7 @@ void playSfx(int32_t id) {
 
 engine::Node* popupParent() {
     if (auto* d = lobby()) return &d->node();
+    if (auto* t = PlayUI::Inst.get()) return &t->node();
     return nullptr;
 }
 bool lobbyOpen() { return lobby() != nullptr; }
@@ -78,7 +80,14 @@ bool fitsFlight(int64_t chips) { return chips >= 0 && chips <= std::numeric_limi
 
 bool flyLevelBonus(int64_t chips) {
     auto* d = lobby();
-    if (!d || !fitsFlight(chips)) return false;
+    if (!d) {
+        // At the table the bonus showers into the player's seat.
+        PlayUI* t = PlayUI::Inst.get();
+        if (!t || chips < 0) return false;
+        t->PathAnimation(chips, t->_levelpath);
+        return true;
+    }
+    if (!fitsFlight(chips)) return false;
     d->PathAnimation(static_cast<int32_t>(chips), d->_levelpath);
     return true;
 }
