@@ -18,9 +18,6 @@ public:
     std::vector<CardList> _List;      // scratch result of the last PureSequeces / Trios call
     CardList RoboCards;               // the cards the last meld search left outside melds
 
-    RobotMove() = default;
-    virtual ~RobotMove() = default;
-
     // Value sum of RoboCards: the deadwood the last meld search left.
     int32_t roboDeadwood() const;
 
@@ -64,6 +61,8 @@ public:
 
     // Empties _roboList, keeping the emptied lists' storage for the next searches.
     void restartRoboList();
+
+    // --- Robot decisions (draw source, discard) go below; they build on the search above. ---
 
 private:
     CardList takeSpareList();

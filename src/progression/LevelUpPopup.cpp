@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/LevelManager.h"
+#include "progression/LevelTable.h"
 #include "progression/ProgressionArt.h"
 #include "progression/ProgressionHost.h"
 
@@ -46,7 +47,7 @@ std::string LevelUpPopup::messageFor(int64_t chips) {
 
 LevelUpPopup& LevelUpPopup::create(Node& parent) {
     LevelManager* lm = LevelManager::Inst.get();
-    return create(parent, lm ? lm->LastLevelUpData : LevelManager::buildFixedLevels().front());
+    return create(parent, lm ? lm->LastLevelUpData : level_table::fixedLevels().front());
 }
 
 LevelUpPopup& LevelUpPopup::create(Node& parent, const LevelData& row) {

@@ -48,17 +48,6 @@ public:
     static QuestVo GetQuestVO(int32_t id, std::string Name, QuestType questType, int64_t TargetValue,
                               int64_t Bonus, gameMode tableType);
 
-    // --- list arithmetic ------------------------------------------------------------
-    static std::vector<QuestVo> dailyTable();
-    static std::vector<QuestVo> milestoneTable();
-    static void addProgress(std::vector<QuestVo>& list, QuestType questType, int64_t value, gameMode tableType);
-    static int32_t countClaimable(const std::vector<QuestVo>& list);
-    static void resetList(std::vector<QuestVo>& list);
-    // Daily: present ids take the new bonus and target, missing ids are appended.
-    static void mergeDaily(std::vector<QuestVo>& live, const std::vector<QuestVo>& fresh);
-    // Milestones: only missing ids are appended (present ones keep their grown values).
-    static void mergeMilestones(std::vector<QuestVo>& live, const std::vector<QuestVo>& fresh);
-
 private:
     bool synced_ = false;
 };

@@ -130,6 +130,39 @@ TEST(ShuffleList, TwoElementsStayAsTheyAre) {
     EXPECT_TRUE(empty.empty());
 }
 
+// The draws themselves are part of the contract: a seeded run (tests, --seed) must replay the same
+// decks, so each shuffle must take exactly its draws, in order, from the global generator.
+TEST(ShuffleArray, OneFractionPerPositionIncludingTheLast) {
+    const int n = 9;
+    engine::Random::seed(42);
+    std::vector<double> u;
+    for (int i = 0; i <= n; ++i) u.push_back(engine::Random::value());
+    auto want = iota(n);
+    for (int i = 0; i < n; ++i) std::swap(want[i], want[i + static_cast<int>(u[i] * (n - i))]);
+
+    engine::Random::seed(42);
+    auto got = iota(n);
+    deck::ShuffleArray(got);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(engine::Random::value(), u[n]);  // nothing else was drawn
+}
+
+TEST(ShuffleList, OneInclusivePickPerStepFromTheBack) {
+    const int count = 9;
+    engine::Random::seed(43);
+    std::vector<int> picks;
+    for (int n = count - 1; n >= 1; --n) picks.push_back(engine::Random::rangeInclusive(n, count - 1));
+    const double next = engine::Random::value();
+    auto want = iota(count);
+    for (int n = count - 1, p = 0; n >= 1; --n, ++p) std::swap(want[n], want[picks[p]]);
+
+    engine::Random::seed(43);
+    auto got = iota(count);
+    deck::ShuffleList(got);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(engine::Random::value(), next);
+}
+
 TEST(BuildDeck, FiftyTwoDistinctCardsAndThePicturesStayShuffled) {
     engine::Random::seed(99);
     auto pictures = cardFaceSprites();
@@ -155,6 +188,22 @@ TEST(BuildDeck, FiftyTwoDistinctCardsAndThePicturesStayShuffled) {
     cards.pop_back();
     EXPECT_EQ(cards.size(), 51u);
     EXPECT_TRUE(std::none_of(cards.begin(), cards.end(), [&](const CardRef& c) { return c->card_name == top; }));
+}
+
+TEST(BuildDeck, ShufflesPicturesThenMakesCardsInOrderThenOnePass) {
+    auto pictures = cardFaceSprites();
+    auto replay = pictures;
+    engine::Random::seed(8);
+    CardList cards = deck::buildDeck(pictures);
+
+    engine::Random::seed(8);
+    deck::ShuffleArray(replay);
+    EXPECT_EQ(replay, pictures);
+    std::vector<std::string> names;
+    for (auto& p : replay) names.push_back(p.name);
+    deck::ShuffleList(names);
+    ASSERT_EQ(cards.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(cards[i]->card_name, names[i]);
 }
 
 TEST(BuildDeck, TopCardIsUniformOverTheDeck) {
