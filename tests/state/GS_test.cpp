@@ -1,5 +1,6 @@
 // The global state on a running engine: start-up load, saving, migration, seating and utilities.
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,16 @@ TEST_F(StateTest, SurvivesSceneChanges) {
     eng->step(1.0 / 60);
     EXPECT_EQ(GS::Inst.get(), &gs);
     EXPECT_EQ(eng->scenes().activeScene(), "Playing");
+}
+
+TEST_F(StateTest, IconReplacesAnEarlierFile) {
+    std::filesystem::create_directories(cache);
+    { std::ofstream(cache / "icon.png") << "stale"; }
+    GS& gs = startGame();
+    std::ifstream f(gs.GameIconPath, std::ios::binary);
+    std::string head(8, '\0');
+    f.read(head.data(), 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1A\n");
 }
 
 TEST_F(StateTest, UnwritableIconLeavesNoPathAndStillStarts) {
