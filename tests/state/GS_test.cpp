@@ -10,7 +10,9 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "services/AnalyticsInit.h"
+#include "services/LeaderboardManager.h"
 #include "state/GS.h"
 #include "support/TestGame.h"
 
@@ -98,6 +100,28 @@ TEST_F(StateTest, FirstStartWithAnEmptyStore) {
     EXPECT_EQ(gs.GameIconPath, (cache / "icon.png").string());
     ASSERT_TRUE(std::filesystem::exists(gs.GameIconPath));
     EXPECT_GT(std::filesystem::file_size(gs.GameIconPath), 64u * 64 * 4);
+}
+
+TEST_F(StateTest, LinksAndServicesComeFromTheSettingsOnly) {
+    {
+        GS& gs = startGame();
+        EXPECT_TRUE(gs.getShareRateUrl().empty());
+        EXPECT_TRUE(gs.getSTORELink().empty());
+        EXPECT_TRUE(gs.serviceURL.empty() && gs.promotionalURL.empty());
+    }
+    engine::Settings::install(engine::Settings({{"store.gameUrl", "http://127.0.0.1:9/game"},
+                                                {"store.developerPage", "http://127.0.0.1:9/dev"},
+                                                {"promo.host", "http://127.0.0.1:8080/"},
+                                                {"leaderboard.id", "chips"}}));
+    SetUp();
+    GS& gs = startGame();
+    engine::Settings::install(engine::Settings{});
+    EXPECT_EQ(gs.getShareRateUrl(), "http://127.0.0.1:9/game");
+    EXPECT_EQ(gs.getSTORELink(), "http://127.0.0.1:9/dev");
+    EXPECT_EQ(gs.serviceURL, "http://127.0.0.1:8080/services/more_game");
+    EXPECT_EQ(gs.promotionalURL, "http://127.0.0.1:8080/services/promotional");
+    ASSERT_TRUE(LeaderboardManager::Inst.get());
+    EXPECT_EQ(LeaderboardManager::Inst->leaderBoardID, "chips");
 }
 
 TEST_F(StateTest, SurvivesSceneChanges) {
