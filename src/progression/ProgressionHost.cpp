@@ -21,6 +21,7 @@ Detached& detached() {
     return s;
 }
 DashboardUI* lobby() { return DashboardUI::Inst.get(); }
+PlayUI* table() { return PlayUI::Inst.get(); }
 }  // namespace
 
 int32_t& currentLevel() {
@@ -68,7 +69,7 @@ void playSfx(int32_t id) {
 
 engine::Node* popupParent() {
     if (auto* d = lobby()) return &d->node();
-    if (auto* t = PlayUI::Inst.get()) return &t->node();
+    if (auto* t = table()) return &t->node();
     return nullptr;
 }
 bool lobbyOpen() { return lobby() != nullptr; }
@@ -79,17 +80,16 @@ bool fitsFlight(int64_t chips) { return chips >= 0 && chips <= std::numeric_limi
 }  // namespace
 
 bool flyLevelBonus(int64_t chips) {
-    auto* d = lobby();
-    if (!d) {
-        // At the table the bonus showers into the player's seat.
-        PlayUI* t = PlayUI::Inst.get();
-        if (!t || chips < 0) return false;
+    if (auto* d = lobby()) {
+        if (!fitsFlight(chips)) return false;
+        d->PathAnimation(static_cast<int32_t>(chips), d->_levelpath);
+        return true;
+    }
+    if (auto* t = table()) {
         t->PathAnimation(chips, t->_levelpath);
         return true;
     }
-    if (!fitsFlight(chips)) return false;
-    d->PathAnimation(static_cast<int32_t>(chips), d->_levelpath);
-    return true;
+    return false;
 }
 bool flyQuestBonus(int64_t chips, bool daily) {
     auto* d = lobby();
