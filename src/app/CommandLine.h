@@ -14,6 +14,10 @@ struct AppOptions {
     std::string settingsFile;           // empty: the XDG settings file
     std::vector<std::string> settings;  // key=value overrides
     bool verbose = false;               // debug messages in the log
+    // Table settings for --scene Playing (development): boot, seats including the player, mode.
+    std::optional<int64_t> boot;
+    std::optional<int32_t> players;
+    std::string mode;                   // "classic" or "noknock"; empty: Classic
 };
 
 // Parses the command line into `out`. Returns an exit code when the program should stop at once

@@ -10,6 +10,8 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "game/Scenes.h"
+#include "lobby/LobbyScenes.h"
+#include "state/GS.h"
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -24,7 +26,16 @@ int main(int argc, char** argv) {
     engine::Engine engine(makeServices(options, engine::Settings::current()));
     registerGameScenes(engine);
     const std::string scene = options.scene.empty() ? defaultSceneName() : options.scene;
-    if (engine.scenes().hasScene(scene)) {
+    if (scene == "Playing" && engine.scenes().hasScene(scene)) {
+        // A table straight away: the global state is made first so that the table settings apply,
+        // and the table starts through it once the stored state has loaded (its first frame).
+        lobbyscenes::ensureLongLived();  // the table's pop-ups come from the lobby's templates
+        GS& gs = *GS::Inst;
+        gs.boot_amount = options.boot.value_or(gs.privateBoot[0]);
+        gs.totalPlayer = options.players.value_or(2);
+        gs._gameMode = options.mode == "noknock" ? gameMode::NoKnock : gameMode::Classic;
+        gs.invoke(0, [&gs] { gs.LoadPlayScene(); }, "LoadPlayScene");
+    } else if (engine.scenes().hasScene(scene)) {
         engine.scenes().loadScene(scene);
     } else if (!options.scene.empty()) {
         engine::log::error("unknown scene \"{}\"", scene);

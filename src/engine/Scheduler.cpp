@@ -104,6 +104,14 @@ struct Scheduler::Impl {
         return timers.count(e.id) != 0;
     }
 
+    bool anyLive(const std::vector<Waiter>& list) const {
+        for (auto& w : list) {
+            auto it = roots.find(w.id);
+            if (it != roots.end() && it->second->waitToken == w.token && !it->second->killed) return true;
+        }
+        return false;
+    }
+
     // Drops dead records from the top of both heaps so the next deadline is a real one.
     void pruneTops() {
         for (auto& h : heap)
@@ -363,7 +371,7 @@ void Scheduler::runDue(double realNow, double gameNow) {
 
 double Scheduler::nextDeadline(double realNow, double gameNow, double timeScale) const {
     Impl& m = *impl_;
-    if (!m.frameWaiters.empty() || !m.untilWaiters.empty()) return 0;
+    if (m.anyLive(m.frameWaiters) || m.anyLive(m.untilWaiters)) return 0;
     m.pruneTops();
     double d = kInf;
     if (!m.heap[0].empty()) d = m.heap[0].front().due - realNow;

@@ -8,7 +8,10 @@
 #include "CardsTestUtil.h"
 #include "cards/CardFaces.h"
 #include "cards/Deck.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
+
+#include <spdlog/sinks/ringbuffer_sink.h>
 
 using cardtest::hand;
 using cardtest::str;
@@ -222,7 +225,14 @@ TEST(BuildDeck, TopCardIsUniformOverTheDeck) {
 TEST(BuildDeck, StopsAtAPictureWithoutARank) {
     engine::Random::seed(1);
     std::vector<engine::Sprite> pictures{{"L_1"}, {"L_bad"}, {"K_2"}};
+    auto previous = engine::log::logger();
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
+    engine::log::setLogger(std::make_shared<spdlog::logger>("test", sink));
     CardList cards = deck::buildDeck(pictures);
+    engine::log::setLogger(previous);
+    auto lines = sink->last_formatted();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("L_bad"), std::string::npos);
     // Pictures are shuffled first, so the cards made are those before the bad one.
     auto bad = std::find(pictures.begin(), pictures.end(), engine::Sprite{"L_bad"});
     ASSERT_NE(bad, pictures.end());

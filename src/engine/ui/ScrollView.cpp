@@ -88,7 +88,11 @@ void ScrollView::clampContent() {
     c->setLocalPosition(pos);
 }
 
-bool ScrollView::onBeginDrag(PointerEvent&) { return vertical || horizontal; }
+// The movement that crossed the drag threshold scrolls too, so content follows the finger.
+bool ScrollView::onBeginDrag(PointerEvent& ev) {
+    if (!vertical && !horizontal) return false;
+    return onDrag(ev);
+}
 
 bool ScrollView::onDrag(PointerEvent& ev) {
     Vec3 s = node().lossyScale();
