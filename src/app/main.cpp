@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "game/Scenes.h"
+#include "lobby/LobbyScenes.h"
 #include "state/GS.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     if (scene == "Playing" && engine.scenes().hasScene(scene)) {
         // A table straight away: the global state is made first so that the table settings apply,
         // and the table starts through it once the stored state has loaded (its first frame).
-        GS& gs = GS::ensure();
+        lobbyscenes::ensureLongLived();  // the table's pop-ups come from the lobby's templates
+        GS& gs = *GS::Inst;
         gs.boot_amount = options.boot.value_or(gs.privateBoot[0]);
         gs.totalPlayer = options.players.value_or(2);
         gs._gameMode = options.mode == "noknock" ? gameMode::NoKnock : gameMode::Classic;

@@ -330,6 +330,12 @@ void appendGroups(std::vector<CardList>& dst, const Groups& g) {
     }
 }
 
+bool holds(const Buf& b, const CARD* c) {
+    for (const E& x : b)
+        if (x.card == c) return true;
+    return false;
+}
+
 bool storedIn(const std::vector<CardList>& lists, const CardList* p) {
     std::less<const CardList*> less;
     return !lists.empty() && !less(p, lists.data()) && less(p, lists.data() + lists.size());
@@ -378,9 +384,7 @@ GroupType RobotMove::CheckHitCardsGroupType(const CardList& _list, const CardRef
     if (!_cell) return GroupType::None;
     Buf b;
     for (const CardRef& c : _list) {
-        bool seen = false;
-        for (const E& x : b) seen = seen || x.card == c.get();
-        if (!seen) b.push_back(element(c));
+        if (!holds(b, c.get())) b.push_back(element(c));
     }
     b.push_back(element(_cell));
     insertionSort(b, [](const E& x, const E& y) { return val(x) < val(y); });
@@ -460,9 +464,7 @@ void RobotMove::MakeAllRoboPossibleSequence(const CardList& array, int _length) 
     Buf left;
     for (const CardRef& c : array) {
         if (!c) continue;
-        bool seen = false;
-        for (const E& x : left) seen = seen || x.card == c.get();
-        if (!seen) left.push_back(element(c));
+        if (!holds(left, c.get())) left.push_back(element(c));
     }
 
     // 2-3. Sequences, highest sum first; the qualifying ones leave the hand.

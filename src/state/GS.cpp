@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "cards/CardFaces.h"
 #include "lobby/AlertUI.h"
 #include "progression/LevelManager.h"
@@ -48,6 +49,18 @@ GS::GS() {
     OriginalCard = cardFaceSprites();
     BaseXmlFile = readAsset("robots.json");
     alertPrefeb = [](engine::Node& parent) -> AlertUI& { return AlertUI::Create(parent); };
+    _shareTxt = "Come and play Tonk with me! ";
+
+    // Deployment data comes from the settings; unset keys leave the links and services off.
+    const auto& settings = engine::Settings::current();
+    androidAppLink = settings.get(engine::setting::kStoreUrl);
+    storeLink = settings.get(engine::setting::kDeveloperPage);
+    std::string host = settings.get(engine::setting::kPromoHost);
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    if (!host.empty()) {
+        serviceURL = host + "/services/more_game";
+        promotionalURL = host + "/services/promotional";
+    }
 }
 
 GS::~GS() = default;

@@ -1,5 +1,6 @@
 // The global state on a running engine: start-up load, saving, migration, seating and utilities.
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "services/AnalyticsInit.h"
+#include "services/LeaderboardManager.h"
 #include "state/GS.h"
 #include "support/TestGame.h"
 
@@ -99,6 +102,28 @@ TEST_F(StateTest, FirstStartWithAnEmptyStore) {
     EXPECT_GT(std::filesystem::file_size(gs.GameIconPath), 64u * 64 * 4);
 }
 
+TEST_F(StateTest, LinksAndServicesComeFromTheSettingsOnly) {
+    {
+        GS& gs = startGame();
+        EXPECT_TRUE(gs.getShareRateUrl().empty());
+        EXPECT_TRUE(gs.getSTORELink().empty());
+        EXPECT_TRUE(gs.serviceURL.empty() && gs.promotionalURL.empty());
+    }
+    engine::Settings::install(engine::Settings({{"store.gameUrl", "http://127.0.0.1:9/game"},
+                                                {"store.developerPage", "http://127.0.0.1:9/dev"},
+                                                {"promo.host", "http://127.0.0.1:8080/"},
+                                                {"leaderboard.id", "chips"}}));
+    SetUp();
+    GS& gs = startGame();
+    engine::Settings::install(engine::Settings{});
+    EXPECT_EQ(gs.getShareRateUrl(), "http://127.0.0.1:9/game");
+    EXPECT_EQ(gs.getSTORELink(), "http://127.0.0.1:9/dev");
+    EXPECT_EQ(gs.serviceURL, "http://127.0.0.1:8080/services/more_game");
+    EXPECT_EQ(gs.promotionalURL, "http://127.0.0.1:8080/services/promotional");
+    ASSERT_TRUE(LeaderboardManager::Inst.get());
+    EXPECT_EQ(LeaderboardManager::Inst->leaderBoardID, "chips");
+}
+
 TEST_F(StateTest, SurvivesSceneChanges) {
     GS& gs = startGame();
     gs.LoadNextLevel("Dashboard");
@@ -107,6 +132,16 @@ TEST_F(StateTest, SurvivesSceneChanges) {
     eng->step(1.0 / 60);
     EXPECT_EQ(GS::Inst.get(), &gs);
     EXPECT_EQ(eng->scenes().activeScene(), "Playing");
+}
+
+TEST_F(StateTest, IconReplacesAnEarlierFile) {
+    std::filesystem::create_directories(cache);
+    { std::ofstream(cache / "icon.png") << "stale"; }
+    GS& gs = startGame();
+    std::ifstream f(gs.GameIconPath, std::ios::binary);
+    std::string head(8, '\0');
+    f.read(head.data(), 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1A\n");
 }
 
 TEST_F(StateTest, UnwritableIconLeavesNoPathAndStillStarts) {
