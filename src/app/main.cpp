@@ -5,14 +5,17 @@
 #include "app/Backend.h"
 #include "app/CommandLine.h"
 #include "app/Services.h"
+#include "app/Simulate.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "game/Scenes.h"
+#include "lobby/LobbyScenes.h"
 #include "state/GS.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "simulate") return runSimulateCommand(argc - 1, argv + 1);
     AppOptions options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
     if (options.verbose) engine::log::logger()->set_level(spdlog::level::debug);
@@ -28,7 +31,8 @@ int main(int argc, char** argv) {
     if (scene == "Playing" && engine.scenes().hasScene(scene)) {
         // A table straight away: the global state is made first so that the table settings apply,
         // and the table starts through it once the stored state has loaded (its first frame).
-        GS& gs = GS::ensure();
+        lobbyscenes::ensureLongLived();  // the table's pop-ups come from the lobby's templates
+        GS& gs = *GS::Inst;
         gs.boot_amount = options.boot.value_or(gs.privateBoot[0]);
         gs.totalPlayer = options.players.value_or(2);
         gs._gameMode = options.mode == "noknock" ? gameMode::NoKnock : gameMode::Classic;

@@ -6,6 +6,7 @@
 #include "lobby/DashboardUI.h"
 #include "progression/ChipMath.h"
 #include "state/GS.h"
+#include "table/PlayUI.h"
 
 namespace progression_host {
 namespace {
@@ -20,6 +21,7 @@ Detached& detached() {
     return s;
 }
 DashboardUI* lobby() { return DashboardUI::Inst.get(); }
+PlayUI* table() { return PlayUI::Inst.get(); }
 }  // namespace
 
 int32_t& currentLevel() {
@@ -67,6 +69,7 @@ void playSfx(int32_t id) {
 
 engine::Node* popupParent() {
     if (auto* d = lobby()) return &d->node();
+    if (auto* t = table()) return &t->node();
     return nullptr;
 }
 bool lobbyOpen() { return lobby() != nullptr; }
@@ -77,10 +80,16 @@ bool fitsFlight(int64_t chips) { return chips >= 0 && chips <= std::numeric_limi
 }  // namespace
 
 bool flyLevelBonus(int64_t chips) {
-    auto* d = lobby();
-    if (!d || !fitsFlight(chips)) return false;
-    d->PathAnimation(static_cast<int32_t>(chips), d->_levelpath);
-    return true;
+    if (auto* d = lobby()) {
+        if (!fitsFlight(chips)) return false;
+        d->PathAnimation(static_cast<int32_t>(chips), d->_levelpath);
+        return true;
+    }
+    if (auto* t = table()) {
+        t->PathAnimation(chips, t->_levelpath);
+        return true;
+    }
+    return false;
 }
 bool flyQuestBonus(int64_t chips, bool daily) {
     auto* d = lobby();

@@ -38,7 +38,7 @@ void playSfx(int32_t id);
 // The open lobby's root, or the table's, or null when neither is open.
 engine::Node* popupParent();
 bool lobbyOpen();
-// Starts the host screen's level-bonus coin flight; false when no screen can fly it.
+// Starts the level-bonus coin flight of the lobby, else of the table; false when neither can fly it.
 bool flyLevelBonus(int64_t chips);
 // Starts the lobby's quest (daily) or achievement coin flight; false when the lobby is not open.
 bool flyQuestBonus(int64_t chips, bool daily);

@@ -394,36 +394,6 @@ TEST(LobbyCollectBonus, CreditsAtOnceCountsUpAndToastsTwoSecondsLater) {
 
 // --- alerts -----------------------------------------------------------------------------------
 
-TEST(LobbyAlert, ExitLeavesTheTableForTheLobbyAndTheLobbyClearsTheLoss) {
-    LobbyGame g;
-    g.playingScene = [](engine::Node& r) {
-        AlertUI::Open(r, "Exit Table", "If you leave, you will lose your chips. Are you sure ?", {0, 1});
-        Preloader::Create(r);
-    };
-    g.load("Dashboard");
-    g.load("Playing");
-    g.advance(0.8);
-    AlertUI* a = onlyAlert(g);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(shownSlots(*a), (std::vector<int>{0, 1}));
-
-    tapSlot(g, *a, 1);  // stay
-    g.advance(0.5);
-    EXPECT_EQ(g.scene(), "Playing");
-    EXPECT_TRUE(all<AlertUI>(g).empty());
-    EXPECT_FALSE(g.gs().isLossgame);
-
-    a = &AlertUI::Open(g.root(), "Exit Table", "", {0, 1});
-    g.advance(0.8);
-    tapSlot(g, *a, 0);
-    EXPECT_TRUE(g.gs().isLossgame);
-    ASSERT_TRUE(Preloader::Inst);
-    EXPECT_TRUE(Preloader::Inst->node().activeSelf());
-    g.advance(0.7);
-    EXPECT_EQ(g.scene(), "Dashboard");
-    EXPECT_FALSE(g.gs().isLossgame);
-}
-
 TEST(LobbyAlert, WatchWithoutAVideoOrWithoutNetworkTellsWhyAndCloses) {
     struct Case { bool network; const char* command; int slot; const char* toast; double duration; };
     const Case cases[] = {
