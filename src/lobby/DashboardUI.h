@@ -68,8 +68,28 @@ public:
     engine::Task CoinCollectAnimation(std::vector<engine::Vec3> path);
     // Toasts the credited chips 2 s later.
     void ShowToastDASHBOARD(int64_t chips, float wait);
+    // The play-games sign-in prompt of the first lobby opening.
+    void FreshInstall();
+    // Builds the four coin paths from their markers.
+    void BuildCoinPaths();
+    // Shine and interactable bonus buttons once the button is raised.
+    void EnableParticle();
+    // Lowers the bonus button again after a collect.
+    void ChangeStoreChipFade();
+    // Coin tween ends: turn back, land, land last (also closes an open level-up pop-up).
+    static void FinishRotate(engine::Node* coin);
+    static void FinishAnim(engine::Node* coin);
+    static void FinishAnimLast(engine::Node* coin);
 
     void awake() override;
     void start() override;
     void onDestroy() override;
+
+private:
+    bool PromotionalEligible() const;
+    void ShowPromotional();
+    void SetBadges(int quests, int achievements);
+    void SetBonusButtonY(float y);
+    static std::vector<engine::Vec3> BuildPath(const std::vector<engine::Ref<engine::Node>>& markers);
+    engine::Node& MakeCoin();
 };

@@ -1,0 +1,118 @@
+#include "bonus/TimerController.h"
+
+#include <fmt/format.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "lobby/DashboardUI.h"
+#include "state/GS.h"
+
+engine::Ref<TimerController> TimerController::Inst;
+
+namespace {
+constexpr int32_t kDefaultSteps[TimerController::kSteps] = {60, 120, 240, 360};
+
+int32_t stepSeconds(int32_t index) {
+    if (auto* gs = GS::Inst.get()) return static_cast<int32_t>(gs->magic_time[index]);
+    return kDefaultSteps[index];
+}
+
+// Unreadable stored dates count as long past.
+LocalDateTime readStoredDate(const std::string& key) {
+    auto parsed = LocalClock::parse(engine::app().prefs().getString(key));
+    return parsed ? *parsed : LocalDateTime{1, 1, 1, 0, 0, 0};
+}
+}  // namespace
+
+TimerController& TimerController::Ensure() {
+    if (auto* t = Inst.get()) return *t;
+    engine::Node& n = engine::app().persistentRoot().createChild("TimerController");
+    auto& t = n.addComponent<TimerController>();
+    Inst = t.ref<TimerController>();
+    return t;
+}
+
+void TimerController::start() {
+    Inst = ref<TimerController>();
+    _index = 0;
+    _time = stepSeconds(0);
+    StartCollectChipTimer(_time);
+    RearmRatePrompt();
+}
+
+void TimerController::RearmRatePrompt() {
+    auto& prefs = engine::app().prefs();
+    if (!prefs.hasKey("rateDate")) return;
+    if (LocalClock::daysBetween(readStoredDate("rateDate"), LocalClock::now()) >= 8) {
+        prefs.deleteKey("rate");
+        prefs.deleteKey("rateDate");
+        prefs.flush();
+    }
+}
+
+std::string TimerController::FormatCountdown(int32_t seconds) {
+    if (seconds < 0) seconds = 0;
+    return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+}
+
+void TimerController::StartCollectChipTimer(int32_t sec) {
+    CollectTimeSpan = sec;
+    CollectTimer = FormatCountdown(CollectTimeSpan);
+    refreshLobby();
+    cancelInvoke("UpdateCollectTimer");
+    invokeRepeating(1, 1, [this] { UpdateCollectTimer(); }, "UpdateCollectTimer");
+}
+
+void TimerController::UpdateCollectTimer() {
+    if (CollectTimeSpan > 0) {
+        _time -= 1;
+        CollectTimeSpan -= 1;
+    } else {
+        _time = 0;
+        cancelInvoke("UpdateCollectTimer");
+    }
+    CollectTimer = FormatCountdown(CollectTimeSpan);
+    refreshLobby();
+}
+
+void TimerController::AfterCollectChipStartTimer() {
+    _index = _index >= kSteps - 1 ? 0 : _index + 1;
+    _time = stepSeconds(_index);
+    StartCollectChipTimer(_time);
+}
+
+void TimerController::refreshLobby() {
+    if (auto* d = DashboardUI::Inst.get()) d->ShowMagicTimers();
+}
+
+LocalDateTime TimerController::FetchCustomDate(int32_t day, int32_t month, int32_t year) {
+    auto parsed = LocalClock::parse(fmt::format("{:02}/{:02}/{} 00:00:00", month, day, year));
+    return parsed ? *parsed : LocalDateTime{1, 1, 1, 0, 0, 0};
+}
+
+bool TimerController::isAbleToCollect() {
+    auto& prefs = engine::app().prefs();
+    const LocalDateTime now = LocalClock::now();
+    if (!prefs.hasKey("LaunchDate")) {
+        prefs.setString("LaunchDate", LocalClock::format(now));
+        prefs.setInt("collectcount", 1);
+    }
+    _collectCount = prefs.getInt("collectcount", 1);
+    const int64_t days = LocalClock::daysBetween(readStoredDate("LaunchDate"), now);
+    prefs.flush();
+    // A stored count below 1 would pay nothing or take chips: it restarts the streak like a broken one.
+    if (!(days <= 1 && _collectCount >= 1 && _collectCount <= 5)) _collectCount = 1;
+    const bool due = days > 0;
+    engine::log::debug("daily spin: {} day(s) since the last collect, due: {}", days, due);
+    return due;
+}
+
+void TimerController::onApplicationPause(bool paused) {
+    if (paused) {
+        tmpTimeSpan = CollectTimeSpan;
+        tmpRewardTimeSpan = CollectRewardTimeSpan;
+    } else {
+        CollectTimeSpan = tmpTimeSpan;
+        CollectRewardTimeSpan = tmpRewardTimeSpan;
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The collect countdown that runs for the whole app life, and the daily-spin day arithmetic.
+#include <cstdint>
+#include <string>
+
+#include "bonus/LocalClock.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+class TimerController : public engine::Component {
+public:
+    // The single instance (lives beside the global state across scenes).
+    static engine::Ref<TimerController> Inst;
+
+    int32_t _index = 0;               // current collect step, 0..3
+    int32_t _time = 0;                // whole seconds left; 0 = the bonus is ready
+    int32_t CollectTimeSpan = 0;      // exact seconds left on the countdown
+    std::string CollectTimer;         // the countdown as mm:ss
+    int32_t _collectCount = 1;        // the daily wheel's streak multiplier
+    int32_t tmpTimeSpan = 0, tmpRewardTimeSpan = 0, CollectRewardTimeSpan = 0;  // kept across a pause
+
+    // Creates the instance on the persistent root unless one exists; returns it.
+    static TimerController& Ensure();
+    // Number of steps in the collect cycle.
+    static constexpr int kSteps = 4;
+
+    // Whether a daily spin is due (also fixes the streak day in _collectCount).
+    bool isAbleToCollect();
+    // Moves to the next collect step and restarts the countdown.
+    void AfterCollectChipStartTimer();
+    // Starts a countdown of `sec` seconds, ticking once per second.
+    void StartCollectChipTimer(int32_t sec);
+    // One tick of the countdown.
+    void UpdateCollectTimer();
+    // Midnight at the start of the given day.
+    static LocalDateTime FetchCustomDate(int32_t day, int32_t month, int32_t year);
+    // mm:ss of a number of seconds ("02:00" for 120).
+    static std::string FormatCountdown(int32_t seconds);
+
+    void start() override;
+    void onApplicationPause(bool paused) override;
+
+private:
+    void RearmRatePrompt();
+    void refreshLobby();
+};

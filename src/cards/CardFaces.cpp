@@ -1,0 +1,21 @@
+#include "cards/CardFaces.h"
+
+namespace cardfaces {
+
+std::string faceName(char suitLetter, int rank) {
+    std::string name;
+    name += suitLetter;
+    name += '_';
+    name += std::to_string(rank);
+    return name;
+}
+
+}  // namespace cardfaces
+
+std::vector<engine::Sprite> cardFaceSprites() {
+    std::vector<engine::Sprite> faces;
+    faces.reserve(52);
+    for (char suit : {'L', 'K', 'C', 'F'})
+        for (int rank = 1; rank <= 13; ++rank) faces.push_back(engine::Sprite{cardfaces::faceName(suit, rank)});
+    return faces;
+}

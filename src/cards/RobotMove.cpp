@@ -1,0 +1,424 @@
+#include "cards/RobotMove.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Fixed-capacity buffer that spills to the heap only past N elements. A hand never holds more
+// than six cards, so the meld rules' working lists stay on the stack.
+template <class T, std::size_t N>
+class SmallVec {
+public:
+    SmallVec() = default;
+    SmallVec(const SmallVec&) = delete;
+    SmallVec& operator=(const SmallVec&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+    void clear() { size_ = 0; }
+    void push_back(T v) {
+        if (size_ == cap_) grow();
+        data_[size_++] = v;
+    }
+    void eraseAt(std::size_t i) {
+        for (std::size_t k = i + 1; k < size_; ++k) data_[k - 1] = data_[k];
+        --size_;
+    }
+    void assign(const SmallVec& other) {
+        clear();
+        for (const T& v : other) push_back(v);
+    }
+
+private:
+    void grow() {
+        std::size_t cap = cap_ * 2;
+        auto heap = std::make_unique<T[]>(cap);
+        for (std::size_t k = 0; k < size_; ++k) heap[k] = data_[k];
+        heap_ = std::move(heap);
+        data_ = heap_.get();
+        cap_ = cap;
+    }
+
+    T inline_[N];
+    T* data_ = inline_;
+    std::size_t size_ = 0;
+    std::size_t cap_ = N;
+    std::unique_ptr<T[]> heap_;
+};
+
+// A working element: the address of a CardRef inside the caller's list, so the search can read
+// the card and hand out the very same reference when it builds its results.
+using E = const CardRef*;
+using Buf = SmallVec<E, 16>;
+
+int32_t val(E e) { return (*e)->card_value; }
+CardType suit(E e) { return (*e)->card_type; }
+
+bool availByName(const Buf& b, E e) {
+    const CARD* c = e->get();
+    for (E x : b) {
+        if (x->get() == c || (*x)->card_name == c->card_name) return true;
+    }
+    return false;
+}
+
+void fill(Buf& b, const CardList& list) {
+    b.clear();
+    for (const CardRef& c : list) b.push_back(&c);
+}
+
+template <class Less>
+void insertionSort(Buf& b, Less less) {
+    for (std::size_t i = 1; i < b.size(); ++i) {
+        E key = b[i];
+        std::size_t j = i;
+        while (j > 0 && less(key, b[j - 1])) {
+            b[j] = b[j - 1];
+            --j;
+        }
+        b[j] = key;
+    }
+}
+
+// Same orders as deck::SortByValueColor / deck::SortbyValue, on working elements.
+void sortByValueColor(Buf& b) {
+    insertionSort(b, [](E x, E y) { return suit(x) < suit(y); });
+    for (std::size_t i = 0; i < b.size(); ++i)
+        for (std::size_t j = i + 1; j < b.size(); ++j)
+            if (suit(b[i]) == suit(b[j]) && val(b[j]) < val(b[i])) std::swap(b[i], b[j]);
+}
+void sortByValue(Buf& b) {
+    insertionSort(b, [](E x, E y) { return suit(x) < suit(y); });
+    insertionSort(b, [](E x, E y) { return val(x) < val(y); });
+}
+
+bool validSequence(const Buf& b) {
+    if (b.size() < 2) return false;
+    for (std::size_t i = 0; i + 1 < b.size(); ++i)
+        if (val(b[i + 1]) != val(b[i]) + 1 || suit(b[i + 1]) != suit(b[i])) return false;
+    return true;
+}
+bool validTrio(const Buf& b) {
+    if (b.size() < 2) return false;
+    for (std::size_t i = 1; i < b.size(); ++i)
+        if (val(b[i]) != val(b[0])) return false;
+    return true;
+}
+
+// A set of groups stored flat: group g is items[starts(g) .. ends[g]).
+struct Groups {
+    Buf items;
+    SmallVec<std::size_t, 8> ends;
+
+    std::size_t count() const { return ends.size(); }
+    std::size_t begin(std::size_t g) const { return g == 0 ? 0 : ends[g - 1]; }
+    std::size_t size(std::size_t g) const { return ends[g] - begin(g); }
+    int32_t sum(std::size_t g) const {
+        int32_t s = 0;
+        for (std::size_t k = begin(g); k < ends[g]; ++k) s += val(items[k]);
+        return s;
+    }
+    void emit(const Buf& run) {
+        for (E e : run) items.push_back(e);
+        ends.push_back(items.size());
+    }
+};
+
+void allPureSortedSeq(const Buf& s, Groups& out) {
+    if (s.size() < 2) return;
+    Buf run;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        if (val(s[i]) + 1 == val(s[i + 1])) {
+            if (!availByName(run, s[i])) run.push_back(s[i]);
+            if (!availByName(run, s[i + 1])) run.push_back(s[i + 1]);
+        } else {
+            if (run.size() > 2) out.emit(run);
+            run.clear();
+        }
+    }
+    if (run.size() > 2) out.emit(run);
+}
+
+void allTriosSeq(const Buf& s, Groups& out) {
+    const std::size_t n = s.size();
+    if (n < 2) return;
+    Buf grp;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool last = i == n - 1;
+        if (last && val(s[i]) == val(s[i - 1])) {
+            if (!availByName(grp, s[i])) grp.push_back(s[i]);
+            continue;
+        }
+        if (!last && val(s[i]) == val(s[i + 1])) {
+            if (!availByName(grp, s[i])) grp.push_back(s[i]);
+            if (!availByName(grp, s[i + 1])) grp.push_back(s[i + 1]);
+            continue;
+        }
+        if (grp.size() >= 2) out.emit(grp);
+        grp.clear();
+    }
+    if (grp.size() >= 2) out.emit(grp);
+}
+
+void pureSequences(const Buf& in, Groups& out) {
+    Buf sorted;
+    sorted.assign(in);
+    sortByValueColor(sorted);
+    Buf part;
+    for (CardType t : {CardType::C, CardType::F, CardType::L, CardType::K}) {
+        part.clear();
+        for (E e : sorted)
+            if (suit(e) == t) part.push_back(e);
+        allPureSortedSeq(part, out);
+    }
+}
+
+void trios(const Buf& in, Groups& out) {
+    Buf sorted;
+    sorted.assign(in);
+    sortByValue(sorted);
+    allTriosSeq(sorted, out);
+}
+
+// Group indices ordered by value sum, largest first; equal sums keep the order found.
+void orderBySumDesc(const Groups& g, SmallVec<std::size_t, 8>& order) {
+    order.clear();
+    for (std::size_t k = 0; k < g.count(); ++k) order.push_back(k);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        std::size_t key = order[i];
+        int32_t keySum = g.sum(key);
+        std::size_t j = i;
+        while (j > 0 && g.sum(order[j - 1]) < keySum) {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = key;
+    }
+}
+
+void removeGroup(Buf& from, const Groups& g, std::size_t k) {
+    for (std::size_t i = g.begin(k); i < g.ends[k]; ++i) {
+        const CARD* c = g.items[i]->get();
+        for (std::size_t j = 0; j < from.size(); ++j) {
+            if (from[j]->get() == c) {
+                from.eraseAt(j);
+                break;
+            }
+        }
+    }
+}
+
+void copyGroup(CardList& dst, const Groups& g, std::size_t k) {
+    dst.clear();
+    for (std::size_t i = g.begin(k); i < g.ends[k]; ++i) dst.push_back(*g.items[i]);
+}
+
+// Replaces dst with the groups; reuses the storage of the lists already there.
+void assignGroups(std::vector<CardList>& dst, const Groups& g) {
+    dst.resize(g.count());
+    for (std::size_t k = 0; k < g.count(); ++k) copyGroup(dst[k], g, k);
+}
+
+void appendGroups(std::vector<CardList>& dst, const Groups& g) {
+    for (std::size_t k = 0; k < g.count(); ++k) {
+        dst.emplace_back();
+        copyGroup(dst.back(), g, k);
+    }
+}
+
+bool storedIn(const std::vector<CardList>& lists, const CardList* p) {
+    std::less<const CardList*> less;
+    return !lists.empty() && !less(p, lists.data()) && less(p, lists.data() + lists.size());
+}
+
+}  // namespace
+
+int32_t RobotMove::roboDeadwood() const {
+    int32_t sum = 0;
+    for (const CardRef& c : RoboCards) sum += c->card_value;
+    return sum;
+}
+
+namespace {
+
+// Ascending value, stable, in place on the caller's list.
+void sortListByValue(CardList& list) {
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        CardRef key = std::move(list[i]);
+        std::size_t j = i;
+        while (j > 0 && key->card_value < list[j - 1]->card_value) {
+            list[j] = std::move(list[j - 1]);
+            --j;
+        }
+        list[j] = std::move(key);
+    }
+}
+
+}  // namespace
+
+bool RobotMove::isValidSequence(CardList& list) {
+    sortListByValue(list);
+    Buf b;
+    fill(b, list);
+    return validSequence(b);
+}
+
+bool RobotMove::isValidTrios(CardList& list) {
+    sortListByValue(list);
+    Buf b;
+    fill(b, list);
+    return validTrio(b);
+}
+
+GroupType RobotMove::CheckHitCardsGroupType(const CardList& _list, const CardRef& _cell) {
+    if (!_cell) return GroupType::None;
+    Buf b;
+    for (const CardRef& c : _list) {
+        bool seen = false;
+        for (E x : b) seen = seen || x->get() == c.get();
+        if (!seen) b.push_back(&c);
+    }
+    b.push_back(&_cell);
+    insertionSort(b, [](E x, E y) { return val(x) < val(y); });
+    if (validSequence(b)) return GroupType::Pure;
+    if (validTrio(b)) return GroupType::Trio;
+    return GroupType::None;
+}
+
+bool RobotMove::isCardAvail(const CardList& list, const CARD& card) {
+    for (const CardRef& c : list)
+        if (c && c->card_name == card.card_name) return true;
+    return false;
+}
+
+std::vector<CardList>& RobotMove::PureSequeces(const CardList& list) {
+    if (storedIn(_List, &list)) {
+        CardList copy = list;
+        return PureSequeces(copy);
+    }
+    Buf in;
+    fill(in, list);
+    Groups g;
+    pureSequences(in, g);
+    assignGroups(_List, g);
+    return _List;
+}
+
+void RobotMove::AllPureSortedSeq(const CardList& list) {
+    if (storedIn(_List, &list)) {
+        CardList copy = list;
+        AllPureSortedSeq(copy);
+        return;
+    }
+    Buf in;
+    fill(in, list);
+    Groups g;
+    allPureSortedSeq(in, g);
+    appendGroups(_List, g);
+}
+
+std::vector<CardList>& RobotMove::Trios(const CardList& list) {
+    if (storedIn(_List, &list)) {
+        CardList copy = list;
+        return Trios(copy);
+    }
+    Buf in;
+    fill(in, list);
+    Groups g;
+    trios(in, g);
+    assignGroups(_List, g);
+    return _List;
+}
+
+void RobotMove::AllTriosSeq(const CardList& list) {
+    if (storedIn(_List, &list)) {
+        CardList copy = list;
+        AllTriosSeq(copy);
+        return;
+    }
+    Buf in;
+    fill(in, list);
+    Groups g;
+    allTriosSeq(in, g);
+    appendGroups(_List, g);
+}
+
+void RobotMove::MakeAllRoboPossibleSequence(const CardList& array, int _length) {
+    // The results are written into member lists; a source that is one of them is copied first.
+    if (&array == &RoboCards || storedIn(_List, &array) || storedIn(_roboList, &array)) {
+        CardList copy = array;
+        MakeAllRoboPossibleSequence(copy, _length);
+        return;
+    }
+    const std::size_t minSize = _length < 0 ? 0 : static_cast<std::size_t>(_length);
+
+    // 1. The distinct cards (by record), in their order.
+    Buf left;
+    for (const CardRef& c : array) {
+        if (!c) continue;
+        bool seen = false;
+        for (E x : left) seen = seen || x->get() == c.get();
+        if (!seen) left.push_back(&c);
+    }
+
+    // 2-3. Sequences, highest sum first; the qualifying ones leave the hand.
+    Groups seqs;
+    pureSequences(left, seqs);
+    SmallVec<std::size_t, 8> order;
+    orderBySumDesc(seqs, order);
+    SmallVec<std::size_t, 8> keptSeqs;
+    for (std::size_t k : order) {
+        if (seqs.size(k) < minSize) continue;
+        removeGroup(left, seqs, k);
+        keptSeqs.push_back(k);
+    }
+
+    // 4-5. Groups of one value among the cards left, highest sum first.
+    Groups grps;
+    trios(left, grps);
+    assignGroups(_List, grps);
+    orderBySumDesc(grps, order);
+    SmallVec<std::size_t, 8> keptGrps;
+    for (std::size_t k : order) {
+        if (grps.size(k) < minSize) continue;
+        removeGroup(left, grps, k);
+        keptGrps.push_back(k);
+    }
+
+    for (std::size_t k : keptSeqs) {
+        _roboList.push_back(takeSpareList());
+        copyGroup(_roboList.back(), seqs, k);
+    }
+    for (std::size_t k : keptGrps) {
+        _roboList.push_back(takeSpareList());
+        copyGroup(_roboList.back(), grps, k);
+    }
+
+    // 6. What is left is the deadwood.
+    RoboCards.clear();
+    for (E e : left) RoboCards.push_back(*e);
+}
+
+void RobotMove::restartRoboList() {
+    for (CardList& l : _roboList) {
+        l.clear();
+        spareLists_.push_back(std::move(l));
+    }
+    _roboList.clear();
+}
+
+CardList RobotMove::takeSpareList() {
+    if (spareLists_.empty()) return {};
+    CardList l = std::move(spareLists_.back());
+    spareLists_.pop_back();
+    return l;
+}

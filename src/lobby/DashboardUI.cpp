@@ -1,0 +1,405 @@
+#include "lobby/DashboardUI.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "bonus/HiLoGameScript.h"
+#include "bonus/RouleteUI.h"
+#include "bonus/TimerController.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "lobby/AlertUI.h"
+#include "lobby/HelpUI.h"
+#include "lobby/LobbyArt.h"
+#include "lobby/LobbyWidgets.h"
+#include "lobby/PlayOnTableUI.h"
+#include "lobby/Preloader.h"
+#include "lobby/PrivateTableUI.h"
+#include "lobby/ProfileUI.h"
+#include "lobby/RateUs.h"
+#include "lobby/SettingUI.h"
+#include "progression/LevelManager.h"
+#include "progression/LevelUpPopup.h"
+#include "progression/QuestManager.h"
+#include "progression/QuestPopupUI.h"
+#include "services/EarnFreeChips.h"
+#include "services/LeaderboardManager.h"
+#include "state/GS.h"
+
+engine::Ref<DashboardUI> DashboardUI::Inst;
+
+namespace {
+const char* const kNotEnoughChips = "You do not have enough chips to play!";
+const char* const kPlayGamesPackage = "com.google.android.play.games";
+constexpr int kCoinCount = 14;
+constexpr float kBonusRestY = 25;
+constexpr float kBonusRaisedY = 50;
+}  // namespace
+
+void DashboardUI::awake() { Inst = ref<DashboardUI>(); }
+
+void DashboardUI::onDestroy() {
+    if (Inst.get() == this) Inst.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lobby opening
+
+void DashboardUI::start() {
+    Inst = ref<DashboardUI>();
+    GS* gs = GS::Inst.get();
+    TimerController* timer = TimerController::Inst.get();
+    if (timer && timer->isAbleToCollect())
+        if (auto* q = QuestManager::Inst.get()) q->ResetDailyQuest();
+
+    ShowMagicTimers();
+    SetuserDetail();
+    BuildCoinPaths();
+
+    if (!gs) return;
+    if (gs->fromSplash) {
+        FreshInstall();
+        if (timer && timer->isAbleToCollect()) RouleteUI::Create(node());
+        if (PromotionalEligible()) ShowPromotional();
+    } else {
+        if (auto* lb = LeaderboardManager::Inst.get()) lb->WriteUpdateData();
+        LevelManager* lm = LevelManager::Inst.get();
+        if (lm && lm->isLevelUp) {
+            lm->displayLevelUpScreen();
+        } else if (PromotionalEligible()) {
+            ShowPromotional();
+        } else if (engine::Random::range(0, 100) < 20 && !gs->_moreGames.empty()) {
+            lobbyui::openMoreGames(node());
+        } else if (engine::Random::range(0, 100) <= 14 && !engine::app().prefs().hasKey("rate")) {
+            gs->FabricCustomeEvents("RateUs");
+            RateUs::Create(node());
+        }
+    }
+    gs->fromSplash = false;
+    gs->isLossgame = false;
+}
+
+bool DashboardUI::PromotionalEligible() const {
+    GS* gs = GS::Inst.get();
+    if (!gs || !gs->promotionalDetail || !GS::internetAvail()) return false;
+    const auto& p = *gs->promotionalDetail;
+    if (engine::Random::range(0, 100) >= p.prob) return false;
+    return !p._promMainTex.empty() && !p._closeTex.empty() && p.displayCount <= 0;
+}
+
+void DashboardUI::ShowPromotional() {
+    GS* gs = GS::Inst.get();
+    GS::FabricCustomeEvents("Promotional");
+    if (gs->prompPrefeb) gs->prompPrefeb(node());
+    gs->promotionalDetail->displayCount += 1;
+}
+
+void DashboardUI::FreshInstall() {
+    GS* gs = GS::Inst.get();
+    auto& prefs = engine::app().prefs();
+    if (!engine::app().platform().isAppInstalled(kPlayGamesPackage)) {
+        const int count = prefs.getInt("GplusCount", 0);
+        if (count % 5 == 0) gs->ShowToastMsg("Google play games required for save your game progress and data.", 2);
+        prefs.setInt("GplusCount", count + 1);
+        prefs.flush();
+    } else if (prefs.hasKey("playgames")) {
+        if (prefs.getInt("playgames", 0) == 1) gs->AuthenticateGPG();
+    } else if (prefs.hasKey("sound")) {
+        gs->AuthenticateGPG();
+    } else {
+        AlertUI::Open(node(), "Google play SignIn",
+                      "Sign in with your Google play games account to safeguard your progress of game data,\n"
+                      "Do it later from settings.",
+                      {5, 6});
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header, badges, level bar
+
+void DashboardUI::SetuserDetail() {
+    GS* gs = GS::Inst.get();
+    if (!gs) return;
+    if (auto* p = profilePic.get()) p->sprite = gs->profilePic;
+    if (auto* t = userChip.get()) t->text = GS::FormatNumber(gs->myProfile.userChip);
+    if (auto* t = userName.get()) t->text = gs->myProfile.UserName;
+    if (auto* lb = LeaderboardManager::Inst.get()) lb->AuthenticateANDReport(gs->myProfile.userChip);
+    if (auto* q = QuestManager::Inst.get()) SetBadges(q->GetQuestCount(), q->GetAchiCount());
+    cancelInvoke("UpdateLevelProgress");
+    invoke(0.1, [this] { UpdateLevelProgress(); }, "UpdateLevelProgress");
+}
+
+void DashboardUI::UpdateQuestCount() {
+    if (auto* q = QuestManager::Inst.get()) SetBadges(q->PendingClaimCountQuest, q->PendingClaimCountAchi);
+}
+
+void DashboardUI::SetBadges(int quests, int achievements) {
+    auto set = [](const engine::Ref<engine::Text>& ref, int count) {
+        engine::Text* t = ref.get();
+        if (!t) return;
+        t->text = std::to_string(count);
+        if (engine::Node* parent = t->node().parent()) parent->setActive(count > 0);
+    };
+    set(questCountText, quests);
+    set(achivCountText, achievements);
+}
+
+void DashboardUI::UpdateLevelProgress() {
+    LevelManager* lm = LevelManager::Inst.get();
+    if (!lm) return;
+    if (auto* t = levelText.get()) t->text = std::to_string(lm->CurrentLevelData.Level);
+    engine::Image* bar = ProgressBar.get();
+    if (!bar) return;
+    engine::tween::cancelAll(bar->node());
+    const float target = static_cast<float>(lm->GetLevelPer()) / 100.0f;
+    bar->fillAmount = 0;
+    auto barRef = ProgressBar;
+    engine::tween::value(bar->node(), 0.0f, target, 0.5, [barRef](float v) {  // ValueUpdateAlpha
+        if (auto* b = barRef.get()) b->fillAmount = v;
+    }).setEase(engine::Ease::OutExpo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Play entries
+
+int32_t DashboardUI::fetchAutoassignChipToPlay() const {
+    GS* gs = GS::Inst.get();
+    if (!gs) return 0;
+    const int64_t b = gs->myProfile.userChip;
+    const int64_t m = b <= 50000 ? 20 : (b <= 1000000 ? 15 : 10);
+    for (int i = static_cast<int>(std::size(gs->privateBoot)) - 1; i >= 0; --i)
+        if (b >= m * gs->privateBoot[i]) return i;
+    return 0;
+}
+
+void DashboardUI::OnDashboardPlayClick(const std::string& command) {
+    GS* gs = GS::Inst.get();
+    if (!gs) return;
+    gs->PlaySFX(0);
+    const bool needsChips = command == "private" || command == "knock" || command == "noknock";
+    if (needsChips && !(gs->myProfile.userChip > gs->privateBoot[0])) {
+        AlertUI::Open(node(), "Alert", kNotEnoughChips, {2});
+        return;
+    }
+    if (command == "private") {
+        PrivateTableUI::Create(node());
+    } else if (command == "knock" || command == "noknock") {
+        Preloader::SetIfPresent(true);
+        gs->boot_amount = gs->privateBoot[fetchAutoassignChipToPlay()];
+        gs->_gameMode = command == "knock" ? gameMode::Classic : gameMode::NoKnock;
+        invoke(engine::Random::range(0.3f, 0.5f), [] {
+            if (auto* g = GS::Inst.get()) g->LoadPlayScene();
+        }, "LoadPlayScene");
+    } else if (command == "playontable") {
+        PlayOnTableUI::Create(node());
+    } else if (command == "hilo") {
+        HiLoGameScript::Create(node());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu entries
+
+void DashboardUI::OnDashboardBtnClick(const std::string& command) {
+    GS* gs = GS::Inst.get();
+    if (!gs) return;
+    gs->PlaySFX(0);
+    if (command == "quest" || command == "achievement") {
+        IsQuest = command == "quest";
+        QuestPopupUI::create(node(), IsQuest);
+    } else if (command == "profile") {
+        ProfileUI::Create(node());
+    } else if (command == "setting") {
+        SettingUI::Create(node());
+    } else if (command == "rules") {
+        HelpUI::Create(node());
+    } else if (command == "leaderboard") {
+        LeaderboardManager* lb = LeaderboardManager::Inst.get();
+        if (lb && lb->socialAuthenitcated()) {
+            lb->AuthenticateANDShowLeaderboard();
+        } else {
+            AlertUI::Open(node(), "Leaderboard", "Please sign in with google play services for access leaderboard.",
+                          {7, 8});
+        }
+    } else if (command == "bonus") {
+        ShowHideCollectBonus(false);
+    } else if (command == "share") {
+        auto& platform = engine::app().platform();
+        platform.share(platform.productName() + platform.version(), gs->_shareTxt + gs->getShareRateUrl(),
+                       gs->GameIconPath);
+    } else if (command == "rate") {
+        engine::app().platform().openUrl(gs->getShareRateUrl());
+    } else if (command == "moregame") {
+        lobbyui::openMoreGames(node());
+    } else if (command == "getchips") {
+        EarnFreeChips::Create(node());
+    }
+    std::string event = command;
+    std::transform(event.begin(), event.end(), event.begin(), [](unsigned char c) { return std::toupper(c); });
+    gs->FabricCustomeEvents(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collect bonus
+
+void DashboardUI::ShowMagicTimers() {
+    TimerController* timer = TimerController::Inst.get();
+    if (!timer) return;
+    if (timer->_time > 0) {
+        if (auto* b = _bonusObj.get()) b->setActive(false);
+        if (auto* t = bonus_txt.get()) t->text = timer->CollectTimer;
+    } else {
+        if (auto* b = _bonusObj.get()) b->setActive(true);
+        if (auto* t = bonus_txt.get()) t->text.clear();
+        if (!isopen) {
+            isopen = true;
+            ShowHideCollectBonus(true);
+        }
+    }
+}
+
+void DashboardUI::SetBonusButtonY(float y) {  // ValueUpdate
+    if (auto* n = bonusBtnObj.get()) {
+        engine::Vec3 p = n->localPosition();
+        n->setLocalPosition({p.x, y, p.z});
+    }
+}
+
+void DashboardUI::ShowHideCollectBonus(bool isShow) {
+    if (isShow) {
+        engine::Node* n = bonusBtnObj.get();
+        if (!n) return;
+        auto self = ref<DashboardUI>();
+        engine::tween::value(*n, kBonusRestY, kBonusRaisedY, 0.5, [self](float v) {
+            if (auto* d = self.get()) d->SetBonusButtonY(v);
+        }).setEase(engine::Ease::InExpo).setOnComplete([self] {
+            if (auto* d = self.get()) d->EnableParticle();
+        });
+    } else {
+        if (auto* b = bonusBtn.get()) b->interactable = false;
+        if (auto* b = bonusBtn1.get()) b->interactable = false;
+        onCollectChip();
+    }
+}
+
+void DashboardUI::EnableParticle() {
+    if (auto* b = bonusBtn.get()) b->interactable = true;
+    if (auto* b = bonusBtn1.get()) b->interactable = true;
+    if (auto* s = shineEffect.get()) s->setActive(true);
+}
+
+void DashboardUI::onCollectChip() {
+    if (!isopen) return;
+    isopen = false;
+    TimerController* timer = TimerController::Inst.get();
+    GS* gs = GS::Inst.get();
+    if (!timer || !gs || timer->_time > 0) return;
+    timer->_time = 1;
+    PathAnimation(gs->respective_chips[timer->_index], _bonuspath);
+    timer->AfterCollectChipStartTimer();
+    invoke(3.2, [this] { ChangeStoreChipFade(); }, "ChangeStoreChipFade");
+}
+
+void DashboardUI::ChangeStoreChipFade() {
+    if (auto* s = shineEffect.get()) s->setActive(false);
+    invoke(0.3, [this] {
+        engine::Node* n = bonusBtnObj.get();
+        if (!n) return;
+        auto self = ref<DashboardUI>();
+        engine::tween::value(*n, kBonusRaisedY, kBonusRestY, 0.5, [self](float v) {
+            if (auto* d = self.get()) d->SetBonusButtonY(v);
+        }).setEase(engine::Ease::InExpo);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coin flights
+
+std::vector<engine::Vec3> DashboardUI::BuildPath(const std::vector<engine::Ref<engine::Node>>& markers) {
+    // The lobby is drawn on the canvas itself, so a marker's screen point and its point on the lobby's
+    // plane are the same canvas position.
+    std::vector<engine::Vec3> points;
+    for (const auto& m : markers)
+        if (auto* n = m.get()) points.push_back(n->position());
+    if (points.size() != 4 || points.size() != markers.size()) return {};
+    return GS::AddCurve(points, 20);
+}
+
+void DashboardUI::BuildCoinPaths() {
+    _bonuspath = BuildPath(_curvebonusRef);
+    _questpath = BuildPath(_curvequestRef);
+    _achivPath = BuildPath(_curveAchivRef);
+    _levelpath = BuildPath(_curveLevelRef);
+}
+
+void DashboardUI::PathAnimation(int32_t chips, std::vector<engine::Vec3> path) {
+    CurrveCoinAnimations(chips, std::move(path));
+}
+
+void DashboardUI::CurrveCoinAnimations(int32_t chips, std::vector<engine::Vec3> path) {
+    GS* gs = GS::Inst.get();
+    if (!gs) return;
+    const float from = static_cast<float>(gs->myProfile.userChip);
+    const float to = static_cast<float>(gs->myProfile.userChip + chips);
+    if (auto* a = _StartAdding.get()) a->setTrigger("Start");
+    auto counter = userChip;
+    auto anim = _StartAdding;
+    engine::tween::value(node(), from, to, 2.0, [counter](float v) {  // CollectValueUpdate
+        if (auto* t = counter.get()) t->text = GS::FormatNumber(static_cast<int64_t>(v));
+    }).setEase(engine::Ease::OutExpo).setOnComplete([anim] {  // StopAnim
+        if (auto* a = anim.get()) a->setTrigger("Stop");
+    });
+    gs->myProfile.userChip += chips;
+    startCoroutine(CoinCollectAnimation(std::move(path)));
+    ShowToastDASHBOARD(chips, 2);
+}
+
+void DashboardUI::ShowToastDASHBOARD(int64_t chips, float /*wait*/) {
+    if (auto* gs = GS::Inst.get()) gs->startCoroutine(gs->ShowCustomToastMessage(chips, 2));
+}
+
+engine::Node& DashboardUI::MakeCoin() {
+    engine::Image& img = lobbyui::image(node(), "Coin", LobbyArt::kCoin, {64, 64}, {0, 0, 0});
+    img.raycastTarget = false;
+    return img.node();
+}
+
+engine::Task DashboardUI::CoinCollectAnimation(std::vector<engine::Vec3> path) {
+    if (path.empty()) co_return;
+    if (auto* gs = GS::Inst.get()) gs->PlaySFX(2);
+    for (int c = kCoinCount; c > 0; --c) {
+        engine::Node& coin = MakeCoin();
+        coin.setPosition(path.front());
+        coin.setLocalScale({0.5f, 0.5f, 0.5f});
+        auto coinRef = coin.ref();
+        const bool last = c == 1;
+        engine::tween::movePath(coin, path, 2.0).setEase(engine::Ease::OutExpo);
+        engine::tween::scale(coin, {0.22f, 0.22f, 0.22f}, 2.0).setEase(engine::Ease::OutExpo).setOnComplete(
+            [coinRef, last] {
+                if (last) FinishAnimLast(coinRef.get());
+                else FinishAnim(coinRef.get());
+            });
+        engine::tween::rotateLocal(coin, {0, 80, 0}, 0.4).setEase(engine::Ease::InExpo).setOnComplete([coinRef] {
+            FinishRotate(coinRef.get());
+        });
+        co_await engine::waitGame(0.1);
+    }
+}
+
+void DashboardUI::FinishRotate(engine::Node* coin) {
+    if (coin) engine::tween::rotateLocal(*coin, {0, 0, 0}, 0.8).setEase(engine::Ease::OutExpo);
+}
+
+void DashboardUI::FinishAnim(engine::Node* coin) {
+    if (coin) coin->destroy();
+}
+
+void DashboardUI::FinishAnimLast(engine::Node* coin) {
+    if (coin) coin->destroy();
+    if (auto* p = LevelUpPopup::Inst.get()) p->DestroyScreen();
+}

@@ -1,0 +1,149 @@
+#include "lobby/PrivateTableUI.h"
+
+#include <algorithm>
+
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "lobby/LobbyArt.h"
+#include "lobby/LobbyWidgets.h"
+#include "state/GS.h"
+
+engine::Ref<PrivateTableUI> PrivateTableUI::Inst;
+
+namespace {
+void setTicks(const std::array<engine::Ref<engine::Node>, 2>& ticks, bool first, bool second) {
+    if (auto* t = ticks[0].get()) t->setActive(first);
+    if (auto* t = ticks[1].get()) t->setActive(second);
+}
+constexpr float kTrackWidth = 520;
+}  // namespace
+
+PrivateTableUI& PrivateTableUI::Create(engine::Node& parent) {
+    engine::Node& root = parent.createChild("PrivateTableUI");
+    auto& ui = root.addComponent<PrivateTableUI>();
+    Inst = ui.ref<PrivateTableUI>();
+    ui.buildFrame(root, "Private Table", {860, 540});
+    engine::Node& panel = *ui.panel;
+    auto self = ui.ref<PrivateTableUI>();
+    const engine::Color ink = engine::Color::rgba8(90, 50, 20);
+
+    lobbyui::text(panel, "ModeLabel", "Mode", 28, {220, 40}, {-250, 170, 0}, ink).bold = true;
+    ui.modeTickMark[0] = lobbyui::tickOption(panel, "Classic", "Classic", {-250, 120, 0}, [self] {
+                             if (auto* u = self.get()) u->OnModeSelect(0);
+                         }).ref();
+    ui.modeTickMark[1] = lobbyui::tickOption(panel, "NoKnock", "No Knock", {-250, 68, 0}, [self] {
+                             if (auto* u = self.get()) u->OnModeSelect(1);
+                         }).ref();
+    lobbyui::text(panel, "SeatLabel", "Players", 28, {220, 40}, {200, 170, 0}, ink).bold = true;
+    ui.playerTickMark[0] = lobbyui::tickOption(panel, "Seats2", "2 Players", {200, 120, 0}, [self] {
+                               if (auto* u = self.get()) u->OnPlayerSelect(2);
+                           }).ref();
+    ui.playerTickMark[1] = lobbyui::tickOption(panel, "Seats3", "3 Players", {200, 68, 0}, [self] {
+                               if (auto* u = self.get()) u->OnPlayerSelect(3);
+                           }).ref();
+
+    lobbyui::text(panel, "BootLabel", "Boot Amount", 26, {300, 36}, {0, 0, 0}, ink);
+    auto& value = lobbyui::text(panel, "BootValue", "", 40, {300, 50}, {0, -44, 0}, engine::Color::rgba8(40, 120, 40));
+    value.bold = true;
+    ui.bootValueTxt = value.ref<engine::Text>();
+
+    auto& track = lobbyui::image(panel, "Slider", LobbyArt::kSliderTrack, {kTrackWidth, 24}, {0, -110, 0});
+    auto& slider = track.node().addComponent<engine::Slider>();
+    slider.wholeNumbers = true;
+    slider.addListener([self](float) {
+        if (auto* u = self.get()) u->OnSliderValueChange();
+    });
+    ui.betSlider = slider.ref<engine::Slider>();
+    auto& fill = lobbyui::image(track.node(), "Fill", LobbyArt::kSliderFill, {kTrackWidth, 24}, {0, 0, 0});
+    fill.type = engine::Image::Type::Filled;
+    fill.raycastTarget = false;
+    ui.fill_ = fill.ref<engine::Image>();
+    auto& knob = lobbyui::image(track.node(), "Knob", LobbyArt::kSliderKnob, {48, 48}, {-kTrackWidth / 2, 0, 0});
+    knob.raycastTarget = false;
+    ui.knob_ = knob.node().ref();
+
+    lobbyui::button(panel, "Play", LobbyArt::kButtonGreen, "Play", {220, 70}, {0, -200, 0}, [self] {
+        if (auto* u = self.get()) u->OnPlayBtnClick();
+    });
+    return ui;
+}
+
+void PrivateTableUI::awake() { Inst = ref<PrivateTableUI>(); }
+
+void PrivateTableUI::onDestroy() {
+    if (Inst.get() == this) Inst.reset();
+}
+
+void PrivateTableUI::start() {
+    PopupScreen::start();
+    GS* gs = GS::Inst.get();
+    engine::Slider* slider = betSlider.get();
+    if (!gs || !slider) return;
+    setTicks(playerTickMark, gs->totalPlayer == 2, gs->totalPlayer == 3);
+    setTicks(modeTickMark, gs->_gameMode == gameMode::Classic, gs->_gameMode == gameMode::NoKnock);
+
+    const int count = static_cast<int>(std::size(gs->privateBoot));
+    const int64_t balance = gs->myProfile.userChip;
+    int maxIndex = 0;
+    for (int i = 0; i < count; ++i)
+        if (gs->privateBoot[i] <= balance) maxIndex = i;
+    slider->minValue = 0;
+    slider->maxValue = static_cast<float>(maxIndex);
+    int position = -1;  // no stake at or above the last boot: the slider's clamp takes it to 0
+    for (int i = 0; i < count; ++i)
+        if (gs->privateBoot[i] >= gs->boot_amount) {
+            position = i;
+            break;
+        }
+    position = std::clamp(position, 0, maxIndex);
+    slider->setValueWithoutNotify(static_cast<float>(position));
+    bootAmount = gs->privateBoot[position];
+    if (auto* t = bootValueTxt.get()) t->text = GS::FormatNumber(bootAmount);
+}
+
+void PrivateTableUI::update() {
+    PopupScreen::update();
+    engine::Slider* slider = betSlider.get();
+    if (!slider) return;
+    const float t = slider->normalizedValue();
+    if (auto* f = fill_.get()) f->fillAmount = t;
+    if (auto* k = knob_.get()) k->setLocalPosition({-kTrackWidth / 2 + t * kTrackWidth, 0, 0});
+}
+
+void PrivateTableUI::OnSliderValueChange() {
+    GS* gs = GS::Inst.get();
+    engine::Slider* slider = betSlider.get();
+    if (!gs || !slider) return;
+    const int count = static_cast<int>(std::size(gs->privateBoot));
+    const int index = std::clamp(static_cast<int>(slider->value()), 0, count - 1);
+    bootAmount = gs->privateBoot[index];
+    gs->boot_amount = bootAmount;
+    if (auto* t = bootValueTxt.get()) t->text = GS::FormatNumber(bootAmount);
+}
+
+void PrivateTableUI::OnPlayBtnClick() {
+    if (closing()) return;
+    GS* gs = GS::Inst.get();
+    if (!gs) return;
+    gs->PlaySFX(0);
+    gs->boot_amount = bootAmount;
+    lobbyui::startTableSoon();
+    onCloseScreen();
+}
+
+void PrivateTableUI::OnPlayerSelect(int32_t seats) {
+    GS* gs = GS::Inst.get();
+    if (gs) gs->PlaySFX(0);
+    setTicks(playerTickMark, seats == 2, seats == 3);
+    if (gs) gs->totalPlayer = seats;
+}
+
+void PrivateTableUI::OnModeSelect(int32_t mode) {
+    GS* gs = GS::Inst.get();
+    if (gs) gs->PlaySFX(0);
+    setTicks(modeTickMark, mode == 0, mode == 1);
+    if (gs) gs->_gameMode = static_cast<gameMode>(mode);
+}

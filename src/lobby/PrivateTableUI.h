@@ -1,0 +1,42 @@
+#pragma once
+// The private table: a stake slider bounded by the balance, the seat and mode choices, a play button.
+#include <array>
+#include <cstdint>
+
+#include "engine/Ref.h"
+#include "lobby/PopupScreen.h"
+
+namespace engine {
+class Slider;
+class Image;
+}  // namespace engine
+
+class PrivateTableUI : public PopupScreen {
+public:
+    // The open screen, or null.
+    static engine::Ref<PrivateTableUI> Inst;
+
+    std::array<engine::Ref<engine::Node>, 2> modeTickMark;    // Classic, NoKnock
+    std::array<engine::Ref<engine::Node>, 2> playerTickMark;  // 2 seats, 3 seats
+    engine::Ref<engine::Text> bootValueTxt;                   // the chosen stake
+    engine::Ref<engine::Slider> betSlider;                    // position = index into the stake list
+    int64_t bootAmount = 0;                                   // the chosen stake
+
+    // Builds the screen as the top child of `parent`.
+    static PrivateTableUI& Create(engine::Node& parent);
+    void OnPlayerSelect(int32_t seats);
+    void OnModeSelect(int32_t mode);
+    // The slider moved: takes the stake at its position.
+    void OnSliderValueChange();
+    // Starts the table at the chosen stake and closes the screen.
+    void OnPlayBtnClick();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    engine::Ref<engine::Image> fill_;
+    engine::Ref<engine::Node> knob_;
+};

@@ -1,0 +1,70 @@
+#include "lobby/SettingUI.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/Text.h"
+#include "lobby/HelpUI.h"
+#include "lobby/LobbyArt.h"
+#include "lobby/LobbyWidgets.h"
+#include "state/GS.h"
+
+engine::Ref<SettingUI> SettingUI::Inst;
+
+SettingUI& SettingUI::Create(engine::Node& parent) {
+    engine::Node& root = parent.createChild("SettingUI");
+    auto& ui = root.addComponent<SettingUI>();
+    Inst = ui.ref<SettingUI>();
+    ui.closeOnBack = true;
+    ui.buildFrame(root, "Settings", {640, 460});
+    engine::Node& panel = *ui.panel;
+    auto self = ui.ref<SettingUI>();
+    auto on = [self](const char* cmd) {
+        return [self, cmd] {
+            if (auto* u = self.get()) u->OnSettingBtnClick(cmd);
+        };
+    };
+    auto& sound = lobbyui::button(panel, "Sound", LobbyArt::kButtonBlue, "", {300, 64}, {0, 90, 0}, on("sound"));
+    ui.soundText = lobbyui::text(sound.node(), "Label", "", 28, {280, 56}, {0, 0, 0}).ref<engine::Text>();
+    auto& vib = lobbyui::button(panel, "Vibrate", LobbyArt::kButtonBlue, "", {300, 64}, {0, 10, 0}, on("vibrate"));
+    ui.vibrateText = lobbyui::text(vib.node(), "Label", "", 28, {280, 56}, {0, 0, 0}).ref<engine::Text>();
+    lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {300, 64}, {0, -70, 0}, on("help"));
+    ui.versionNumber =
+        lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -170, 0}, engine::Color::rgba8(90, 50, 20))
+            .ref<engine::Text>();
+    return ui;
+}
+
+void SettingUI::start() {
+    PopupScreen::start();
+    if (auto* t = versionNumber.get()) t->text = "Version : " + engine::app().platform().version();
+    refresh();
+}
+
+void SettingUI::onDestroy() {
+    if (Inst.get() == this) Inst.reset();
+}
+
+void SettingUI::refresh() {
+    GS* gs = GS::Inst.get();
+    if (!gs) return;
+    if (auto* t = soundText.get()) t->text = gs->isSoundOn ? "Sound: On" : "Sound: Off";
+    if (auto* t = vibrateText.get()) t->text = gs->isVibrateOn ? "Vibrate: On" : "Vibrate: Off";
+}
+
+void SettingUI::OnSettingBtnClick(const std::string& command) {
+    GS* gs = GS::Inst.get();
+    if (gs) gs->PlaySFX(0);
+    if (!gs) return;
+    if (command == "sound") {
+        gs->isSoundOn = !gs->isSoundOn;
+        engine::app().audio().setMuted(!gs->isSoundOn);
+        refresh();
+    } else if (command == "vibrate") {
+        gs->isVibrateOn = !gs->isVibrateOn;
+        refresh();
+    } else if (command == "help") {
+        HelpUI::Create(lobbyui::popupParent());
+        onCloseScreen();
+    } else if (command == "close") {
+        onCloseScreen();
+    }
+}

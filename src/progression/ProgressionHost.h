@@ -1,0 +1,48 @@
+#pragma once
+// The one place where levels and quests reach the rest of the game: the global state's values,
+// the shared utilities and the screen (lobby or table) that hosts pop-ups and coin flights.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "progression/QuestVo.h"
+
+namespace engine {
+class Node;
+}
+
+namespace progression_host {
+
+// The player's level and the boot chips paid toward it (global state).
+int32_t& currentLevel();
+int64_t& currentLevelChips();
+// The live quest lists (global state).
+std::vector<QuestVo>& dailyQuests();
+std::vector<QuestVo>& mileStoneQuests();
+// No saved progress was found at start.
+bool isFirstRun();
+// Version number of the app that last saved.
+double storedVersion();
+// The running app's version text.
+std::string appVersion();
+
+// Chip amounts as every screen shows them.
+std::string formatNumber(int64_t chips);
+// Credits chips to the wallet at once (when no coin flight can carry them).
+void addChips(int64_t chips);
+// A sound effect by id.
+void playSfx(int32_t id);
+
+// The open lobby's root, or the table's, or null when neither is open.
+engine::Node* popupParent();
+bool lobbyOpen();
+// Starts the host screen's level-bonus coin flight; false when no screen can fly it.
+bool flyLevelBonus(int64_t chips);
+// Starts the lobby's quest (daily) or achievement coin flight; false when the lobby is not open.
+bool flyQuestBonus(int64_t chips, bool daily);
+// The level changed: the lobby refreshes its level bar.
+void levelChanged();
+// A quest was claimed: the lobby refreshes its badges.
+void questCountChanged();
+
+}  // namespace progression_host

@@ -1,0 +1,3 @@
+#pragma once
+// Kept for existing includes; the record lives with the global state.
+#include "state/QuestData.h"

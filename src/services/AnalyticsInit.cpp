@@ -1,0 +1,35 @@
+#include "services/AnalyticsInit.h"
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "state/GS.h"
+
+engine::Ref<AnalyticsInit> AnalyticsInit::Inst;
+
+AnalyticsInit& AnalyticsInit::ensure() {
+    if (auto* a = Inst.get()) return *a;
+    auto& node = engine::app().sceneRoot().createChild("AnalyticsInit");
+    return node.addComponent<AnalyticsInit>();
+}
+
+void AnalyticsInit::awake() {
+    Inst = ref<AnalyticsInit>();
+    node().dontDestroyOnLoad();
+}
+
+// The engine's sink needs no dependency check, so the sender is ready once it starts.
+void AnalyticsInit::start() { initialised_ = true; }
+
+void AnalyticsInit::onDestroy() {
+    if (Inst.get() == this) Inst.reset();
+}
+
+void AnalyticsInit::CustomeEvents(const std::string& name, const nlohmann::json& payload) {
+    if (!initialised_ || !GS::internetAvail()) return;
+    auto& sink = engine::app().analytics();
+    if (!payload.is_object() || payload.empty()) {
+        sink.logEvent(name);
+        return;
+    }
+    sink.logEvent(name, {{"data", payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}});
+}

@@ -1,0 +1,449 @@
+#include "state/GS.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "cards/CardFaces.h"
+#include "lobby/AlertUI.h"
+#include "services/AnalyticsInit.h"
+#include "services/LeaderboardManager.h"
+#include "services/ToastHelper.h"
+#include "state/PngEncoder.h"
+#include "state/QuestData.h"
+#include "state/StoredJson.h"
+
+engine::Ref<GS> GS::Inst;
+
+namespace {
+
+std::string& assetsOverride() {
+    static std::string dir;
+    return dir;
+}
+
+constexpr int kAvatarCount = 12;
+
+// 5 × boot without overflow for any stored or chosen boot.
+bool chipsAboveFiveBoots(int64_t chip, int64_t boot) {
+    return static_cast<__int128>(chip) > static_cast<__int128>(boot) * 5;
+}
+
+}  // namespace
+
+GS::GS() {
+    // Effect ids 0-5; id 1 is never played.
+    _Clips = {"sfx_button", "", "sfx_chips", "sfx_turn", "sfx_card", "sfx_levelup"};
+    for (int i = 1; i <= kAvatarCount; ++i) user_pic.push_back(engine::Sprite{"U_" + std::to_string(i)});
+    OriginalCard = cardFaceSprites();
+    BaseXmlFile = readAsset("robots.json");
+    alertPrefeb = [](engine::Node& parent) -> AlertUI& { return AlertUI::Create(parent); };
+}
+
+GS::~GS() = default;
+
+GS& GS::ensure() {
+    if (auto* gs = Inst.get()) return *gs;
+    auto& node = engine::app().sceneRoot().createChild("GS");
+    GS& gs = node.addComponent<GS>();
+    AnalyticsInit::ensure();
+    LeaderboardManager::ensure();
+    return gs;
+}
+
+std::string GS::assetsDir() {
+    if (!assetsOverride().empty()) return assetsOverride();
+    if (const char* env = std::getenv("TONK_ASSETS_DIR"); env && *env) return env;
+#ifdef TONK_ASSETS_DIR
+    return TONK_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+void GS::setAssetsDir(std::string dir) { assetsOverride() = std::move(dir); }
+
+std::string GS::readAsset(const std::string& name) {
+    std::ifstream f(std::filesystem::path(assetsDir()) / name, std::ios::binary);
+    if (!f) {
+        engine::log::warn("asset '{}' not found in '{}'", name, assetsDir());
+        return {};
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// --- lifecycle ---------------------------------------------------------------------------
+
+void GS::awake() {
+    Inst = ref<GS>();
+    node().dontDestroyOnLoad();
+    // A desktop has one pointer and no screen sleep to hold off, so there is nothing to switch.
+    ROBODetails = ROBODetail{};
+    card_colors = CardColor{};
+    writeIconFile();
+    auto& prefs = engine::app().prefs();
+    isSoundOn = prefs.getInt("sound", 1) == 1;
+    isVibrateOn = prefs.getInt("vibrate", 1) == 1;
+}
+
+void GS::start() { StartupLoad(); }
+
+void GS::onDestroy() {
+    if (Inst.get() == this) Inst.reset();
+}
+
+// Saving before the start-up load would write a new profile over the stored one.
+void GS::onApplicationPause(bool paused) {
+    if (paused && loaded_) SaveData();
+}
+
+void GS::onApplicationQuit() {
+    if (loaded_) SaveData();
+}
+
+void GS::writeIconFile() {
+    std::string path = (std::filesystem::path(engine::app().platform().cacheDir()) / "icon.png").string();
+    if (PngEncoder::writeFile(gameIcon, path)) {
+        GameIconPath = path;
+    } else {
+        // Sharing then goes without an attachment.
+        engine::log::debug("icon cache file '{}' could not be written", path);
+        GameIconPath.clear();
+    }
+}
+
+// --- storage -----------------------------------------------------------------------------
+
+void GS::StartupLoad() {
+    if (loaded_) return;
+    loaded_ = true;
+    auto& prefs = engine::app().prefs();
+
+    myProfile = PlayerDetail{};
+    CurrentLevelChips = 0;
+    currentLevel = 1;
+
+    if (prefs.hasKey("myProfile")) {
+        PlayerDetail legacy;
+        if (playerDetailFromText(prefs.getString("myProfile"), legacy)) {
+            legacy.UserName = stored::validUtf8(legacy.UserName);
+            myProfile = legacy;
+            SaveData();
+        } else {
+            // Unreadable: the profile under the current keys is kept as it is.
+            engine::log::debug("legacy profile record could not be read; dropped");
+        }
+        prefs.deleteKey("myProfile");
+        prefs.flush();
+    }
+
+    if (prefs.hasKey("profilePicIndex")) profilePicIndex = prefs.getInt("profilePicIndex", 0);
+
+    if (prefs.hasKey("version")) {
+        isFirst = false;
+        currentLevel = std::max<int32_t>(1, stored::parseInt32(prefs.getString("currentLevel")).value_or(1));
+        CurrentLevelChips = std::max<int64_t>(0, stored::parseInt64(prefs.getString("CurrentLevelChips")).value_or(0));
+        version = VersionNumber(prefs.getString("version"));
+        QuestData quests;
+        bool readable = questDataFromText(prefs.getString("Quest"), quests);
+        DailyQuests = std::move(quests.DailyQuest);
+        mileStoneQuests = std::move(quests.MilestoneQuest);
+        // Saved progress without any quests: an older version number makes the quest start-up
+        // merge this version's tables in, keeping whatever progress was read.
+        if (!readable || (DailyQuests.empty() && mileStoneQuests.empty())) version = 0;
+    }
+
+    myProfile = LoadPlayerInfo();
+    if (profilePicIndex < 0 || static_cast<size_t>(profilePicIndex) >= user_pic.size()) profilePicIndex = 0;
+    profilePic = user_pic.empty() ? engine::Sprite{} : user_pic[static_cast<size_t>(profilePicIndex)];
+
+    moreGameURLData();
+    promotionalGameURLData();
+
+    if (prefs.hasKey("robots")) {
+        std::string error;
+        if (roboDetailFromText(prefs.getString("robots"), ROBODetails, &error)) return;
+        auto payload = stored::parseObject(error);
+        FabricCustomeEvents("RobotSerializationException", payload ? *payload : nlohmann::json::object());
+    }
+    ReInitRobot();
+}
+
+PlayerDetail GS::LoadPlayerInfo() {
+    auto& prefs = engine::app().prefs();
+    PlayerDetail p;
+    std::string guest = "G-" + std::to_string(engine::Random::range(111111, 999999));
+    p.UserName = stored::validUtf8(prefs.getString("UserName", guest));
+    p.userChip = stored::parseInt64(prefs.getString("userChip", std::to_string(INITIALCHIP))).value_or(0);
+    p.profileUrl = stored::validUtf8(prefs.getString("profileUrl", ""));
+    p.totalKnockPlay = std::max(0, prefs.getInt("totalKnockPlay", 0));
+    p.totalNoKnockPlay = std::max(0, prefs.getInt("totalNoKnockPlay", 0));
+    p.totalKnockWin = std::max(0, prefs.getInt("totalKnockWin", 0));
+    p.totalNoKnockWin = std::max(0, prefs.getInt("totalNoKnockWin", 0));
+    p.isFBLogin = prefs.getInt("isFBLogin", 0) == 0;
+    return p;
+}
+
+void GS::SaveData() {
+    auto& e = engine::app();
+    auto& prefs = e.prefs();
+    prefs.setInt("vibrate", isVibrateOn ? 1 : 0);
+    prefs.setInt("sound", isSoundOn ? 1 : 0);
+    prefs.setString("robots", roboDetailToText(ROBODetails));
+    prefs.setString("version", e.platform().version());
+    SavePlayerInfo();
+}
+
+void GS::SavePlayerInfo() {
+    auto& prefs = engine::app().prefs();
+    prefs.setString("UserName", myProfile.UserName);
+    prefs.setString("userChip", std::to_string(myProfile.userChip));
+    prefs.setString("profileUrl", myProfile.profileUrl);
+    prefs.setInt("totalKnockPlay", myProfile.totalKnockPlay);
+    prefs.setInt("totalNoKnockPlay", myProfile.totalNoKnockPlay);
+    prefs.setInt("totalKnockWin", myProfile.totalKnockWin);
+    prefs.setInt("totalNoKnockWin", myProfile.totalNoKnockWin);
+    prefs.setInt("isFBLogin", myProfile.isFBLogin ? 0 : 1);
+    prefs.setString("CurrentLevelChips", std::to_string(CurrentLevelChips));
+    prefs.setString("currentLevel", std::to_string(currentLevel));
+    QuestData quests{DailyQuests, mileStoneQuests};
+    prefs.setString("Quest", questDataToText(quests));
+    if (!prefs.flush()) engine::log::error("saving the game state failed");
+}
+
+void GS::ReInitRobot() { ROBODetails = rosterFromText(BaseXmlFile); }
+
+float GS::VersionNumber(const std::string& text) { return stored::parseVersion(text); }
+
+// --- tables and scenes ---------------------------------------------------------------------
+
+bool GS::isQualifying(const RobotDetail& robot) const { return chipsAboveFiveBoots(robot.chip, boot_amount); }
+
+int32_t GS::qualifyingCount() const {
+    int32_t n = 0;
+    for (const auto& r : ROBODetails.RoboPlayerDetails)
+        if (r && isQualifying(*r)) ++n;
+    return n;
+}
+
+void GS::LoadPlayScene() {
+    if (_gameMode == gameMode::NoKnock) ++myProfile.totalNoKnockPlay;
+    else ++myProfile.totalKnockPlay;
+
+    ShuffleArray(ROBODetails.RoboPlayerDetails);
+    roboDetails.clear();
+    if (qualifyingCount() < totalPlayer) {
+        // One rebuild: a rebuilt roster that still falls short cannot gain robots by reshuffling,
+        // so the seats it cannot fill are filled by getRobo's fallbacks.
+        ReInitRobot();
+        ShuffleArray(ROBODetails.RoboPlayerDetails);
+    }
+    for (int32_t seat = 1; seat < totalPlayer; ++seat) roboDetails.push_back(getRobo(false));
+    LoadNextLevel("Playing");
+}
+
+// The first qualifying robot in roster order that is not seated. When none qualifies, the
+// richest robot not seated takes the seat with its wallet topped up to qualify; when every
+// roster robot is seated, a new robot joins the roster.
+RobotRef GS::pickRobot() const {
+    auto seated = [this](const RobotDetail& r) {
+        for (const auto& s : roboDetails)
+            if (s._detail && s._detail->userId == r.userId) return true;
+        return false;
+    };
+    for (const auto& r : ROBODetails.RoboPlayerDetails)
+        if (r && isQualifying(*r) && !seated(*r)) return r;
+
+    const int64_t topUp = std::max<int64_t>(INITIALCHIP, boot_amount > (INT64_MAX - 1) / 5 ? INT64_MAX : boot_amount * 5 + 1);
+    RobotRef richest;
+    for (const auto& r : ROBODetails.RoboPlayerDetails)
+        if (r && !seated(*r) && (!richest || r->chip > richest->chip)) richest = r;
+    if (richest) {
+        if (!isQualifying(*richest)) richest->chip = topUp;
+        return richest;
+    }
+    return nullptr;
+}
+
+TablePlayerInfo GS::getRobo(bool isShuffle) {
+    if (isShuffle) ShuffleArray(ROBODetails.RoboPlayerDetails);
+    TablePlayerInfo seat;
+    RobotRef robot = pickRobot();
+    if (!robot) {
+        int32_t id = 0;
+        for (const auto& r : ROBODetails.RoboPlayerDetails)
+            if (r) id = std::max(id, r->userId);
+        for (const auto& s : roboDetails)
+            if (s._detail) id = std::max(id, s._detail->userId);
+        robot = std::make_shared<RobotDetail>();
+        robot->userId = id < INT32_MAX ? id + 1 : id;
+        robot->username = fmt::format("Robot {}", robot->userId);
+        robot->chip = std::max<int64_t>(INITIALCHIP, boot_amount > (INT64_MAX - 1) / 5 ? INT64_MAX : boot_amount * 5 + 1);
+        ROBODetails.RoboPlayerDetails.push_back(robot);
+    }
+    seat._detail = robot;
+
+    const int n = static_cast<int>(robo_pic.size());
+    int picture = robot->userId;
+    if (robot->userId > n) picture = n >= 2 ? engine::Random::rangeInclusive(1, n - 1) : 1;
+    const std::string wanted = "U_" + std::to_string(picture);
+    for (const auto& pic : robo_pic)
+        if (pic.name == wanted) {
+            seat.playerProPic = pic;
+            break;
+        }
+    return seat;
+}
+
+void GS::LoadPlayAgainScene() {
+    if (_gameMode == gameMode::NoKnock) ++myProfile.totalNoKnockPlay;
+    else ++myProfile.totalKnockPlay;
+
+    for (auto& seat : roboDetails) {
+        if (seat._detail && seat._detail->chip >= boot_amount) continue;
+        TablePlayerInfo replacement = getRobo(true);  // the leaving robot is still seated here
+        seat = std::move(replacement);
+    }
+    LoadNextLevel("Playing");
+}
+
+void GS::LoadNextLevel(const std::string& name) {
+    if (name == "Playing") FabricCustomeEvents(_gameMode == gameMode::NoKnock ? "NoKnock" : "Classic");
+    engine::app().scenes().loadScene(name);
+}
+
+// --- shared utilities ------------------------------------------------------------------------
+
+std::string GS::FormatNumber(int64_t num) {
+    struct Scale { int64_t unit; char suffix; };
+    static constexpr Scale scales[] = {{1'000'000'000'000, 'T'}, {1'000'000'000, 'B'}, {1'000'000, 'M'}};
+    for (const auto& s : scales) {
+        if (num < s.unit) continue;
+        // Two decimals, rounded half away from zero on the exact quotient, trailing zeros dropped.
+        const int64_t hundredth = s.unit / 100;
+        int64_t whole = num / s.unit;
+        int64_t rest = num % s.unit;
+        int64_t cents = rest / hundredth;
+        if ((rest % hundredth) * 2 >= hundredth) ++cents;
+        if (cents == 100) {
+            ++whole;
+            cents = 0;
+        }
+        std::string out = std::to_string(whole);
+        if (cents != 0) {
+            out += '.';
+            out += static_cast<char>('0' + cents / 10);
+            if (cents % 10 != 0) out += static_cast<char>('0' + cents % 10);
+        }
+        out += s.suffix;
+        return out;
+    }
+    const bool negative = num < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(num) : static_cast<uint64_t>(num);
+    std::string digits = std::to_string(magnitude);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+engine::Color GS::HexToColor(const std::string& hex) {
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    float channel[4];
+    for (int k = 0; k < 4; ++k) {
+        size_t at = static_cast<size_t>(k) * 2;
+        int hi = at + 1 < hex.size() ? nibble(hex[at]) : -1;
+        int lo = at + 1 < hex.size() ? nibble(hex[at + 1]) : -1;
+        if (hi < 0 || lo < 0) {
+            engine::log::warn("Something Wrong with parse string to Hex !!");
+            return engine::Color::white();
+        }
+        channel[k] = static_cast<float>(hi * 16 + lo) / 255.f;
+    }
+    return {channel[0], channel[1], channel[2], channel[3]};
+}
+
+void GS::PlaySFX(int32_t id) {
+    if (!isSoundOn || id < 0 || static_cast<size_t>(id) >= _Clips.size() || _Clips[static_cast<size_t>(id)].empty())
+        return;
+    engine::app().audio().play(_Clips[static_cast<size_t>(id)], SFX);
+}
+
+void GS::ShowToastMsg(const std::string& text, int32_t duration) { ToastPlugin::ToastHelper::ShowToast(text, duration); }
+
+engine::Task GS::ShowCustomToastMessage(int64_t chips, float wait) {
+    co_await engine::wait(wait);
+    ShowToastMsg(fmt::format("{} chips added to your account.", chips), 2);
+}
+
+std::vector<engine::Vec3> GS::AddCurve(const std::vector<engine::Vec3>& points, int32_t segmentsCount) {
+    std::vector<engine::Vec3> path;
+    if (points.size() != 4 || segmentsCount <= 0) return path;
+    path.reserve(static_cast<size_t>(segmentsCount));
+    // A single segment would divide by zero; it is the start point.
+    if (segmentsCount == 1) {
+        path.push_back(points[0]);
+        return path;
+    }
+    for (int32_t i = 0; i < segmentsCount; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(segmentsCount - 1);
+        path.push_back(CalculateBezierPoint(t, points[0], points[1], points[2], points[3]));
+    }
+    return path;
+}
+
+engine::Vec3 GS::CalculateBezierPoint(float t, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3) {
+    float u = 1 - t;
+    float tt = t * t, uu = u * u;
+    float uuu = uu * u, ttt = tt * t;
+    engine::Vec3 p = p0 * uuu;
+    p += p1 * (3 * uu * t);
+    p += p2 * (3 * u * tt);
+    p += p3 * ttt;
+    return p;
+}
+
+bool GS::internetAvail() {
+    auto* e = engine::Engine::tryGet();
+    return e && e->platform().isNetworkReachable();
+}
+
+void GS::FabricCustomeEvents(const std::string& name, const nlohmann::json& payload) {
+    auto* analytics = AnalyticsInit::Inst.get();
+    if (!internetAvail() || !analytics) return;
+    analytics->CustomeEvents(name, payload.is_object() ? payload : nlohmann::json::object());
+}
+
+void GS::AuthenticateGPG() {
+    if (!internetAvail()) return;
+    if (auto* lb = LeaderboardManager::Inst.get()) lb->AuthenticateGplusService();
+}
+
+// --- cross-promotion -------------------------------------------------------------------------
+
+void GS::moreGameURLData() {
+    if (serviceURL.empty()) return;  // no service configured
+    engine::log::debug("more-games request: client not attached");
+}
+
+void GS::promotionalGameURLData() {
+    if (promotionalURL.empty()) return;  // no service configured
+    engine::log::debug("promotional request: client not attached");
+}

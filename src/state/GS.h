@@ -1,0 +1,196 @@
+#pragma once
+// The game's global state: one long-lived component, created with the first scene and kept
+// across scene changes. It owns the profile, chips, statistics, switches, the robot roster and
+// the robots at the current table, the table settings, the deck, level and quest progress, and
+// the scene-supplied assets many screens share; it loads and saves all of it and changes scenes.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cards/CARD.h"
+#include "cards/CardColor.h"
+#include "cards/Deck.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Sprites.h"
+#include "engine/Task.h"
+#include "services/MoreGames.h"
+#include "services/PromotionalDetail.h"
+#include "state/PlayerDetail.h"
+#include "state/Prefab.h"
+#include "state/QuestVo.h"
+#include "state/ROBODetail.h"
+#include "state/RgbaImage.h"
+#include "state/TablePlayerInfo.h"
+#include "state/gameMode.h"
+
+class AlertUI;
+class PrivateTableUI;
+class PlayOnTableUI;
+class CardCell;
+class CoinCollectCell;
+
+class GS : public engine::Component {
+public:
+    // The single instance (set at creation).
+    static engine::Ref<GS> Inst;
+
+    // --- supplied by the scene -----------------------------------------------------------
+    Prefab<engine::Component> profilePrefeb, settingPrefeb, helpPrefeb, rateUsPrefeb;  // lobby screens
+    Prefab<engine::Component> rouletePrefeb, freeRoulleteprefeb;                       // daily wheel, free spin
+    Prefab<engine::Component> LevelUpPrefeb;                                           // level-up pop-up
+    Prefab<engine::Component> questPopup;                                              // quest pop-up
+    Prefab<AlertUI> alertPrefeb;                                                       // the alert pop-up
+    Prefab<PrivateTableUI> privatePrefeb;                                              // private table
+    Prefab<PlayOnTableUI> playonTablePrefeb;                                           // table list
+    Prefab<engine::Component> moreGamePrefeb, prompPrefeb;                             // cross-promotion pop-ups
+    Prefab<engine::Component> FreeChips;                                               // free-chips screen
+    Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
+    Prefab<CardCell> cardPrefeb;                                                       // card view
+    Prefab<CoinCollectCell> coincollectPrefeb;                                         // flying boot chip
+    RgbaImage gameIcon = RgbaImage::gameIcon();  // written to the icon cache file at creation
+    std::vector<std::string> _Clips;             // sound effect clips by id
+    int SFX = 0;                                 // the audio source all effects play on
+    std::vector<engine::Sprite> OriginalCard;    // the 52 card faces
+    std::vector<engine::Sprite> user_pic;        // avatars "U_1" … for the player and the robots
+    std::string BaseXmlFile;                     // the initial robot roster text
+    std::string _shareTxt;                       // text of the share message
+    std::string androidAppLink;                  // this game's store page (a setting; empty = none)
+    std::string storeLink;                       // the developer page of the store (a setting)
+    int64_t INITIALCHIP = 50000;                 // a new player's chips
+
+    // --- held at run time ----------------------------------------------------------------
+    int32_t totalPlayer = 2;             // seats at the table including the player
+    int32_t turnNumber = 0;              // player index whose turn comes next
+    int64_t boot_amount = 0;             // the table's boot
+    gameMode _gameMode = gameMode::Classic;
+    bool isSoundOn = true, isVibrateOn = true;
+    bool fromSplash = true;              // the lobby has not opened yet in this run
+    bool isLossgame = false;             // the player left a table
+    PlayerDetail myProfile;
+    ROBODetail ROBODetails;              // the roster
+    std::vector<TablePlayerInfo> roboDetails;  // robots at the table; element i is player index i + 1
+    CardList totalCards;                 // the deck; the last element is the top card
+    std::vector<engine::Sprite>& robo_pic = user_pic;  // the robots' picture set: the same list
+    int32_t profilePicIndex = 0;         // the player's avatar in user_pic
+    engine::Sprite profilePic;           // the player's avatar
+    CardColor card_colors;
+    std::array<int64_t, 19> privateBoot{500,   1000,  2000,  3000,   5000,   7000,   10000,  15000,  20000, 25000,
+                                        30000, 40000, 50000, 75000, 100000, 150000, 200000, 300000, 500000};
+    std::array<int32_t, 5> magic_time{60, 120, 240, 360, 480};          // collect-timer lengths
+    std::array<int32_t, 5> respective_chips{500, 750, 1000, 1500, 2000};  // chips per collect step
+    int32_t currentLevel = 1;
+    int64_t CurrentLevelChips = 0;       // bets counted toward the next level
+    std::vector<QuestVo> DailyQuests, mileStoneQuests;
+    bool isFirst = true;                 // no saved progress was found at start
+    float version = 0;                   // version of the app that last saved
+    int32_t HiLoRewardXChips = 0;        // Hi-Lo multiplier
+    std::string GameIconPath;            // the icon cache file (empty when it could not be written)
+    std::optional<PromotionalDetail> promotionalDetail;  // the current banner, none until one arrives
+    std::vector<MoreGames> _moreGames;
+    std::string serviceURL, promotionalURL;  // cross-promotion endpoints (settings; empty = none)
+
+    GS();
+    ~GS() override;
+
+    // Creates the instance, with the analytics and play-games components beside it, on a node of
+    // the current scene when none exists; returns it.
+    static GS& ensure();
+    // Folder of the data files: a runtime override, else $TONK_ASSETS_DIR, else the built-in one.
+    static std::string assetsDir();
+    static void setAssetsDir(std::string dir);
+
+    // --- storage ---------------------------------------------------------------------------
+    // Loads profile, level, quests and roster from the store (runs once, from start()).
+    void StartupLoad();
+    // Writes switches, roster and version, then the profile keys, and flushes the store.
+    void SaveData();
+    // Writes the profile, statistics, level and quests, and flushes the store.
+    void SavePlayerInfo();
+    // A profile built from the stored keys.
+    PlayerDetail LoadPlayerInfo();
+    // Replaces the roster with the initial roster text (robots' chips back to their start).
+    void ReInitRobot();
+
+    // --- tables and scenes -----------------------------------------------------------------
+    // A roster robot may sit at the current table: chip strictly above five boots.
+    bool isQualifying(const RobotDetail& robot) const;
+    int32_t qualifyingCount() const;
+    // Starts a new table: counts the play, seats robots, loads "Playing".
+    void LoadPlayScene();
+    // One robot for one seat (see the seating rules in GS.cpp).
+    TablePlayerInfo getRobo(bool isShuffle);
+    // Another hand at the same table: broke robots are replaced, then "Playing" loads.
+    void LoadPlayAgainScene();
+    // Changes scene (a table load is reported to analytics under the mode's name).
+    void LoadNextLevel(const std::string& name);
+
+    // --- shared utilities ------------------------------------------------------------------
+    // Chip amounts: "#,0" below a million, else "0.##" millions, billions or trillions + M/B/T.
+    static std::string FormatNumber(int64_t num);
+    // "RRGGBBAA" → colour; opaque white (and a logged warning) when it does not parse.
+    static engine::Color HexToColor(const std::string& hex);
+    // Plays sound effect `id` on the effects source when sound is on.
+    void PlaySFX(int32_t id);
+    // A native toast (callers pass 2 or 3).
+    static void ShowToastMsg(const std::string& text, int32_t duration);
+    // After `wait` real seconds, toasts "<chips> chips added to your account.".
+    engine::Task ShowCustomToastMessage(int64_t chips, float wait);
+    // The 4-point cubic Bezier sampled at `segmentsCount` points from p0 to p3 (empty unless 4 points).
+    static std::vector<engine::Vec3> AddCurve(const std::vector<engine::Vec3>& points, int32_t segmentsCount);
+    static engine::Vec3 CalculateBezierPoint(float t, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2,
+                                             engine::Vec3 p3);
+    // Whether the platform reports any network.
+    static bool internetAvail();
+    // The store page of this game.
+    const std::string& getShareRateUrl() const { return androidAppLink; }
+    // The developer page of the store.
+    const std::string& getSTORELink() const { return storeLink; }
+    // Forwards an analytics event (dropped without network or analytics component).
+    static void FabricCustomeEvents(const std::string& name, const nlohmann::json& payload = nlohmann::json::object());
+    // Starts the play-games sign-in when network is reachable.
+    static void AuthenticateGPG();
+
+    // --- the deck ----------------------------------------------------------------------------
+    // A new shuffled 52-card deck in totalCards (the face array keeps its shuffled order).
+    void ShuffleCardAssign() { totalCards = deck::buildDeck(OriginalCard); }
+    // Forward Fisher–Yates shuffle in place.
+    template <class T>
+    static void ShuffleArray(std::vector<T>& array) { deck::ShuffleArray(array); }
+    // One backward shuffling pass in place.
+    template <class T>
+    static void ShuffleList(std::vector<T>& list) { deck::ShuffleList(list); }
+    // By suit, then value; returns the same list.
+    static CardList& SortByValueColor(CardList& array) { return deck::SortByValueColor(array); }
+    // By value, equal values in suit order; returns the same list.
+    static CardList& SortbyValue(CardList& array) { return deck::SortbyValue(array); }
+
+    // --- cross-promotion -------------------------------------------------------------------
+    // Starts the more-games request (nothing without a configured service).
+    void moreGameURLData();
+    // Starts the promotional request (nothing without a configured service).
+    void promotionalGameURLData();
+
+    // --- lifecycle -------------------------------------------------------------------------
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+
+    // The stored version text as a number ("0.1.0" → 0.1).
+    static float VersionNumber(const std::string& text);
+    // Text of an asset file in assetsDir(); empty when it cannot be read.
+    static std::string readAsset(const std::string& name);
+
+private:
+    void writeIconFile();
+    RobotRef pickRobot() const;
+    bool loaded_ = false;
+};

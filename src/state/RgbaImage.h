@@ -1,0 +1,14 @@
+#pragma once
+// A small picture held as 8-bit RGBA pixels, rows top to bottom.
+#include <cstdint>
+#include <vector>
+
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // The game's icon: a card on green felt, drawn in code.
+    static RgbaImage gameIcon(int size = 64);
+};
