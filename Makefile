@@ -1,8 +1,10 @@
-# Quick start:  make run   (build and start the game)
-#               make test  (build and run every test)
-JOBS ?= $(shell nproc)
+# Quick start:  make run   (install what is missing, build, start the game)
+#               make test  (install what is missing, build, run every test)
+# Build jobs: all cores up to 6; override with JOBS=n.
+JOBS ?= $(shell n=$$(nproc); [ $$n -gt 6 ] && n=6; echo $$n)
+ARGS ?=
 
-.PHONY: run test deps build build-asan test-asan bench clean
+.PHONY: run run-headless test test-unit test-fast test-asan build build-asan build-debug deps bench ci clean
 
 deps:
 	@scripts/install-deps
@@ -11,21 +13,37 @@ build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-run: build
-	./build/release/tonk $(ARGS)
-
-test: build
-	ctest --preset release
+build-debug: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
 
 build-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
+run: build
+	./build/release/tonk $(ARGS)
+
+run-headless: build
+	./build/release/tonk --headless $(ARGS)
+
+test: build
+	ctest --preset release
+
+test-unit: build
+	ctest --preset unit
+
+test-fast: build
+	ctest --preset fast
+
 test-asan: build-asan
 	ctest --preset asan
 
 bench: build
-	./build/release/bench/tonk_bench
+	./build/release/bench/tonk_bench $(ARGS)
+
+ci:
+	CI=true .ci/run
 
 clean:
 	rm -rf build

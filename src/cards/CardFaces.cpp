@@ -19,3 +19,9 @@ std::vector<engine::Sprite> cardFaceSprites() {
         for (int rank = 1; rank <= 13; ++rank) faces.push_back(engine::Sprite{cardfaces::faceName(suit, rank)});
     return faces;
 }
+
+void registerCardSprites(engine::SpriteRegistry& registry) {
+    const engine::Vec2 size{cardfaces::kCardWidth, cardfaces::kCardHeight};
+    for (const engine::Sprite& face : cardFaceSprites()) registry.add(face.name, size);
+    registry.add(cardfaces::kCardBackName, size);
+}

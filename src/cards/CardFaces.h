@@ -25,8 +25,4 @@ std::string faceName(char suitLetter, int rank);
 // The 52 face pictures in a fixed order: suits L, K, C, F, each from rank 1 to 13.
 std::vector<engine::Sprite> cardFaceSprites();
 // Registers the 52 faces and the back, each at the card size.
-inline void registerCardSprites(engine::SpriteRegistry& registry) {
-    const engine::Vec2 size{cardfaces::kCardWidth, cardfaces::kCardHeight};
-    for (const engine::Sprite& face : cardFaceSprites()) registry.add(face.name, size);
-    registry.add(cardfaces::kCardBackName, size);
-}
+void registerCardSprites(engine::SpriteRegistry& registry);

@@ -1,6 +1,6 @@
 #include "cards/Deck.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/Log.h"
 
 namespace deck {
 namespace {
@@ -55,7 +55,7 @@ CardList buildDeck(std::vector<engine::Sprite>& originalCard) {
     for (const engine::Sprite& sprite : originalCard) {
         auto card = std::make_shared<CARD>(sprite);
         if (!card->setCardDetail()) {
-            spdlog::error("deck: face picture '{}' has no rank; deck stopped at {} cards", sprite.name,
+            engine::log::error("deck: face picture '{}' has no rank; deck stopped at {} cards", sprite.name,
                                cards.size());
             return cards;
         }

@@ -1,5 +1,6 @@
 #include "cards/RobotMove.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -55,25 +56,33 @@ private:
     std::unique_ptr<T[]> heap_;
 };
 
-// A working element: the address of a CardRef inside the caller's list, so the search can read
-// the card and hand out the very same reference when it builds its results.
-using E = const CardRef*;
+// A working element: the address of a CardRef inside the caller's list (so results hand out the
+// very same reference) with the fields the rules read cached beside it.
+struct W {
+    const CardRef* ref;
+    const CARD* card;
+    int32_t value;
+    CardType suit;
+};
+using E = W;
 using Buf = SmallVec<E, 16>;
 
-int32_t val(E e) { return (*e)->card_value; }
-CardType suit(E e) { return (*e)->card_type; }
+inline E element(const CardRef& c) { return W{&c, c.get(), c->card_value, c->card_type}; }
+inline int32_t val(const E& e) { return e.value; }
+inline CardType suit(const E& e) { return e.suit; }
+// b's value is one above a's (widened: a value is whatever a picture name spelled).
+inline bool follows(const E& a, const E& b) { return static_cast<int64_t>(val(a)) + 1 == val(b); }
 
-bool availByName(const Buf& b, E e) {
-    const CARD* c = e->get();
-    for (E x : b) {
-        if (x->get() == c || (*x)->card_name == c->card_name) return true;
+bool availByName(const Buf& b, const E& e) {
+    for (const E& x : b) {
+        if (x.card == e.card || x.card->card_name == e.card->card_name) return true;
     }
     return false;
 }
 
 void fill(Buf& b, const CardList& list) {
     b.clear();
-    for (const CardRef& c : list) b.push_back(&c);
+    for (const CardRef& c : list) b.push_back(element(c));
 }
 
 template <class Less>
@@ -91,20 +100,20 @@ void insertionSort(Buf& b, Less less) {
 
 // Same orders as deck::SortByValueColor / deck::SortbyValue, on working elements.
 void sortByValueColor(Buf& b) {
-    insertionSort(b, [](E x, E y) { return suit(x) < suit(y); });
+    insertionSort(b, [](const E& x, const E& y) { return suit(x) < suit(y); });
     for (std::size_t i = 0; i < b.size(); ++i)
         for (std::size_t j = i + 1; j < b.size(); ++j)
             if (suit(b[i]) == suit(b[j]) && val(b[j]) < val(b[i])) std::swap(b[i], b[j]);
 }
 void sortByValue(Buf& b) {
-    insertionSort(b, [](E x, E y) { return suit(x) < suit(y); });
-    insertionSort(b, [](E x, E y) { return val(x) < val(y); });
+    insertionSort(b, [](const E& x, const E& y) { return suit(x) < suit(y); });
+    insertionSort(b, [](const E& x, const E& y) { return val(x) < val(y); });
 }
 
 bool validSequence(const Buf& b) {
     if (b.size() < 2) return false;
     for (std::size_t i = 0; i + 1 < b.size(); ++i)
-        if (val(b[i + 1]) != val(b[i]) + 1 || suit(b[i + 1]) != suit(b[i])) return false;
+        if (!follows(b[i], b[i + 1]) || suit(b[i + 1]) != suit(b[i])) return false;
     return true;
 }
 bool validTrio(const Buf& b) {
@@ -114,7 +123,7 @@ bool validTrio(const Buf& b) {
     return true;
 }
 
-// A set of groups stored flat: group g is items[starts(g) .. ends[g]).
+// A set of groups stored flat: group g is items[begin(g) .. ends[g]).
 struct Groups {
     Buf items;
     SmallVec<std::size_t, 8> ends;
@@ -122,22 +131,26 @@ struct Groups {
     std::size_t count() const { return ends.size(); }
     std::size_t begin(std::size_t g) const { return g == 0 ? 0 : ends[g - 1]; }
     std::size_t size(std::size_t g) const { return ends[g] - begin(g); }
-    int32_t sum(std::size_t g) const {
-        int32_t s = 0;
+    int64_t sum(std::size_t g) const {
+        int64_t s = 0;
         for (std::size_t k = begin(g); k < ends[g]; ++k) s += val(items[k]);
         return s;
     }
+    void clear() {
+        items.clear();
+        ends.clear();
+    }
     void emit(const Buf& run) {
-        for (E e : run) items.push_back(e);
+        for (const E& e : run) items.push_back(e);
         ends.push_back(items.size());
     }
 };
 
-void allPureSortedSeq(const Buf& s, Groups& out) {
-    if (s.size() < 2) return;
+void allPureSortedSeq(const E* s, std::size_t n, Groups& out) {
+    if (n < 2) return;
     Buf run;
-    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-        if (val(s[i]) + 1 == val(s[i + 1])) {
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (follows(s[i], s[i + 1])) {
             if (!availByName(run, s[i])) run.push_back(s[i]);
             if (!availByName(run, s[i + 1])) run.push_back(s[i + 1]);
         } else {
@@ -148,8 +161,7 @@ void allPureSortedSeq(const Buf& s, Groups& out) {
     if (run.size() > 2) out.emit(run);
 }
 
-void allTriosSeq(const Buf& s, Groups& out) {
-    const std::size_t n = s.size();
+void allTriosSeq(const E* s, std::size_t n, Groups& out) {
     if (n < 2) return;
     Buf grp;
     for (std::size_t i = 0; i < n; ++i) {
@@ -173,12 +185,13 @@ void pureSequences(const Buf& in, Groups& out) {
     Buf sorted;
     sorted.assign(in);
     sortByValueColor(sorted);
-    Buf part;
+    // Sorted by suit, each suit's cards are one stretch; take the stretches in the order C, F, L, K.
     for (CardType t : {CardType::C, CardType::F, CardType::L, CardType::K}) {
-        part.clear();
-        for (E e : sorted)
-            if (suit(e) == t) part.push_back(e);
-        allPureSortedSeq(part, out);
+        std::size_t first = 0;
+        while (first < sorted.size() && suit(sorted[first]) != t) ++first;
+        std::size_t last = first;
+        while (last < sorted.size() && suit(sorted[last]) == t) ++last;
+        allPureSortedSeq(sorted.begin() + first, last - first, out);
     }
 }
 
@@ -186,7 +199,80 @@ void trios(const Buf& in, Groups& out) {
     Buf sorted;
     sorted.assign(in);
     sortByValue(sorted);
-    allTriosSeq(sorted, out);
+    allTriosSeq(sorted.begin(), sorted.size(), out);
+}
+
+// Fast forms of pureSequences / trios for the usual hand: every card a distinct (suit, value) with
+// a value below 16. Cards are placed in a per-suit bit mask, so runs and equal values are read off
+// the bits without sorting. They give exactly what the general forms give; when a hand is not of
+// that kind (or two cards of one found meld share a name) they return false and the caller uses
+// the general forms.
+struct SuitTable {
+    uint32_t mask[4] = {0, 0, 0, 0};
+    uint8_t idx[4][16];  // position in the source list; read only where the mask bit is set
+
+    bool build(const Buf& cards) {
+        if (cards.size() > 255) return false;
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const auto s = static_cast<uint32_t>(cards[i].suit);
+            const auto v = static_cast<uint32_t>(cards[i].value);
+            if (s > 3 || v > 15 || (mask[s] >> v & 1u)) return false;
+            mask[s] |= 1u << v;
+            idx[s][v] = static_cast<uint8_t>(i);
+        }
+        return true;
+    }
+};
+
+// Names of different cards usually differ in their first or last character; check those first.
+inline bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || (a.front() == b.front() && a.back() == b.back())) && a == b;
+}
+
+bool namesDistinct(const Buf& g) {
+    for (std::size_t i = 0; i < g.size(); ++i)
+        for (std::size_t j = i + 1; j < g.size(); ++j)
+            if (sameName(g[i].card->card_name, g[j].card->card_name)) return false;
+    return true;
+}
+
+bool fastSequences(const Buf& cards, Groups& out) {
+    SuitTable t;
+    if (!t.build(cards)) return false;
+    Buf run;
+    for (CardType suitType : {CardType::C, CardType::F, CardType::L, CardType::K}) {
+        const auto s = static_cast<uint32_t>(suitType);
+        uint32_t m = t.mask[s];
+        while (m) {
+            const int low = __builtin_ctz(m);
+            const int len = __builtin_ctz(~(m >> low));
+            if (len >= 3) {
+                run.clear();
+                for (int v = low; v < low + len; ++v) run.push_back(cards[t.idx[s][v]]);
+                if (!namesDistinct(run)) return false;
+                out.emit(run);
+            }
+            m &= ~(((1u << len) - 1u) << low);
+        }
+    }
+    return true;
+}
+
+bool fastTrios(const Buf& cards, Groups& out) {
+    SuitTable t;
+    if (!t.build(cards)) return false;
+    const uint32_t any2 = (t.mask[0] & (t.mask[1] | t.mask[2] | t.mask[3])) | (t.mask[1] & (t.mask[2] | t.mask[3])) |
+                          (t.mask[2] & t.mask[3]);
+    Buf grp;
+    for (uint32_t m = any2; m; m &= m - 1) {
+        const int v = __builtin_ctz(m);
+        grp.clear();
+        for (uint32_t s = 0; s < 4; ++s)
+            if (t.mask[s] >> v & 1u) grp.push_back(cards[t.idx[s][v]]);
+        if (!namesDistinct(grp)) return false;
+        out.emit(grp);
+    }
+    return true;
 }
 
 // Group indices ordered by value sum, largest first; equal sums keep the order found.
@@ -195,7 +281,7 @@ void orderBySumDesc(const Groups& g, SmallVec<std::size_t, 8>& order) {
     for (std::size_t k = 0; k < g.count(); ++k) order.push_back(k);
     for (std::size_t i = 1; i < order.size(); ++i) {
         std::size_t key = order[i];
-        int32_t keySum = g.sum(key);
+        int64_t keySum = g.sum(key);
         std::size_t j = i;
         while (j > 0 && g.sum(order[j - 1]) < keySum) {
             order[j] = order[j - 1];
@@ -207,9 +293,9 @@ void orderBySumDesc(const Groups& g, SmallVec<std::size_t, 8>& order) {
 
 void removeGroup(Buf& from, const Groups& g, std::size_t k) {
     for (std::size_t i = g.begin(k); i < g.ends[k]; ++i) {
-        const CARD* c = g.items[i]->get();
+        const CARD* c = g.items[i].card;
         for (std::size_t j = 0; j < from.size(); ++j) {
-            if (from[j]->get() == c) {
+            if (from[j].card == c) {
                 from.eraseAt(j);
                 break;
             }
@@ -217,9 +303,18 @@ void removeGroup(Buf& from, const Groups& g, std::size_t k) {
     }
 }
 
+// Overwrites dst element by element: a reference assigned over itself costs no count update,
+// and repeated searches over one hand mostly rewrite the same cards.
+void assignCards(CardList& dst, const E* first, const E* last) {
+    const auto n = static_cast<std::size_t>(last - first);
+    const std::size_t keep = std::min(n, dst.size());
+    for (std::size_t i = 0; i < keep; ++i) dst[i] = *first[i].ref;
+    dst.resize(keep);
+    for (const E* e = first + keep; e != last; ++e) dst.push_back(*e->ref);
+}
+
 void copyGroup(CardList& dst, const Groups& g, std::size_t k) {
-    dst.clear();
-    for (std::size_t i = g.begin(k); i < g.ends[k]; ++i) dst.push_back(*g.items[i]);
+    assignCards(dst, g.items.begin() + g.begin(k), g.items.begin() + g.ends[k]);
 }
 
 // Replaces dst with the groups; reuses the storage of the lists already there.
@@ -233,6 +328,12 @@ void appendGroups(std::vector<CardList>& dst, const Groups& g) {
         dst.emplace_back();
         copyGroup(dst.back(), g, k);
     }
+}
+
+bool holds(const Buf& b, const CARD* c) {
+    for (const E& x : b)
+        if (x.card == c) return true;
+    return false;
 }
 
 bool storedIn(const std::vector<CardList>& lists, const CardList* p) {
@@ -283,12 +384,10 @@ GroupType RobotMove::CheckHitCardsGroupType(const CardList& _list, const CardRef
     if (!_cell) return GroupType::None;
     Buf b;
     for (const CardRef& c : _list) {
-        bool seen = false;
-        for (E x : b) seen = seen || x->get() == c.get();
-        if (!seen) b.push_back(&c);
+        if (!holds(b, c.get())) b.push_back(element(c));
     }
-    b.push_back(&_cell);
-    insertionSort(b, [](E x, E y) { return val(x) < val(y); });
+    b.push_back(element(_cell));
+    insertionSort(b, [](const E& x, const E& y) { return val(x) < val(y); });
     if (validSequence(b)) return GroupType::Pure;
     if (validTrio(b)) return GroupType::Trio;
     return GroupType::None;
@@ -322,7 +421,7 @@ void RobotMove::AllPureSortedSeq(const CardList& list) {
     Buf in;
     fill(in, list);
     Groups g;
-    allPureSortedSeq(in, g);
+    allPureSortedSeq(in.begin(), in.size(), g);
     appendGroups(_List, g);
 }
 
@@ -348,7 +447,7 @@ void RobotMove::AllTriosSeq(const CardList& list) {
     Buf in;
     fill(in, list);
     Groups g;
-    allTriosSeq(in, g);
+    allTriosSeq(in.begin(), in.size(), g);
     appendGroups(_List, g);
 }
 
@@ -365,14 +464,15 @@ void RobotMove::MakeAllRoboPossibleSequence(const CardList& array, int _length) 
     Buf left;
     for (const CardRef& c : array) {
         if (!c) continue;
-        bool seen = false;
-        for (E x : left) seen = seen || x->get() == c.get();
-        if (!seen) left.push_back(&c);
+        if (!holds(left, c.get())) left.push_back(element(c));
     }
 
     // 2-3. Sequences, highest sum first; the qualifying ones leave the hand.
     Groups seqs;
-    pureSequences(left, seqs);
+    if (!fastSequences(left, seqs)) {
+        seqs.clear();
+        pureSequences(left, seqs);
+    }
     SmallVec<std::size_t, 8> order;
     orderBySumDesc(seqs, order);
     SmallVec<std::size_t, 8> keptSeqs;
@@ -384,7 +484,10 @@ void RobotMove::MakeAllRoboPossibleSequence(const CardList& array, int _length) 
 
     // 4-5. Groups of one value among the cards left, highest sum first.
     Groups grps;
-    trios(left, grps);
+    if (!fastTrios(left, grps)) {
+        grps.clear();
+        trios(left, grps);
+    }
     assignGroups(_List, grps);
     orderBySumDesc(grps, order);
     SmallVec<std::size_t, 8> keptGrps;
@@ -404,8 +507,7 @@ void RobotMove::MakeAllRoboPossibleSequence(const CardList& array, int _length) 
     }
 
     // 6. What is left is the deadwood.
-    RoboCards.clear();
-    for (E e : left) RoboCards.push_back(*e);
+    assignCards(RoboCards, left.begin(), left.end());
 }
 
 void RobotMove::restartRoboList() {

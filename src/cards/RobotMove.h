@@ -18,9 +18,6 @@ public:
     std::vector<CardList> _List;      // scratch result of the last PureSequeces / Trios call
     CardList RoboCards;               // the cards the last meld search left outside melds
 
-    RobotMove() = default;
-    virtual ~RobotMove() = default;
-
     // Value sum of RoboCards: the deadwood the last meld search left.
     int32_t roboDeadwood() const;
 
@@ -64,6 +61,20 @@ public:
 
     // Empties _roboList, keeping the emptied lists' storage for the next searches.
     void restartRoboList();
+
+    // --- robot decisions (on explicit hands; the table versions read the seated robot's hand) ---
+    // True: draw from the deck; false: take the open card (it fits a spread or a kept meld).
+    bool RobotChooseCard(const CardList& hand, const CardRef& openCard, const std::vector<CardList>& spreads);
+    // Restarts _roboList, sets tmpList to the distinct cards of hand and runs the meld search.
+    void MakeAllPossible(const CardList& hand, int length);
+    // The discard: the highest card outside sequences and pairs, else the highest card of the hand.
+    CardRef backCard(const CardList& hand);
+    // Removes the card (by name) from RoboCards.
+    void RemoveCardFromList(const CardRef& _card);
+    // The same decisions for robot `roboIndex` (player index 1 or 2) at the open table.
+    bool RobotChooseCard(int32_t roboIndex);
+    void MakeAllPossible(int32_t roboIndex, int length);
+    CardRef backCard(int32_t roboIndex);
 
 private:
     CardList takeSpareList();

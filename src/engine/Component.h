@@ -30,7 +30,8 @@ public:
     void setEnabled(bool e);
     // Enabled and on a node that is active in the hierarchy.
     bool isActiveAndEnabled() const;
-    // Deferred destroy of this component alone.
+    // Deferred destroy of this component alone: refs read null at once, its sequences and
+    // delayed calls stop, onDisable fires now and onDestroy when it is collected.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
     template <class T = Component>
@@ -41,8 +42,11 @@ public:
     virtual void awake() {}       // once, when first active
     virtual void onEnable() {}
     virtual void start() {}       // once, before the first update
-    virtual void update() {}      // every frame while active and enabled
-    virtual void fixedUpdate() {} // every physics step (0.02 s of game time)
+    // Every frame while active and enabled. The base versions of update() and fixedUpdate() do
+    // nothing and take the component off the engine's per-frame list, so an override must not
+    // call Component::update() / Component::fixedUpdate().
+    virtual void update() { noUpdate_ = true; }
+    virtual void fixedUpdate() { noFixedUpdate_ = true; }  // every physics step (0.02 s of game time)
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -82,6 +86,11 @@ private:
     bool started_ = false;
     bool enabledHooked_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyed_ = false;
+    bool destroyHooked_ = false;  // onDestroy delivered
+    bool noUpdate_ = false;       // update() is the base no-op
+    bool noFixedUpdate_ = false;  // fixedUpdate() is the base no-op
+    int updateSlot_ = -1;         // index in the engine's update list
+    int fixedSlot_ = -1;          // index in the engine's physics list
     AliveToken alive_ = makeAliveToken();
 };
 

@@ -89,10 +89,19 @@ public:
     // Calls fn for every component of both trees (snapshot; destroyed ones skipped).
     void forEachComponent(const std::function<void(Component&)>& fn);
 
-private:
+    void queueCollect(Node& n);         // a destroyed subtree root, freed at the end of the frame
+    void queueCollect(Component& c);    // a component destroyed on its own
+    void trackComponent(Component& c);  // joins the update and physics lists
+    // Frees everything destroyed so far (end of frame, scene loads, shutdown).
     void collectDestroyed();
+
+private:
     void runStarts();
     void runUpdates();
+    void runPhysics();
+    void destroySceneContent();
+    static void compact(std::vector<Component*>& list, int Component::*slot);
+    void untrack(Component& c);
 
     Services services_;
     std::unique_ptr<Node> sceneRoot_;
@@ -105,6 +114,13 @@ private:
     SceneManager scenes_;
     SpriteRegistry sprites_;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Component*> updaters_;       // components whose update() may do something
+    std::vector<Component*> fixedUpdaters_;  // same for fixedUpdate()
+    bool updatersDirty_ = false;
+    bool fixedDirty_ = false;
+    std::vector<Node*> collectNodes_;
+    std::vector<Component*> collectComponents_;
+    Engine* previous_ = nullptr;
     bool collectPending_ = false;
     bool paused_ = false;
     bool quit_ = false;

@@ -1,6 +1,12 @@
 #pragma once
 // Pointer, keyboard and back-key input. Backends queue raw events; the engine routes them
-// at the start of the next frame to the topmost active, interactable target.
+// at the start of the next frame to the topmost active raycast target.
+//
+// A press goes to the first component, on the hit node or up its ancestors, whose
+// onPointerDown returns true; the release goes to that same component, and a click follows
+// when the pointer is released over it without a drag. Past dragThreshold the drag is offered
+// the same way through onBeginDrag. Nothing under a CanvasGroup with interactable off hears
+// anything (the hit still stops there, so input never falls through to what lies below).
 #include <deque>
 #include <string>
 
@@ -40,13 +46,16 @@ public:
     // Pixels (canvas units) the pointer must travel before a press becomes a drag.
     float dragThreshold = 6.0f;
 
-    // Topmost active raycast target under the point, or nullptr.
+    // Topmost active raycast target under the point, or nullptr. Survivors of scene loads
+    // count as drawn over the scene; a CanvasGroup with blocksRaycasts off hides its subtree.
     Node* hitTest(Vec2 pos) const;
 
     InputField* focusedField() const;
     void focus(InputField* field);
 
     // --- engine side ----------------------------------------------------------------
+    bool hasQueued() const { return !queue_.empty(); }
+    bool backQueued() const { return backQueued_; }
     void beginFrame();  // routes queued events; called by the engine
     void clear();       // forgets presses and drags (scene change)
 
@@ -64,10 +73,14 @@ private:
     Vec2 pointerPos_{};
     Vec2 pressPos_{};
     bool dragging_ = false;
+    bool dragTried_ = false;       // a drag was offered for this press (once per press)
     Ref<Node> pressTarget_;        // node hit on press
     Ref<Component> pressReceiver_; // component that took the press
     Ref<Component> dragReceiver_;  // component that took the drag
     Ref<Component> focus_;
+    Ref<Component> lastClickReceiver_;  // for double-click counting
+    int lastClickCount_ = 0;
+    double lastClickTime_ = -1e9;
 };
 
 }  // namespace engine

@@ -85,7 +85,7 @@ public:
 
     // --- active state -------------------------------------------------------------
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     // --- components ---------------------------------------------------------------
@@ -156,6 +156,8 @@ private:
     }
     void markDestroyed();
     void propagateActive(bool nowActive);
+    void refreshActive();
+    static void syncComponent(Component& c);
 
     std::string name_;
     Node* parent_ = nullptr;
@@ -167,6 +169,7 @@ private:
     Vec2 size_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // cached: active_ here and on every ancestor
     bool destroyed_ = false;
     AliveToken alive_ = makeAliveToken();
 };

@@ -1,5 +1,6 @@
 #include "engine/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -29,8 +30,13 @@ int Random::rangeInclusive(int a, int b) {
 }
 
 float Random::range(float minInclusive, float maxInclusive) {
-    if (maxInclusive <= minInclusive) return minInclusive;
-    return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * (static_cast<double>(generator()() >> 11) * 0x1.0p-53 * (1.0 + 0x1.0p-52)));
+    if (!(maxInclusive > minInclusive)) return minInclusive;
+    // k / 2^53 with k uniform over 0..2^53: every step of the grid is equally likely and both
+    // ends can come out.
+    constexpr uint64_t kSteps = uint64_t{1} << 53;
+    double u = static_cast<double>(std::uniform_int_distribution<uint64_t>(0, kSteps)(generator())) / static_cast<double>(kSteps);
+    double v = static_cast<double>(minInclusive) + (static_cast<double>(maxInclusive) - minInclusive) * u;
+    return std::clamp(static_cast<float>(v), minInclusive, maxInclusive);
 }
 
 }  // namespace engine

@@ -41,6 +41,8 @@ public:
     void waitUntil(detail::TaskRoot* root, std::coroutine_handle<> h, std::function<bool()> pred);
 
     // --- driven by the engine's frame ----------------------------------------------
+    // The frame now running: waits registered during frame n resume at frame n + 1 at the earliest.
+    void setFrame(uint64_t frame);
     // Resumes every sequence waiting for a physics step.
     void runPhysicsWaiters();
     // Resumes frame waiters, due timed waits and due delayed calls (real now / game now).

@@ -27,9 +27,10 @@ public:
 
     Tween& setDelay(double seconds);
     Tween& setEase(Ease e);
-    // Plays forth and back; loops < 0 repeats forever, otherwise that many one-way legs.
+    // Plays forth and back; loops < 0 repeats forever, otherwise that many one-way legs in all
+    // (2 = there and back).
     Tween& setLoopPingPong(int loops = -1);
-    // Restarts from the beginning; loops < 0 repeats forever.
+    // Restarts from the beginning; loops < 0 repeats forever, otherwise that many runs in all.
     Tween& setLoopRestart(int loops = -1);
     Tween& setIgnoreTimeScale(bool ignore = true);
     // Called after every step with the eased value (Value tweens) or the eased t (others).
@@ -38,7 +39,6 @@ public:
     Tween& setOnComplete(std::function<void()> fn);
     // Called when the delay is over and the tween begins to move.
     Tween& setOnStart(std::function<void()> fn);
-    // Orients nothing; path points are passed through in order (straight segments).
 
     TweenId id() const { return id_; }
     Kind kind() const { return kind_; }
@@ -52,7 +52,8 @@ public:
     ~Tween();
     // Advances by dt of this tween's clock; returns false once finished or dead.
     bool step(double dt);
-    // Seconds of this tween's clock until it ends (or its delay ends), for the jump clock.
+    // Seconds of this tween's clock until its delay ends or, once running, until it completes
+    // (infinity for endless loops), for the jump clock.
     double remaining() const;
     bool usesRealTime() const { return ignoreTimeScale_; }
     void cancel() { finished_ = true; cancelled_ = true; }
@@ -63,7 +64,9 @@ public:
     bool fromCaptured = false;
 
 private:
+    friend class TweenManager;
     void apply(float eased);
+    void captureFrom(Node& n);
     TweenId id_;
     Kind kind_;
     Ref<Node> node_;
@@ -95,13 +98,17 @@ public:
     void cancelAll(const Node& node, bool callComplete = false);
     bool isTweening(const Node& node) const;
     size_t count() const;
-    // Real seconds until the next tween ends or starts (infinity when none).
+    // Real seconds until the next tween ends or starts (infinity when none). Cheap: the minimum
+    // is kept up to date by step() and add().
     double nextDeadline(double timeScale) const;
+    // Nodes were destroyed: their tweens are dropped on the next step; the deadline is refreshed.
+    void noteNodesDestroyed() { deadlineDirty_ = true; }
     void clear();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    mutable bool deadlineDirty_ = false;
 };
 
 // Creators. Each returns the new tween for chained setters; keep its id(), not the reference.

@@ -170,10 +170,13 @@ void DashboardUI::UpdateLevelProgress() {
 int32_t DashboardUI::fetchAutoassignChipToPlay() const {
     GS* gs = GS::Inst.get();
     if (!gs) return 0;
-    const int64_t b = gs->myProfile.userChip;
+    return AutoassignIndex(gs->myProfile.userChip, gs->privateBoot.data(), static_cast<int32_t>(gs->privateBoot.size()));
+}
+
+int32_t DashboardUI::AutoassignIndex(int64_t b, const int64_t* boots, int32_t count) {
     const int64_t m = b <= 50000 ? 20 : (b <= 1000000 ? 15 : 10);
-    for (int i = static_cast<int>(std::size(gs->privateBoot)) - 1; i >= 0; --i)
-        if (b >= m * gs->privateBoot[i]) return i;
+    for (int32_t i = count - 1; i >= 0; --i)
+        if (b >= m * boots[i]) return i;
     return 0;
 }
 
@@ -233,7 +236,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
         platform.share(platform.productName() + platform.version(), gs->_shareTxt + gs->getShareRateUrl(),
                        gs->GameIconPath);
     } else if (command == "rate") {
-        engine::app().platform().openUrl(gs->getShareRateUrl());
+        if (!gs->getShareRateUrl().empty()) engine::app().platform().openUrl(gs->getShareRateUrl());
     } else if (command == "moregame") {
         lobbyui::openMoreGames(node());
     } else if (command == "getchips") {

@@ -55,6 +55,8 @@ public:
     void OnDashboardPlayClick(const std::string& command);
     // Index into the stake list for quick play at the current balance.
     int32_t fetchAutoassignChipToPlay() const;
+    // The quick-play rule itself: the highest stake the balance covers twenty, fifteen or ten times over.
+    static int32_t AutoassignIndex(int64_t balance, const int64_t* boots, int32_t count);
     // Menu buttons ("quest", "achievement", "profile", "setting", "rules", "leaderboard", "bonus",
     // "share", "rate", "moregame", "getchips"); every press is reported as an analytics event.
     void OnDashboardBtnClick(const std::string& command);

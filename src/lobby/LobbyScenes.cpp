@@ -16,6 +16,8 @@
 #include "lobby/LoginUI.h"
 #include "lobby/Preloader.h"
 #include "lobby/Rotate.h"
+#include "progression/LevelManager.h"
+#include "progression/QuestManager.h"
 #include "state/GS.h"
 
 namespace lobbyscenes {
@@ -72,9 +74,17 @@ engine::Button& menuButton(engine::Node& parent, DashboardUI& lobby, const char*
 
 }  // namespace
 
-void buildSplash(engine::Node& root) {
+void ensureLongLived() {
     lobbyui::registerSprites();
+    GS::ensure();
+    LevelManager::ensure();
+    QuestManager::ensure();
     TimerController::Ensure();
+    lobbyui::installPrefabs();
+}
+
+void buildSplash(engine::Node& root) {
+    ensureLongLived();
     engine::Node& splash = root.createChild("Splash");
     splash.setSize({1280, 720});
     lobbyui::image(splash, "Background", LobbyArt::kSplashBg, {1280, 720}, {0, 0, 0});
@@ -87,8 +97,7 @@ void buildSplash(engine::Node& root) {
 }
 
 void buildDashboard(engine::Node& root) {
-    lobbyui::registerSprites();
-    TimerController::Ensure();
+    ensureLongLived();
     engine::Node& n = root.createChild("Dashboard");
     n.setSize({1280, 720});
     auto& lobby = n.addComponent<DashboardUI>();

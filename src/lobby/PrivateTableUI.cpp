@@ -85,23 +85,31 @@ void PrivateTableUI::start() {
     setTicks(playerTickMark, gs->totalPlayer == 2, gs->totalPlayer == 3);
     setTicks(modeTickMark, gs->_gameMode == gameMode::Classic, gs->_gameMode == gameMode::NoKnock);
 
-    const int count = static_cast<int>(std::size(gs->privateBoot));
-    const int64_t balance = gs->myProfile.userChip;
-    int maxIndex = 0;
-    for (int i = 0; i < count; ++i)
-        if (gs->privateBoot[i] <= balance) maxIndex = i;
+    const int32_t count = static_cast<int32_t>(gs->privateBoot.size());
+    const int32_t maxIndex = SliderMax(gs->myProfile.userChip, gs->privateBoot.data(), count);
     slider->minValue = 0;
     slider->maxValue = static_cast<float>(maxIndex);
-    int position = -1;  // no stake at or above the last boot: the slider's clamp takes it to 0
-    for (int i = 0; i < count; ++i)
-        if (gs->privateBoot[i] >= gs->boot_amount) {
-            position = i;
-            break;
-        }
-    position = std::clamp(position, 0, maxIndex);
+    const int32_t position = SliderStart(gs->boot_amount, maxIndex, gs->privateBoot.data(), count);
     slider->setValueWithoutNotify(static_cast<float>(position));
     bootAmount = gs->privateBoot[position];
     if (auto* t = bootValueTxt.get()) t->text = GS::FormatNumber(bootAmount);
+}
+
+int32_t PrivateTableUI::SliderMax(int64_t balance, const int64_t* boots, int32_t count) {
+    int32_t maxIndex = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (boots[i] <= balance) maxIndex = i;
+    return maxIndex;
+}
+
+int32_t PrivateTableUI::SliderStart(int64_t lastBoot, int32_t maxIndex, const int64_t* boots, int32_t count) {
+    int32_t position = -1;  // no stake at or above the last boot: the slider's clamp takes it to 0
+    for (int32_t i = 0; i < count; ++i)
+        if (boots[i] >= lastBoot) {
+            position = i;
+            break;
+        }
+    return std::clamp(position, 0, std::max(maxIndex, 0));
 }
 
 void PrivateTableUI::update() {

@@ -30,6 +30,10 @@ public:
     void OnSliderValueChange();
     // Starts the table at the chosen stake and closes the screen.
     void OnPlayBtnClick();
+    // Slider bounds: the last stake the balance covers (0 when none does).
+    static int32_t SliderMax(int64_t balance, const int64_t* boots, int32_t count);
+    // Slider start: the first stake at or above the last boot, clamped into 0..maxIndex.
+    static int32_t SliderStart(int64_t lastBoot, int32_t maxIndex, const int64_t* boots, int32_t count);
 
     void awake() override;
     void start() override;

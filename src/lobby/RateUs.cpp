@@ -44,7 +44,8 @@ void RateUs::OnrateUsClick(const std::string& command) {
         prefs.setInt("rate", 1);
         prefs.setString("rateDate", LocalClock::format(LocalClock::now()));
         prefs.flush();
-        if (auto* gs = GS::Inst.get()) engine::app().platform().openUrl(gs->getShareRateUrl());
+        if (auto* gs = GS::Inst.get(); gs && !gs->getShareRateUrl().empty())
+            engine::app().platform().openUrl(gs->getShareRateUrl());
     } else if (command == "close") {
         onCloseScreen();
     }

@@ -14,7 +14,7 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
     auto& ui = root.addComponent<SettingUI>();
     Inst = ui.ref<SettingUI>();
     ui.closeOnBack = true;
-    ui.buildFrame(root, "Settings", {640, 460});
+    ui.buildFrame(root, "Settings", {640, 500});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<SettingUI>();
     auto on = [self](const char* cmd) {
@@ -27,8 +27,9 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
     auto& vib = lobbyui::button(panel, "Vibrate", LobbyArt::kButtonBlue, "", {300, 64}, {0, 10, 0}, on("vibrate"));
     ui.vibrateText = lobbyui::text(vib.node(), "Label", "", 28, {280, 56}, {0, 0, 0}).ref<engine::Text>();
     lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {300, 64}, {0, -70, 0}, on("help"));
+    lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "Sign In", {300, 64}, {0, -150, 0}, on("gplus"));
     ui.versionNumber =
-        lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -170, 0}, engine::Color::rgba8(90, 50, 20))
+        lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -205, 0}, engine::Color::rgba8(90, 50, 20))
             .ref<engine::Text>();
     return ui;
 }
@@ -61,6 +62,14 @@ void SettingUI::OnSettingBtnClick(const std::string& command) {
     } else if (command == "vibrate") {
         gs->isVibrateOn = !gs->isVibrateOn;
         refresh();
+    } else if (command == "gplus") {
+        auto& prefs = engine::app().prefs();
+        if (prefs.getInt("playgames", 0) != 0) prefs.setInt("playgames", 0);
+        else GS::AuthenticateGPG();
+        prefs.flush();
+    } else if (command == "more") {
+        lobbyui::openMoreGames(lobbyui::popupParent());
+        onCloseScreen();
     } else if (command == "help") {
         HelpUI::Create(lobbyui::popupParent());
         onCloseScreen();

@@ -13,7 +13,7 @@ public:
 
     // Builds the screen as the top child of `parent`.
     static SettingUI& Create(engine::Node& parent);
-    // "sound", "vibrate", "help", "close".
+    // "sound", "vibrate", "gplus", "help", "more", "close".
     void OnSettingBtnClick(const std::string& command);
 
     void start() override;

@@ -40,15 +40,8 @@ public:
     // A new table row.
     static LevelData getLevel(int32_t Level, int64_t BonusChips, int64_t TargetBet);
 
-    // --- table arithmetic ----------------------------------------------------------
-    // The fixed rows of levels 1-100.
-    static std::vector<LevelData> buildFixedLevels();
-    // The row after `row` by the extension rule (bonus and target each up a tenth, truncated).
-    static LevelData extendedRow(const LevelData& row);
     // Appends extension rows until the table holds `count` levels.
     void extendTo(size_t count);
-    // The row of `level` (levels below 1 read as 1), extending the table when needed.
-    const LevelData& rowOf(int32_t level);
-    // Percent of `target` reached by `chips`, as the level bar shows it.
-    static int64_t percentOf(int64_t chips, int64_t target);
+    // The row of `level`, extending the table when needed.
+    LevelData rowOf(int32_t level);
 };

@@ -7,6 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "progression/LevelManager.h"
+#include "progression/LevelTable.h"
 #include "progression/ProgressionArt.h"
 #include "progression/ProgressionHost.h"
 
@@ -41,6 +43,11 @@ LevelUpPopup::~LevelUpPopup() {
 
 std::string LevelUpPopup::messageFor(int64_t chips) {
     return "Congratulations! \n You got " + progression_host::formatNumber(chips) + " Coins";
+}
+
+LevelUpPopup& LevelUpPopup::create(Node& parent) {
+    LevelManager* lm = LevelManager::Inst.get();
+    return create(parent, lm ? lm->LastLevelUpData : level_table::fixedLevels().front());
 }
 
 LevelUpPopup& LevelUpPopup::create(Node& parent, const LevelData& row) {
@@ -121,7 +128,10 @@ void LevelUpPopup::collect() {
         // No screen to fly the coins: pay at once and close as the last coin would.
         progression_host::addChips(completed.BonusChips);
         DestroyScreen();
+        return;
     }
+    // A flight without a path lands no coin; the pop-up must not stay up for good.
+    invoke(kCloseFallback, [this] { DestroyScreen(); }, {}, Clock::Real);
 }
 
 void LevelUpPopup::DestroyScreen() {

@@ -31,6 +31,8 @@ public:
 
     // Builds the pop-up as the top child of `parent` for the completed level `row`.
     static LevelUpPopup& create(engine::Node& parent, const LevelData& row);
+    // The same for the level completed last (the level controller's LastLevelUpData).
+    static LevelUpPopup& create(engine::Node& parent);
     // The message for a bonus of `chips`.
     static std::string messageFor(int64_t chips);
 
@@ -38,6 +40,8 @@ public:
     void onDestroy() override;
     // Shrinks the pop-up away and destroys it (called when the last bonus coin lands).
     void DestroyScreen();
+    // Seconds after collecting at which the pop-up closes itself if no last coin has landed.
+    static constexpr double kCloseFallback = 6.0;
 
     bool collected() const { return collected_; }
     bool closing() const { return closing_; }

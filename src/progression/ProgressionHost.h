@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "progression/QuestVo.h"
+#include "state/QuestVo.h"
 
 namespace engine {
 class Node;
@@ -23,8 +23,10 @@ std::vector<QuestVo>& mileStoneQuests();
 bool isFirstRun();
 // Version number of the app that last saved.
 double storedVersion();
-// The running app's version text.
-std::string appVersion();
+// The running app's version, read as the stored one is.
+double appVersion();
+// Makes sure the global state has loaded the store (start-up order does not matter then).
+void loadState();
 
 // Chip amounts as every screen shows them.
 std::string formatNumber(int64_t chips);
@@ -36,7 +38,7 @@ void playSfx(int32_t id);
 // The open lobby's root, or the table's, or null when neither is open.
 engine::Node* popupParent();
 bool lobbyOpen();
-// Starts the host screen's level-bonus coin flight; false when no screen can fly it.
+// Starts the level-bonus coin flight of the lobby, else of the table; false when neither can fly it.
 bool flyLevelBonus(int64_t chips);
 // Starts the lobby's quest (daily) or achievement coin flight; false when the lobby is not open.
 bool flyQuestBonus(int64_t chips, bool daily);

@@ -1,11 +1,12 @@
 #include "progression/QuestManager.h"
 
-#include <algorithm>
-#include <cstdlib>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "progression/ProgressionHost.h"
+#include "progression/QuestPopupUI.h"
+#include "progression/QuestRules.h"
+#include "state/GS.h"
 
 engine::Ref<QuestManager> QuestManager::Inst;
 
@@ -23,133 +24,56 @@ QuestManager& QuestManager::ensure() {
 
 QuestVo QuestManager::GetQuestVO(int32_t id, std::string Name, QuestType questType, int64_t TargetValue,
                                  int64_t Bonus, gameMode tableType) {
-    QuestVo vo;
-    vo.id = id;
-    vo.Name = std::move(Name);
-    vo.questType = questType;
-    vo.TargetValue = TargetValue;
-    vo.Bonus = Bonus;
-    vo.tableType = tableType;
-    return vo;
-}
-
-std::vector<QuestVo> QuestManager::dailyTable() {
-    using Q = QuestType;
-    using M = gameMode;
-    return {
-        GetQuestVO(0, "Play Classic games for 20 times", Q::PlayGame, 20, 1000, M::Classic),
-        GetQuestVO(1, "Play No Knock mode for 10 times", Q::PlayGame, 10, 500, M::NoKnock),
-        GetQuestVO(2, "Won any games for 10 times", Q::WonGame, 10, 1500, M::Classic),
-        GetQuestVO(3, "Watch video for 5 times", Q::WatchVideo, 5, 1000, M::Classic),
-        GetQuestVO(4, "Bet Chips", Q::PlayGameChips, 50000, 2000, M::Classic),
-        GetQuestVO(5, "Won Chips", Q::WonGameChips, 20000, 1500, M::Classic),
-    };
-}
-
-std::vector<QuestVo> QuestManager::milestoneTable() {
-    using Q = QuestType;
-    using M = gameMode;
-    return {
-        GetQuestVO(0, "Play Classic games for 100 times", Q::PlayGame, 100, 6000, M::Classic),
-        GetQuestVO(1, "Play No Knock mode for 100 times", Q::PlayGame, 100, 6000, M::NoKnock),
-        GetQuestVO(2, "Won any games for 50 times", Q::WonGame, 50, 12000, M::Classic),
-        GetQuestVO(3, "Watch video for 10 times", Q::WatchVideo, 10, 4000, M::Classic),
-        GetQuestVO(4, "Bet Chips", Q::PlayGameChips, 100000, 4000, M::Classic),
-        GetQuestVO(5, "Won Chips", Q::WonGameChips, 50000, 5000, M::Classic),
-    };
-}
-
-void QuestManager::addProgress(std::vector<QuestVo>& list, QuestType questType, int64_t value, gameMode tableType) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const QuestVo& q) {
-        return q.questType == questType && q.tableType == tableType;
-    });
-    if (it != list.end()) it->AchievedValue += value;
-}
-
-int32_t QuestManager::countClaimable(const std::vector<QuestVo>& list) {
-    return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [](const QuestVo& q) {
-        return !q.isCompleted && q.AchievedValue >= q.TargetValue;
-    }));
-}
-
-void QuestManager::resetList(std::vector<QuestVo>& list) {
-    for (auto& q : list) {
-        q.AchievedValue = 0;
-        q.isCompleted = false;
-    }
-}
-
-void QuestManager::mergeDaily(std::vector<QuestVo>& live, const std::vector<QuestVo>& fresh) {
-    for (const auto& f : fresh) {
-        auto it = std::find_if(live.begin(), live.end(), [&](const QuestVo& q) { return q.id == f.id; });
-        if (it == live.end()) {
-            live.push_back(f);
-        } else {
-            it->Bonus = f.Bonus;
-            it->TargetValue = f.TargetValue;
-        }
-    }
-}
-
-void QuestManager::mergeMilestones(std::vector<QuestVo>& live, const std::vector<QuestVo>& fresh) {
-    for (const auto& f : fresh) {
-        bool present = std::any_of(live.begin(), live.end(), [&](const QuestVo& q) { return q.id == f.id; });
-        if (!present) live.push_back(f);
-    }
-}
-
-double QuestManager::versionNumber(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    double v = std::strtod(begin, &end);
-    return end == begin ? 0.0 : v;
+    return quest_rules::makeQuest(id, std::move(Name), questType, TargetValue, Bonus, tableType);
 }
 
 void QuestManager::InitQuests() {
-    DailyQuests = dailyTable();
-    mileStoneQuests = milestoneTable();
+    DailyQuests = quest_rules::dailyTable();
+    mileStoneQuests = quest_rules::milestoneTable();
 }
 
 void QuestManager::AddOrUpdateQuestAfterUpdateApp() {
-    mergeDaily(progression_host::dailyQuests(), DailyQuests);
-    mergeMilestones(progression_host::mileStoneQuests(), mileStoneQuests);
+    quest_rules::mergeDaily(progression_host::dailyQuests(), DailyQuests);
+    quest_rules::mergeMilestones(progression_host::mileStoneQuests(), mileStoneQuests);
 }
 
-void QuestManager::start() { syncWithState(); }
+void QuestManager::start() {
+    syncWithState();
+    if (auto* gs = GS::Inst.get(); gs && !gs->questPopup)
+        gs->questPopup = [](engine::Node& parent) -> engine::Component& { return QuestPopupUI::create(parent); };
+}
 
 void QuestManager::syncWithState() {
+    // Once per run: a second first-run pass would wipe the progress made since.
+    if (synced_) return;
+    synced_ = true;
+    progression_host::loadState();
     if (progression_host::isFirstRun()) {
         InitQuests();
         progression_host::dailyQuests() = DailyQuests;
         progression_host::mileStoneQuests() = mileStoneQuests;
     }
-    if (progression_host::storedVersion() < versionNumber(progression_host::appVersion())) {
+    if (progression_host::storedVersion() < progression_host::appVersion()) {
         InitQuests();
         AddOrUpdateQuestAfterUpdateApp();
     }
 }
 
 void QuestManager::UpdateQuest(QuestType questType, int64_t value, gameMode tableType) {
-    addProgress(progression_host::dailyQuests(), questType, value, tableType);
-    addProgress(progression_host::mileStoneQuests(), questType, value, tableType);
+    quest_rules::addProgress(progression_host::dailyQuests(), questType, value, tableType);
+    quest_rules::addProgress(progression_host::mileStoneQuests(), questType, value, tableType);
 }
 
 int32_t QuestManager::GetQuestCount() {
-    PendingClaimCountQuest = countClaimable(progression_host::dailyQuests());
+    PendingClaimCountQuest = quest_rules::countClaimable(progression_host::dailyQuests());
     return PendingClaimCountQuest;
 }
 
 int32_t QuestManager::GetAchiCount() {
-    PendingClaimCountAchi = countClaimable(progression_host::mileStoneQuests());
+    PendingClaimCountAchi = quest_rules::countClaimable(progression_host::mileStoneQuests());
     return PendingClaimCountAchi;
 }
 
-void QuestManager::ResetDailyQuest() { resetList(progression_host::dailyQuests()); }
+void QuestManager::ResetDailyQuest() { quest_rules::resetList(progression_host::dailyQuests()); }
 
-void QuestManager::UpdateCompletedQuest(QuestVo& vo) {
-    if (!vo.isCompleted) return;
-    vo.isCompleted = false;
-    vo.Bonus += vo.Bonus * 25 / 100;
-    vo.TargetValue += vo.TargetValue * 25 / 100;
-    vo.AchievedValue = 0;
-}
+void QuestManager::UpdateCompletedQuest(QuestVo& vo) { quest_rules::rearm(vo); }

@@ -7,7 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "progression/QuestVo.h"
+#include "state/QuestVo.h"
 
 class QuestManager : public engine::Component {
 public:
@@ -27,7 +27,7 @@ public:
 
     // App start: fresh lists on a first run, the merge after an update.
     void start() override;
-    // Runs the app-start rules against the loaded global state.
+    // Runs the app-start rules against the loaded global state (once per run).
     void syncWithState();
 
     // Adds `value` to the first quest of each live list that counts this type at this table.
@@ -48,16 +48,6 @@ public:
     static QuestVo GetQuestVO(int32_t id, std::string Name, QuestType questType, int64_t TargetValue,
                               int64_t Bonus, gameMode tableType);
 
-    // --- list arithmetic ------------------------------------------------------------
-    static std::vector<QuestVo> dailyTable();
-    static std::vector<QuestVo> milestoneTable();
-    static void addProgress(std::vector<QuestVo>& list, QuestType questType, int64_t value, gameMode tableType);
-    static int32_t countClaimable(const std::vector<QuestVo>& list);
-    static void resetList(std::vector<QuestVo>& list);
-    // Daily: present ids take the new bonus and target, missing ids are appended.
-    static void mergeDaily(std::vector<QuestVo>& live, const std::vector<QuestVo>& fresh);
-    // Milestones: only missing ids are appended (present ones keep their grown values).
-    static void mergeMilestones(std::vector<QuestVo>& live, const std::vector<QuestVo>& fresh);
-    // A version text read as a decimal number (0 when it is not one).
-    static double versionNumber(const std::string& text);
+private:
+    bool synced_ = false;
 };

@@ -7,7 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "progression/QuestVo.h"
+#include "state/QuestVo.h"
 
 namespace engine {
 class CanvasGroup;
@@ -33,6 +33,8 @@ public:
 
     // Builds the pop-up as the top child of `parent` showing the daily (true) or milestone list.
     static QuestPopupUI& create(engine::Node& parent, bool isDaily);
+    // The same for the list the lobby last asked for (daily when no lobby is open).
+    static QuestPopupUI& create(engine::Node& parent);
 
     void start() override;
     void onDestroy() override;

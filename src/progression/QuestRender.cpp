@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "progression/ChipMath.h"
 #include "progression/ProgressionArt.h"
 #include "progression/ProgressionHost.h"
 #include "progression/QuestManager.h"
@@ -100,7 +101,7 @@ void QuestRender::setPopupData(QuestVo& vo, bool daily, bool /*isEven*/) {
     if (progressText) progressText->text = std::to_string(vo.AchievedValue) + " / " + std::to_string(vo.TargetValue);
     if (bonusText) bonusText->text = progression_host::formatNumber(vo.Bonus);
     if (progressFill) {
-        int64_t percent = vo.TargetValue == 0 ? 0 : vo.AchievedValue * 100 / vo.TargetValue;
+        int64_t percent = chip_math::percent(vo.AchievedValue, vo.TargetValue);
         progressFill->fillAmount = static_cast<float>(percent) / 100.0f;
     }
     bool reached = vo.AchievedValue >= vo.TargetValue;

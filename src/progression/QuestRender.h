@@ -4,7 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "progression/QuestVo.h"
+#include "state/QuestVo.h"
 
 namespace engine {
 class Button;

@@ -12,13 +12,13 @@ AnalyticsInit& AnalyticsInit::ensure() {
     return node.addComponent<AnalyticsInit>();
 }
 
+// The engine's sink needs no dependency check, so the sender is ready at creation and events
+// of the first start-up (a roster that does not read) are not lost.
 void AnalyticsInit::awake() {
     Inst = ref<AnalyticsInit>();
     node().dontDestroyOnLoad();
+    initialised_ = true;
 }
-
-// The engine's sink needs no dependency check, so the sender is ready once it starts.
-void AnalyticsInit::start() { initialised_ = true; }
 
 void AnalyticsInit::onDestroy() {
     if (Inst.get() == this) Inst.reset();

@@ -24,7 +24,6 @@ public:
     void CustomeEvents(const std::string& name, const nlohmann::json& payload = nlohmann::json::object());
 
     void awake() override;
-    void start() override;
     void onDestroy() override;
 
 private:

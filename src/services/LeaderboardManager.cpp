@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Settings.h"
 
 engine::Ref<LeaderboardManager> LeaderboardManager::Inst;
 
@@ -15,6 +16,7 @@ LeaderboardManager& LeaderboardManager::ensure() {
 void LeaderboardManager::awake() {
     Inst = ref<LeaderboardManager>();
     node().dontDestroyOnLoad();
+    leaderBoardID = engine::Settings::current().get(engine::setting::kLeaderboardId);
 }
 
 void LeaderboardManager::onDestroy() {
@@ -22,7 +24,10 @@ void LeaderboardManager::onDestroy() {
 }
 
 // No play-games service is attached yet: sign-in attempts are only logged.
-void LeaderboardManager::AuthenticateGplusService() { engine::log::debug("play-games sign-in: no service attached"); }
+void LeaderboardManager::AuthenticateGplusService() {
+    ++signInRequests;
+    engine::log::debug("play-games sign-in: no service attached");
+}
 
 void LeaderboardManager::WriteUpdateData() {}
 

@@ -14,6 +14,7 @@ public:
 
     std::string saveGame = "Vantorebridge";  // the saved-game slot
     std::string leaderBoardID;               // the leaderboard (a setting; empty = none)
+    int32_t signInRequests = 0;              // sign-ins started in this run
 
     // Creates the instance on its own surviving node when none exists; returns it.
     static LeaderboardManager& ensure();

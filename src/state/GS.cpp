@@ -12,8 +12,11 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "cards/CardFaces.h"
 #include "lobby/AlertUI.h"
+#include "progression/LevelManager.h"
+#include "progression/QuestManager.h"
 #include "services/AnalyticsInit.h"
 #include "services/LeaderboardManager.h"
 #include "services/ToastHelper.h"
@@ -46,6 +49,18 @@ GS::GS() {
     OriginalCard = cardFaceSprites();
     BaseXmlFile = readAsset("robots.json");
     alertPrefeb = [](engine::Node& parent) -> AlertUI& { return AlertUI::Create(parent); };
+    _shareTxt = "Come and play Tonk with me! ";
+
+    // Deployment data comes from the settings; unset keys leave the links and services off.
+    const auto& settings = engine::Settings::current();
+    androidAppLink = settings.get(engine::setting::kStoreUrl);
+    storeLink = settings.get(engine::setting::kDeveloperPage);
+    std::string host = settings.get(engine::setting::kPromoHost);
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    if (!host.empty()) {
+        serviceURL = host + "/services/more_game";
+        promotionalURL = host + "/services/promotional";
+    }
 }
 
 GS::~GS() = default;
@@ -56,6 +71,8 @@ GS& GS::ensure() {
     GS& gs = node.addComponent<GS>();
     AnalyticsInit::ensure();
     LeaderboardManager::ensure();
+    LevelManager::ensure();
+    QuestManager::ensure();
     return gs;
 }
 

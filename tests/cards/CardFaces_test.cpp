@@ -29,4 +29,16 @@ TEST(CardFaces, NamesFollowTheRuleAndDecodeToTheirCard) {
     EXPECT_EQ(names.size(), 52u);
 }
 
+TEST(CardFaces, RegistersFacesAndBackAtCardSize) {
+    engine::SpriteRegistry reg;
+    registerCardSprites(reg);
+    EXPECT_EQ(reg.names().size(), 53u);
+    for (const auto& face : cardFaceSprites()) {
+        ASSERT_TRUE(reg.has(face.name));
+        EXPECT_EQ(reg.size(face.name).x, cardfaces::kCardWidth);
+        EXPECT_EQ(reg.size(face.name).y, cardfaces::kCardHeight);
+    }
+    EXPECT_TRUE(reg.has(cardfaces::kCardBackName));
+}
+
 }  // namespace

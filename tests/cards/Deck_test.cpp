@@ -8,7 +8,10 @@
 #include "CardsTestUtil.h"
 #include "cards/CardFaces.h"
 #include "cards/Deck.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
+
+#include <spdlog/sinks/ringbuffer_sink.h>
 
 using cardtest::hand;
 using cardtest::str;
@@ -130,6 +133,39 @@ TEST(ShuffleList, TwoElementsStayAsTheyAre) {
     EXPECT_TRUE(empty.empty());
 }
 
+// The draws themselves are part of the contract: a seeded run (tests, --seed) must replay the same
+// decks, so each shuffle must take exactly its draws, in order, from the global generator.
+TEST(ShuffleArray, OneFractionPerPositionIncludingTheLast) {
+    const int n = 9;
+    engine::Random::seed(42);
+    std::vector<double> u;
+    for (int i = 0; i <= n; ++i) u.push_back(engine::Random::value());
+    auto want = iota(n);
+    for (int i = 0; i < n; ++i) std::swap(want[i], want[i + static_cast<int>(u[i] * (n - i))]);
+
+    engine::Random::seed(42);
+    auto got = iota(n);
+    deck::ShuffleArray(got);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(engine::Random::value(), u[n]);  // nothing else was drawn
+}
+
+TEST(ShuffleList, OneInclusivePickPerStepFromTheBack) {
+    const int count = 9;
+    engine::Random::seed(43);
+    std::vector<int> picks;
+    for (int n = count - 1; n >= 1; --n) picks.push_back(engine::Random::rangeInclusive(n, count - 1));
+    const double next = engine::Random::value();
+    auto want = iota(count);
+    for (int n = count - 1, p = 0; n >= 1; --n, ++p) std::swap(want[n], want[picks[p]]);
+
+    engine::Random::seed(43);
+    auto got = iota(count);
+    deck::ShuffleList(got);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(engine::Random::value(), next);
+}
+
 TEST(BuildDeck, FiftyTwoDistinctCardsAndThePicturesStayShuffled) {
     engine::Random::seed(99);
     auto pictures = cardFaceSprites();
@@ -157,6 +193,22 @@ TEST(BuildDeck, FiftyTwoDistinctCardsAndThePicturesStayShuffled) {
     EXPECT_TRUE(std::none_of(cards.begin(), cards.end(), [&](const CardRef& c) { return c->card_name == top; }));
 }
 
+TEST(BuildDeck, ShufflesPicturesThenMakesCardsInOrderThenOnePass) {
+    auto pictures = cardFaceSprites();
+    auto replay = pictures;
+    engine::Random::seed(8);
+    CardList cards = deck::buildDeck(pictures);
+
+    engine::Random::seed(8);
+    deck::ShuffleArray(replay);
+    EXPECT_EQ(replay, pictures);
+    std::vector<std::string> names;
+    for (auto& p : replay) names.push_back(p.name);
+    deck::ShuffleList(names);
+    ASSERT_EQ(cards.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(cards[i]->card_name, names[i]);
+}
+
 TEST(BuildDeck, TopCardIsUniformOverTheDeck) {
     engine::Random::seed(2024);
     auto pictures = cardFaceSprites();
@@ -173,7 +225,14 @@ TEST(BuildDeck, TopCardIsUniformOverTheDeck) {
 TEST(BuildDeck, StopsAtAPictureWithoutARank) {
     engine::Random::seed(1);
     std::vector<engine::Sprite> pictures{{"L_1"}, {"L_bad"}, {"K_2"}};
+    auto previous = engine::log::logger();
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
+    engine::log::setLogger(std::make_shared<spdlog::logger>("test", sink));
     CardList cards = deck::buildDeck(pictures);
+    engine::log::setLogger(previous);
+    auto lines = sink->last_formatted();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("L_bad"), std::string::npos);
     // Pictures are shuffled first, so the cards made are those before the bad one.
     auto bad = std::find(pictures.begin(), pictures.end(), engine::Sprite{"L_bad"});
     ASSERT_NE(bad, pictures.end());

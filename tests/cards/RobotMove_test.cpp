@@ -361,3 +361,55 @@ TEST(Search, MatchesTheModelOverManyRandomHands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The search composed from the public finders, step by step; the search itself takes shortcuts
+// for ordinary hands, and both must agree on any records, odd ones included.
+void composedSearch(RobotMove& rm, const CardList& array, int length, std::vector<CardList>& melds,
+                    CardList& left) {
+    left.clear();
+    for (auto& c : array)
+        if (std::find(left.begin(), left.end(), c) == left.end()) left.push_back(c);
+    auto take = [&](std::vector<CardList> found) {
+        std::stable_sort(found.begin(), found.end(),
+                         [](const CardList& a, const CardList& b) { return sum(a) > sum(b); });
+        for (auto& g : found) {
+            if (static_cast<int>(g.size()) < length) continue;
+            for (auto& c : g) left.erase(std::find(left.begin(), left.end(), c));
+            melds.push_back(g);
+        }
+    };
+    take(rm.PureSequeces(left));
+    take(rm.Trios(left));
+}
+
+TEST(Search, AgreesWithTheFindersOnOddRecords) {
+    std::mt19937 gen(777);
+    const char* names[] = {"a", "b", "c", "d", "e", "f", "g", ""};
+    for (int round = 0; round < 3000; ++round) {
+        // Few names, values past the king, records shared: every shortcut condition gets broken.
+        CardList pool;
+        const int n = static_cast<int>(gen() % 9);
+        for (int i = 0; i < n; ++i) {
+            auto c = std::make_shared<CARD>();
+            c->card_type = static_cast<CardType>(gen() % 4);
+            c->card_value = static_cast<int32_t>(gen() % (round % 2 ? 18 : 6));
+            c->card_name = round % 3 ? std::to_string(static_cast<int>(c->card_type)) + "/" +
+                                           std::to_string(c->card_value)
+                                     : names[gen() % std::size(names)];
+            pool.push_back(c);
+            if (gen() % 5 == 0) pool.push_back(pool[gen() % pool.size()]);
+        }
+        const int length = 2 + round % 2;
+        RobotMove rm, ref;
+        rm.MakeAllRoboPossibleSequence(pool, length);
+        std::vector<CardList> melds;
+        CardList left;
+        composedSearch(ref, pool, length, melds, left);
+        ASSERT_EQ(rm._roboList, melds) << round;
+        ASSERT_EQ(rm.RoboCards, left) << round;
+    }
+}
+
+}  // namespace

@@ -13,7 +13,8 @@ public:
     bool horizontal = false;
     float wheelStep = 60;
 
-    // The scrolled child; its rectangle is the content's extent.
+    // The scrolled child; its rectangle is the content's extent. Its position is kept, only
+    // clamped into range.
     void setContent(Node& content);
     Node* content() const { return content_.get(); }
     // 0 = top (or left), 1 = bottom (or right).

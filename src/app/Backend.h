@@ -1,0 +1,12 @@
+#pragma once
+// Runs a started engine on the backend the command line chose, until it quits or time runs out.
+#include "app/CommandLine.h"
+
+namespace engine { class Engine; }
+
+// Headless: fixed frames of virtual time for options.seconds. Otherwise the window; returns the
+// process exit code.
+int runBackend(engine::Engine& engine, const AppOptions& options);
+
+// The headless loop: fixed 1/60 s frames until `seconds` of virtual time pass or a quit.
+int runHeadless(engine::Engine& engine, double seconds);

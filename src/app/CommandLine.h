@@ -1,0 +1,25 @@
+#pragma once
+// The `tonk` command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    std::string dataDir;                // empty: the XDG data folder
+    std::optional<uint64_t> seed;       // seeds the global random generator
+    bool headless = false;              // no window: a virtual clock for `seconds`
+    double seconds = 5;                 // how long a headless run lasts, in virtual seconds
+    std::string scene;                  // empty: the game's first scene
+    std::string settingsFile;           // empty: the XDG settings file
+    std::vector<std::string> settings;  // key=value overrides
+    bool verbose = false;               // debug messages in the log
+    // Table settings for --scene Playing (development): boot, seats including the player, mode.
+    std::optional<int64_t> boot;
+    std::optional<int32_t> players;
+    std::string mode;                   // "classic" or "noknock"; empty: Classic
+};
+
+// Parses the command line into `out`. Returns an exit code when the program should stop at once
+// (after --help, --version or a usage error, with the text already printed), nothing otherwise.
+std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& out);

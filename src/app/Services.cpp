@@ -1,0 +1,32 @@
+#include "app/Services.h"
+
+#include "engine/Log.h"
+#include "platform/curl/CurlHttp.h"
+#include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/FileAnalytics.h"
+#include "platform/sqlite/SqlitePrefs.h"
+
+#ifndef TONK_VERSION
+#define TONK_VERSION "dev"
+#endif
+
+engine::Services makeServices(const AppOptions& options, const engine::Settings& settings) {
+    platform::DesktopPlatform::Options p;
+    if (!options.dataDir.empty()) {
+        // A chosen data folder is a whole installation of its own, cache included.
+        p.dataDir = options.dataDir;
+        p.cacheDir = std::filesystem::path(options.dataDir) / "cache";
+    }
+    p.version = TONK_VERSION;
+    p.reachability = settings.get(engine::setting::kNetworkReachable, "auto");
+    auto platform = std::make_unique<platform::DesktopPlatform>(std::move(p));
+
+    engine::Services s;
+    s.prefs = std::make_unique<platform::SqlitePrefs>(platform::SqlitePrefs::inDataDir(platform->dataDir()));
+    s.http = std::make_unique<platform::CurlHttp>();
+    s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
+    engine::log::info("data folder {}", platform->dataDir());
+    if (!settings.all().empty()) engine::log::debug("settings:\n{}", settings.describe());
+    s.platform = std::move(platform);
+    return s;
+}

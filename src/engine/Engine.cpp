@@ -1,0 +1,333 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/fakes/FakeAnalytics.h"
+#include "engine/fakes/FakeAudio.h"
+#include "engine/fakes/FakeHttp.h"
+#include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/MemoryPrefs.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kEpsilon = 1e-9;
+}  // namespace
+
+Engine::Engine(Services services) : services_(std::move(services)) {
+    if (!services_.prefs) services_.prefs = std::make_unique<MemoryPrefs>();
+    if (!services_.platform) services_.platform = std::make_unique<FakePlatform>();
+    if (!services_.http) services_.http = std::make_unique<FakeHttp>();
+    if (!services_.audio) services_.audio = std::make_unique<FakeAudio>();
+    if (!services_.analytics) services_.analytics = std::make_unique<FakeAnalytics>();
+    if (g_current) log::warn("a second Engine was created; it replaces the first until it ends");
+    previous_ = g_current;
+    g_current = this;
+    sceneRoot_ = std::make_unique<Node>("Scene");
+    persistentRoot_ = std::make_unique<Node>("Persistent");
+}
+
+Engine::~Engine() {
+    // Components hear onDisable / onDestroy as in a scene change, while the engine and its
+    // services still exist.
+    for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
+        for (auto& ch : root->children()) ch->destroy();
+        for (auto& c : root->components()) c->destroy();
+    }
+    collectDestroyed();
+    scheduler_.clear();
+    tweens_.clear();
+    sceneRoot_.reset();
+    persistentRoot_.reset();
+    g_current = previous_;
+}
+
+Engine& Engine::get() {
+    if (!g_current) {
+        std::fputs("engine::Engine::get(): no engine is running\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine* Engine::tryGet() { return g_current; }
+
+void Engine::setTimeScale(double s) { time_.timeScale = std::max(0.0, s); }
+
+void Engine::registerComponent(Component& c) { pendingStart_.push_back(c.ref()); }
+
+void Engine::trackComponent(Component& c) {
+    c.updateSlot_ = static_cast<int>(updaters_.size());
+    updaters_.push_back(&c);
+    c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
+    fixedUpdaters_.push_back(&c);
+}
+
+void Engine::untrack(Component& c) {
+    if (c.updateSlot_ >= 0) {
+        updaters_[c.updateSlot_] = nullptr;
+        c.updateSlot_ = -1;
+        updatersDirty_ = true;
+    }
+    if (c.fixedSlot_ >= 0) {
+        fixedUpdaters_[c.fixedSlot_] = nullptr;
+        c.fixedSlot_ = -1;
+        fixedDirty_ = true;
+    }
+}
+
+void Engine::compact(std::vector<Component*>& list, int Component::*slot) {
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[w] = list[r];
+        list[w]->*slot = static_cast<int>(w);
+        ++w;
+    }
+    list.resize(w);
+}
+
+void Engine::queueCollect(Node& n) {
+    collectNodes_.push_back(&n);
+    collectPending_ = true;
+}
+
+void Engine::queueCollect(Component& c) {
+    collectComponents_.push_back(&c);
+    collectPending_ = true;
+}
+
+void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
+    std::vector<Component*> all;
+    std::vector<Node*> stack{persistentRoot_.get(), sceneRoot_.get()};
+    std::vector<Node*> order;
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->isDestroyed()) continue;
+        order.push_back(n);
+        for (size_t i = n->childCount(); i-- > 0;) stack.push_back(n->child(i));
+    }
+    for (Node* n : order)
+        for (auto& c : n->components()) all.push_back(c.get());
+    for (Component* c : all)
+        if (!c->isDestroyed()) fn(*c);
+}
+
+void Engine::step(double realDt) {
+    if (paused_) {
+        if (renderHook_) renderHook_();
+        return;
+    }
+    realDt = std::max(0.0, realDt);
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = realDt;
+    time_.deltaTime = realDt * time_.timeScale;
+    time_.realTime += realDt;
+    time_.gameTime += time_.deltaTime;
+    scheduler_.setFrame(time_.frameCount);
+
+    input_.beginFrame();
+    services_.http->poll();
+    runPhysics();
+    if (scenes_.loadPending()) {
+        destroySceneContent();
+        collectDestroyed();
+        input_.clear();
+        scenes_.applyPending(*sceneRoot_);
+    }
+    runStarts();
+    runUpdates();
+    scheduler_.runDue(time_.realTime, time_.gameTime);
+    tweens_.step(time_.deltaTime, time_.unscaledDeltaTime);
+    if (collectPending_) collectDestroyed();
+    if (renderHook_) renderHook_();
+}
+
+void Engine::destroySceneContent() {
+    for (auto& ch : sceneRoot_->children()) ch->destroy();
+    for (auto& c : sceneRoot_->components()) c->destroy();
+}
+
+void Engine::runPhysics() {
+    const double fixed = time_.fixedDeltaTime;
+    physicsAccumulator_ += time_.deltaTime;
+    if (fixed <= 0) return;
+    if (fixedUpdaters_.empty() && !scheduler_.hasPhysicsWaiters()) {
+        // Nobody listens: keep the phase of the fixed grid without stepping through it.
+        double n = std::floor((physicsAccumulator_ + kEpsilon) / fixed);
+        physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - n * fixed);
+        return;
+    }
+    const double frameDelta = time_.deltaTime;
+    while (physicsAccumulator_ + kEpsilon >= fixed) {
+        physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - fixed);
+        time_.deltaTime = fixed;
+        const size_t n = fixedUpdaters_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = fixedUpdaters_[i];
+            if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
+            c->fixedUpdate();
+            if (c->noFixedUpdate_ && c->fixedSlot_ >= 0) {
+                fixedUpdaters_[c->fixedSlot_] = nullptr;
+                c->fixedSlot_ = -1;
+                fixedDirty_ = true;
+            }
+        }
+        if (fixedDirty_) {
+            compact(fixedUpdaters_, &Component::fixedSlot_);
+            fixedDirty_ = false;
+        }
+        scheduler_.runPhysicsWaiters();
+        if (fixedUpdaters_.empty() && !scheduler_.hasPhysicsWaiters()) {
+            double k = std::floor((physicsAccumulator_ + kEpsilon) / fixed);
+            physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - k * fixed);
+            break;
+        }
+    }
+    time_.deltaTime = frameDelta;
+}
+
+void Engine::runStarts() {
+    // start() may create components; those start in this same phase, before any update.
+    for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c || c->started_ || !c->enabledHooked_) continue;  // re-queued when enabled again
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Engine::runUpdates() {
+    const size_t n = updaters_.size();  // components added now update from the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updaters_[i];
+        if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
+        c->update();
+        if (c->noUpdate_ && c->updateSlot_ >= 0) {
+            updaters_[c->updateSlot_] = nullptr;
+            c->updateSlot_ = -1;
+            updatersDirty_ = true;
+        }
+    }
+    if (updatersDirty_) {
+        compact(updaters_, &Component::updateSlot_);
+        updatersDirty_ = false;
+    }
+}
+
+void Engine::collectDestroyed() {
+    // onDestroy may destroy more: repeat until nothing is left. Pointers in the lists stay
+    // valid until their own round frees them (a node made or destroyed under a dying node is
+    // freed with it and never queued on its own).
+    for (int round = 0; round < 64 && (!collectNodes_.empty() || !collectComponents_.empty()); ++round) {
+        auto nodes = std::move(collectNodes_);
+        auto comps = std::move(collectComponents_);
+        collectNodes_.clear();
+        collectComponents_.clear();
+
+        // Components destroyed alone, on nodes that live on.
+        for (Component* c : comps) {
+            if (c->node_->isDestroyed() || c->destroyHooked_) continue;
+            c->destroyHooked_ = true;
+            c->onDestroy();
+        }
+        // Only the topmost of the destroyed nodes: the others go with them. (The topmost
+        // destroyed ancestor of any destroyed node was queued, in this round or with it.)
+        std::vector<Node*> tops;
+        for (Node* n : nodes) {
+            bool covered = false;
+            for (Node* p = n->parent(); p && !covered; p = p->parent()) covered = p->isDestroyed();
+            if (!covered) tops.push_back(n);
+        }
+        std::vector<Node*> subtree;
+        for (Node* top : tops) {
+            subtree.clear();
+            std::vector<Node*> stack{top};
+            while (!stack.empty()) {
+                Node* n = stack.back();
+                stack.pop_back();
+                subtree.push_back(n);
+                for (auto& ch : n->children()) stack.push_back(ch.get());
+            }
+            for (Node* n : subtree)
+                for (size_t i = 0; i < n->components().size(); ++i) {
+                    Component& c = *n->components()[i];
+                    if (c.destroyHooked_) continue;
+                    c.destroyHooked_ = true;
+                    c.onDestroy();
+                }
+        }
+        // Free: first components alone, then whole subtrees.
+        for (Component* c : comps) {
+            Node* owner = c->node_;
+            if (owner->isDestroyed()) continue;
+            untrack(*c);
+            auto& list = owner->components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        for (Node* top : tops) {
+            std::vector<Node*> stack{top};
+            while (!stack.empty()) {
+                Node* n = stack.back();
+                stack.pop_back();
+                for (auto& c : n->components()) untrack(*c);
+                for (auto& ch : n->children()) stack.push_back(ch.get());
+            }
+            Node* parent = top->parent();
+            if (!parent) continue;
+            auto& sib = parent->children_;
+            auto it = std::find_if(sib.begin(), sib.end(), [top](auto& u) { return u.get() == top; });
+            if (it != sib.end()) sib.erase(it);  // frees the subtree
+        }
+    }
+    if (updatersDirty_) {
+        compact(updaters_, &Component::updateSlot_);
+        updatersDirty_ = false;
+    }
+    if (fixedDirty_) {
+        compact(fixedUpdaters_, &Component::fixedSlot_);
+        fixedDirty_ = false;
+    }
+    collectPending_ = !collectNodes_.empty() || !collectComponents_.empty();
+}
+
+double Engine::nextDeadline() const {
+    if (paused_) return kInf;
+    if (scenes_.loadPending() || !pendingStart_.empty() || collectPending_ || input_.hasQueued() ||
+        input_.backQueued() || services_.http->busy())
+        return 0;
+    double d = scheduler_.nextDeadline(time_.realTime, time_.gameTime, time_.timeScale);
+    if (d <= 0) return 0;
+    d = std::min(d, tweens_.nextDeadline(time_.timeScale));
+    if (scheduler_.hasPhysicsWaiters() && time_.timeScale > 0)
+        d = std::min(d, std::max(0.0, time_.fixedDeltaTime - physicsAccumulator_) / time_.timeScale);
+    return d;
+}
+
+void Engine::setPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    forEachComponent([paused](Component& c) { c.onApplicationPause(paused); });
+}
+
+void Engine::quit() {
+    if (quit_) return;
+    quit_ = true;
+    forEachComponent([](Component& c) { c.onApplicationQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+#include "engine/Input.h"
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollView.h"
+
+namespace engine {
+
+namespace {
+// Two clicks on the same receiver within this many real seconds make a double click.
+constexpr double kDoubleClickSeconds = 0.3;
+
+bool blocksRaycastsHere(const Node& n) {
+    for (auto& c : n.components())
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->isDestroyed() && g->enabled() && !g->blocksRaycasts)
+            return false;
+    return true;
+}
+
+bool isTargetHere(const Node& n) {
+    for (auto& c : n.components())
+        if (!c->isDestroyed() && c->enabled() && c->isRaycastTarget()) return true;
+    return false;
+}
+
+// Topmost hit in a subtree: later siblings and children draw over earlier ones and parents.
+Node* hitIn(Node& n, Vec2 pos) {
+    if (n.isDestroyed() || !n.activeSelf() || !blocksRaycastsHere(n)) return nullptr;
+    for (size_t i = n.childCount(); i-- > 0;)
+        if (Node* h = hitIn(*n.child(i), pos)) return h;
+    if (isTargetHere(n) && n.containsWorldPoint(pos)) return &n;
+    return nullptr;
+}
+
+// Offers the event to the components of `from` and then of each ancestor, until one takes it.
+template <class Fn>
+Component* bubble(Node* from, Fn&& call) {
+    for (Node* n = from; n; n = n->parent()) {
+        if (n->isDestroyed() || !n->activeInHierarchy()) return nullptr;
+        if (!CanvasGroup::allowsInput(*n)) return nullptr;
+        for (size_t i = 0; i < n->components().size(); ++i) {
+            Component* c = n->components()[i].get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (call(*c)) return c;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a component may still receive the rest of a gesture it took.
+bool reachable(Component* c) {
+    return c && c->isActiveAndEnabled() && CanvasGroup::allowsInput(c->node());
+}
+}  // namespace
+
+void Input::pointerDown(Vec2 pos) { queue_.push_back({Event::Down, pos, 0, {}}); }
+void Input::pointerMove(Vec2 pos) { queue_.push_back({Event::Move, pos, 0, {}}); }
+void Input::pointerUp(Vec2 pos) { queue_.push_back({Event::Up, pos, 0, {}}); }
+void Input::wheel(float dy) { queue_.push_back({Event::Wheel, {}, dy, {}}); }
+void Input::pressBack() { backQueued_ = true; }
+void Input::textInput(const std::string& utf8) { queue_.push_back({Event::Text, {}, 0, utf8}); }
+void Input::keyBackspace() { queue_.push_back({Event::Backspace, {}, 0, {}}); }
+void Input::keyEnter() { queue_.push_back({Event::Enter, {}, 0, {}}); }
+
+Node* Input::hitTest(Vec2 pos) const {
+    Engine* e = Engine::tryGet();
+    if (!e) return nullptr;
+    // Survivors (the persistent root) draw over the scene.
+    if (Node* h = hitIn(e->persistentRoot(), pos)) return h;
+    return hitIn(e->sceneRoot(), pos);
+}
+
+InputField* Input::focusedField() const {
+    auto* f = static_cast<InputField*>(focus_.get());
+    return f && f->focused() ? f : nullptr;
+}
+
+void Input::focus(InputField* field) {
+    InputField* old = focusedField();
+    if (old == field) return;
+    focus_ = field ? field->ref<Component>() : Ref<Component>{};
+    if (old) old->setFocused(false);
+    if (field) field->setFocused(true);
+}
+
+void Input::beginFrame() {
+    backThisFrame_ = backQueued_;
+    backQueued_ = false;
+    if (queue_.empty()) return;
+    std::deque<Event> batch;
+    batch.swap(queue_);
+    for (auto& ev : batch) {
+        switch (ev.kind) {
+            case Event::Down: routeDown(ev.pos); break;
+            case Event::Move: routeMove(ev.pos); break;
+            case Event::Up: routeUp(ev.pos); break;
+            case Event::Wheel: routeWheel(ev.f); break;
+            case Event::Back: backThisFrame_ = true; break;
+            case Event::Text:
+                if (auto* f = focusedField()) f->appendText(ev.text);
+                break;
+            case Event::Backspace:
+                if (auto* f = focusedField()) f->backspace();
+                break;
+            case Event::Enter:
+                if (auto* f = focusedField()) {
+                    focus_.reset();
+                    f->submit();
+                }
+                break;
+        }
+    }
+}
+
+void Input::clear() {
+    queue_.clear();
+    held_ = false;
+    dragging_ = false;
+    dragTried_ = false;
+    pressTarget_.reset();
+    pressReceiver_.reset();
+    dragReceiver_.reset();
+    lastClickReceiver_.reset();
+    focus_.reset();
+}
+
+void Input::routeDown(Vec2 pos) {
+    pointerPos_ = pos;
+    pressPos_ = pos;
+    held_ = true;
+    dragging_ = false;
+    dragTried_ = false;
+    pressTarget_.reset();
+    pressReceiver_.reset();
+    dragReceiver_.reset();
+    if (!enabled_) return;
+
+    Node* hit = hitTest(pos);
+    if (auto* f = focusedField(); f && (!hit || !hit->isChildOf(f->node()))) focus(nullptr);
+    if (!hit) return;
+    pressTarget_ = hit->ref();
+    PointerEvent ev{pos, pos, {}, hit, false, 1};
+    if (Component* c = bubble(hit, [&](Component& k) { return k.onPointerDown(ev); })) pressReceiver_ = c->ref();
+}
+
+void Input::routeMove(Vec2 pos) {
+    Vec2 delta = pos - pointerPos_;
+    pointerPos_ = pos;
+    if (!held_ || !enabled_) return;
+    Node* target = pressTarget_.get();
+    if (!dragging_ && !dragTried_ && target && (pos - pressPos_).length() > dragThreshold) {
+        dragTried_ = true;
+        PointerEvent ev{pos, pressPos_, pos - pressPos_, target, true, 1};
+        if (Component* c = bubble(target, [&](Component& k) { return k.onBeginDrag(ev); })) {
+            dragReceiver_ = c->ref();
+            dragging_ = true;
+        }
+        return;
+    }
+    if (dragging_) {
+        Component* c = dragReceiver_.get();
+        if (!reachable(c)) return;
+        PointerEvent ev{pos, pressPos_, delta, target, true, 1};
+        c->onDrag(ev);
+    }
+}
+
+void Input::routeUp(Vec2 pos) {
+    Vec2 delta = pos - pointerPos_;
+    pointerPos_ = pos;
+    if (!held_) return;
+    held_ = false;
+    bool wasDragging = dragging_;
+    dragging_ = false;
+    Ref<Node> target = pressTarget_;
+    Ref<Component> receiver = pressReceiver_;
+    Ref<Component> dragReceiver = dragReceiver_;
+    pressTarget_.reset();
+    pressReceiver_.reset();
+    dragReceiver_.reset();
+    if (!enabled_) return;
+
+    PointerEvent ev{pos, pressPos_, delta, target.get(), wasDragging, 1};
+    if (Component* c = receiver.get(); reachable(c)) c->onPointerUp(ev);
+
+    if (!wasDragging && target) {
+        // A click needs the release over the node that took the press (or over the pressed
+        // node itself when nothing took it).
+        Node* over = hitTest(pos);
+        Node* pressRoot = receiver ? &receiver->node() : target.get();
+        if (over && pressRoot && over->isChildOf(*pressRoot)) {
+            Engine* e = Engine::tryGet();
+            double now = e ? e->time().realTime : 0;
+            Component* taker = nullptr;
+            // Peek at which component takes the click to count double clicks per receiver.
+            Ref<Component> last = lastClickReceiver_;
+            bool quick = now - lastClickTime_ <= kDoubleClickSeconds;
+            PointerEvent click{pos, pressPos_, delta, target.get(), false, 1};
+            taker = bubble(target.get(), [&](Component& k) {
+                click.clickCount = (quick && last.get() == &k) ? lastClickCount_ + 1 : 1;
+                return k.onPointerClick(click);
+            });
+            if (taker) {
+                lastClickReceiver_ = taker->ref();
+                lastClickCount_ = click.clickCount;
+                lastClickTime_ = now;
+            }
+        }
+    }
+    if (wasDragging)
+        if (Component* c = dragReceiver.get(); reachable(c)) c->onEndDrag(ev);
+}
+
+void Input::routeWheel(float dy) {
+    if (!enabled_) return;
+    Node* hit = hitTest(pointerPos_);
+    for (Node* n = hit; n; n = n->parent()) {
+        if (!CanvasGroup::allowsInput(*n)) return;
+        if (auto* sv = n->getComponent<ScrollView>(); sv && sv->isActiveAndEnabled()) {
+            sv->scrollWheel(dy);
+            return;
+        }
+    }
+}
+
+}  // namespace engine

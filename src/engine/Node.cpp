@@ -1,0 +1,342 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+// Nodes of a subtree in depth-first pre-order; pointers stay valid for the frame because
+// memory is only released when destroyed nodes are collected.
+void collectSubtree(Node& n, std::vector<Node*>& out) {
+    out.push_back(&n);
+    for (auto& ch : n.children()) collectSubtree(*ch, out);
+}
+}  // namespace
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() = default;
+
+std::string Node::path() const {
+    if (!parent_) return name_;
+    std::vector<const Node*> chain;
+    for (const Node* n = this; n->parent_; n = n->parent_) chain.push_back(n);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->name_;
+    }
+    return out;
+}
+
+Node& Node::createChild(std::string name) {
+    auto child = std::make_unique<Node>(std::move(name));
+    Node& ref = *child;
+    child->parent_ = this;
+    child->activeInHierarchy_ = activeInHierarchy_;
+    // A child made under a dying node dies with it (it is freed with the parent's subtree).
+    if (destroyed_) {
+        child->destroyed_ = true;
+        child->alive_.reset();
+    }
+    children_.push_back(std::move(child));
+    return ref;
+}
+
+void Node::setParent(Node* newParent, bool worldPositionStays) {
+    if (!newParent) {
+        Engine* e = Engine::tryGet();
+        if (!e) return;
+        newParent = &e->sceneRoot();
+    }
+    if (newParent == parent_ || destroyed_) return;
+    if (!parent_) {
+        log::warn("setParent: '{}' is a root and cannot be moved", name_);
+        return;
+    }
+    if (newParent == this || newParent->isChildOf(*this)) {
+        log::warn("setParent: '{}' cannot move under its own subtree", name_);
+        return;
+    }
+    if (newParent->destroyed_) {
+        log::warn("setParent: '{}' cannot move under the destroyed node '{}'", name_, newParent->name_);
+        return;
+    }
+
+    Vec3 worldPos = position();
+    Vec3 worldScale = lossyScale();
+    float worldRotZ = localEuler_.z;
+    for (const Node* p = parent_; p; p = p->parent_) worldRotZ += p->localEuler_.z;
+
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& u) { return u.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = newParent;
+    newParent->children_.push_back(std::move(self));
+
+    if (worldPositionStays) {
+        Vec3 ps = newParent->lossyScale();
+        float prz = 0;
+        for (const Node* p = newParent; p; p = p->parent_) prz += p->localEuler_.z;
+        auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        localEuler_.z = worldRotZ - prz;
+        setPosition(worldPos);
+    }
+    refreshActive();
+}
+
+int Node::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Node::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    int from = siblingIndex();
+    int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+    if (from == to) return;
+    if (from < to)
+        std::rotate(s.begin() + from, s.begin() + from + 1, s.begin() + to + 1);
+    else
+        std::rotate(s.begin() + to, s.begin() + from, s.begin() + from + 1);
+}
+
+void Node::setAsLastSibling() { setSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }
+void Node::setAsFirstSibling() { setSiblingIndex(0); }
+
+Node* Node::find(std::string_view path) const {
+    const Node* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Node* next = nullptr;
+        for (auto& ch : cur->children_)
+            if (!ch->destroyed_ && ch->name_ == part) {
+                next = ch.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<Node*>(cur);
+}
+
+Node* Node::findDeep(std::string_view name) const {
+    for (auto& ch : children_) {
+        if (ch->destroyed_) continue;
+        if (ch->name_ == name) return ch.get();
+        if (Node* n = ch->findDeep(name)) return n;
+    }
+    return nullptr;
+}
+
+bool Node::isChildOf(const Node& other) const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == &other) return true;
+    return false;
+}
+
+// --- transform ------------------------------------------------------------------------
+
+Affine Node::localMatrix() const {
+    float rz = localEuler_.z * kDegToRad;
+    float c = std::cos(rz), s = std::sin(rz);
+    // Rotations about x and y have no depth here: they squash the rectangle (a card flip).
+    float sx = localScale_.x * std::cos(localEuler_.y * kDegToRad);
+    float sy = localScale_.y * std::cos(localEuler_.x * kDegToRad);
+    return {c * sx, s * sx, -s * sy, c * sy, localPosition_.x, localPosition_.y};
+}
+
+Affine Node::worldMatrix() const {
+    Affine m = localMatrix();
+    for (const Node* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    return m;
+}
+
+Vec3 Node::position() const {
+    Affine m = worldMatrix();
+    float z = 0;
+    for (const Node* n = this; n; n = n->parent_) z += n->localPosition_.z;
+    return {m.tx, m.ty, z};
+}
+
+void Node::setPosition(Vec3 worldPos) {
+    if (!parent_) {
+        localPosition_ = worldPos;
+        return;
+    }
+    Vec2 local = parent_->worldMatrix().inverse().apply(worldPos.xy());
+    float pz = 0;
+    for (const Node* n = parent_; n; n = n->parent_) pz += n->localPosition_.z;
+    localPosition_ = {local.x, local.y, worldPos.z - pz};
+}
+
+Vec3 Node::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const Node* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+    return s;
+}
+
+Rect Node::worldRect() const {
+    Affine m = worldMatrix();
+    float l = -pivot_.x * size_.x, r = (1 - pivot_.x) * size_.x;
+    float b = -pivot_.y * size_.y, t = (1 - pivot_.y) * size_.y;
+    Vec2 pts[4] = {m.apply({l, b}), m.apply({r, b}), m.apply({r, t}), m.apply({l, t})};
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (auto& p : pts) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool Node::containsWorldPoint(Vec2 p) const {
+    Affine m = worldMatrix();
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // squashed flat: no area
+    Vec2 q = m.inverse().apply(p);
+    float l = -pivot_.x * size_.x, r = (1 - pivot_.x) * size_.x;
+    float b = -pivot_.y * size_.y, t = (1 - pivot_.y) * size_.y;
+    return q.x >= l && q.x <= r && q.y >= b && q.y <= t;
+}
+
+Vec2 Node::worldToLocal(Vec2 p) const { return worldMatrix().inverse().apply(p); }
+Vec2 Node::localToWorld(Vec2 p) const { return worldMatrix().apply(p); }
+
+// --- active state -----------------------------------------------------------------------
+
+void Node::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    refreshActive();
+}
+
+void Node::refreshActive() {
+    bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now != activeInHierarchy_) propagateActive(now);
+}
+
+void Node::propagateActive(bool nowActive) {
+    // First settle the cached flags of the whole subtree, then run the hooks, so a hook sees a
+    // consistent tree. Each hook re-reads the live state, since hooks may change it again.
+    std::vector<Node*> nodes;
+    std::vector<Node*> stack{this};
+    activeInHierarchy_ = nowActive;
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        nodes.push_back(n);
+        for (auto& ch : n->children_) {
+            bool v = ch->active_ && n->activeInHierarchy_;
+            if (v == ch->activeInHierarchy_) continue;  // unchanged here: unchanged below
+            ch->activeInHierarchy_ = v;
+            stack.push_back(ch.get());
+        }
+    }
+    for (Node* n : nodes) {
+        if (n->destroyed_) continue;
+        for (size_t i = 0; i < n->components_.size(); ++i) syncComponent(*n->components_[i]);
+    }
+}
+
+void Node::syncComponent(Component& c) {
+    if (c.destroyed_ || !c.node_) return;
+    Node& n = *c.node_;
+    if (n.activeInHierarchy_ && !c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    bool want = !c.destroyed_ && c.enabled_ && c.node_->activeInHierarchy_;
+    if (want && !c.enabledHooked_) {
+        c.enabledHooked_ = true;
+        if (!c.started_)
+            if (Engine* e = Engine::tryGet()) e->registerComponent(c);
+        c.onEnable();
+    } else if (!want && c.enabledHooked_) {
+        c.enabledHooked_ = false;
+        c.onDisable();
+    }
+}
+
+// --- components ---------------------------------------------------------------------------
+
+void Node::attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.node_ = this;
+    components_.push_back(std::move(c));
+    if (destroyed_) {
+        ref.destroyed_ = true;
+        ref.alive_.reset();
+        return;
+    }
+    if (Engine* e = Engine::tryGet()) e->trackComponent(ref);
+    syncComponent(ref);
+}
+
+bool Node::componentDead(const Component& c) { return c.destroyed_; }
+
+// --- lifetime -------------------------------------------------------------------------------
+
+void Node::destroy() {
+    if (destroyed_) return;
+    if (!parent_) {
+        log::warn("destroy: the root '{}' cannot be destroyed", name_);
+        return;
+    }
+    markDestroyed();
+    if (Engine* e = Engine::tryGet()) e->queueCollect(*this);
+}
+
+void Node::markDestroyed() {
+    std::vector<Node*> nodes;
+    collectSubtree(*this, nodes);
+    // Refs read null and schedules stop before any hook runs, so a hook cannot reach a
+    // half-dead sibling through a Ref.
+    Engine* e = Engine::tryGet();
+    for (Node* n : nodes) {
+        n->destroyed_ = true;
+        n->alive_.reset();
+        for (auto& c : n->components_) {
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            c->alive_.reset();
+            if (e) {
+                e->scheduler().stopAll(c.get());
+                e->scheduler().cancelAll(c.get());
+            }
+        }
+    }
+    if (e) e->tweens().noteNodesDestroyed();
+    for (Node* n : nodes)
+        for (size_t i = 0; i < n->components_.size(); ++i) {
+            Component& c = *n->components_[i];
+            if (c.enabledHooked_) {
+                c.enabledHooked_ = false;
+                c.onDisable();
+            }
+        }
+}
+
+void Node::dontDestroyOnLoad() {
+    Engine* e = Engine::tryGet();
+    if (!e || isChildOf(e->persistentRoot())) return;
+    setParent(&e->persistentRoot(), true);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Deployment settings (service hosts, tokens, links, probe address, ad switches): read-only text
+// values by key, from the settings file and `--set key=value` options. Nothing here has a
+// built-in outside address: an unset key means "not configured".
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Settings {
+public:
+    Settings() = default;
+    explicit Settings(std::map<std::string, std::string> values) : values_(std::move(values)) {}
+
+    // Reads a JSON object; nested objects become dotted keys ("promo": {"host": …} → promo.host),
+    // numbers and booleans become their text. A missing file gives no settings; a broken one is
+    // logged and ignored. `key=value` overrides are applied on top; malformed ones are logged.
+    static Settings load(const std::filesystem::path& file, const std::vector<std::string>& overrides = {});
+    // The settings file's usual place: $XDG_CONFIG_HOME/tonk/settings.json (~/.config when unset).
+    static std::filesystem::path defaultFile();
+
+    // The value of `key`, or `def` when it is not set.
+    std::string get(const std::string& key, const std::string& def = "") const;
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
+    // Whether `value` reads as yes (1, true, yes, on; any case).
+    bool getBool(const std::string& key, bool def = false) const;
+    const std::map<std::string, std::string>& all() const { return values_; }
+
+    // Whether a key names a secret (token, secret, password): its value never reaches a log.
+    static bool isSecret(const std::string& key);
+    // "key=value" lines fit for a log, secrets masked.
+    std::string describe() const;
+
+    // The process-wide settings (empty until install()).
+    static const Settings& current();
+    static void install(Settings s);
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+// Well-known keys.
+namespace setting {
+inline constexpr const char* kPromoHost = "promo.host";            // cross-promotion service base URL
+inline constexpr const char* kPromoToken = "promo.token";          // its access token (secret)
+inline constexpr const char* kDeveloperPage = "store.developerPage";  // the maker's page in the store
+inline constexpr const char* kStoreUrl = "store.gameUrl";          // this game's store page (rate, share)
+inline constexpr const char* kLeaderboardId = "leaderboard.id";    // the chip leaderboard's id
+inline constexpr const char* kProbeUrl = "probe.url";              // connectivity probe base address
+inline constexpr const char* kNetworkReachable = "network.reachable";  // auto | yes | no
+inline constexpr const char* kAdsTesting = "ads.testing";          // rewarded-video test mode
+}  // namespace setting
+
+}  // namespace engine

@@ -1,0 +1,342 @@
+#include "engine/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kEpsilon = 1e-9;
+constexpr float kPi = 3.14159265358979323846f;
+
+// Out and back with a decaying wobble: 0 at both ends, first peak near t = 0.11.
+float punchCurve(float t) { return std::sin(t * kPi * 4) * (1 - t); }
+
+// Point at fraction u of a polyline's length (u outside 0..1 extends the end segments).
+Vec3 alongPath(const std::vector<Vec3>& pts, float u) {
+    if (pts.empty()) return {};
+    if (pts.size() == 1) return pts[0];
+    float total = 0;
+    for (size_t i = 1; i < pts.size(); ++i) total += distance(pts[i - 1], pts[i]);
+    if (total <= 0) return pts[0];
+    if (u <= 0) {
+        float seg = distance(pts[0], pts[1]);
+        return seg > 0 ? lerp(pts[0], pts[1], u * total / seg) : pts[0];
+    }
+    float want = u * total, run = 0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        float seg = distance(pts[i - 1], pts[i]);
+        if (want <= run + seg || i + 1 == pts.size())
+            return seg > 0 ? lerp(pts[i - 1], pts[i], (want - run) / seg) : pts[i];
+        run += seg;
+    }
+    return pts.back();
+}
+}  // namespace
+
+Tween::Tween(TweenId id, Kind kind, Node& node, double duration)
+    : id_(id), kind_(kind), node_(node.ref()), duration_(std::max(0.0, duration)) {}
+
+Tween::~Tween() = default;
+
+Tween& Tween::setDelay(double seconds) {
+    if (!started_) delay_ = std::max(0.0, seconds);
+    return *this;
+}
+Tween& Tween::setEase(Ease e) {
+    ease_ = e;
+    return *this;
+}
+Tween& Tween::setLoopPingPong(int loops) {
+    pingPong_ = true;
+    loops_ = loops < 0 ? -1 : std::max(0, loops - 1);
+    return *this;
+}
+Tween& Tween::setLoopRestart(int loops) {
+    pingPong_ = false;
+    loops_ = loops < 0 ? -1 : std::max(0, loops - 1);
+    return *this;
+}
+Tween& Tween::setIgnoreTimeScale(bool ignore) {
+    ignoreTimeScale_ = ignore;
+    return *this;
+}
+Tween& Tween::setOnUpdate(std::function<void(float)> fn) {
+    onUpdate_ = std::move(fn);
+    return *this;
+}
+Tween& Tween::setOnComplete(std::function<void()> fn) {
+    onComplete_ = std::move(fn);
+    return *this;
+}
+Tween& Tween::setOnStart(std::function<void()> fn) {
+    onStart_ = std::move(fn);
+    return *this;
+}
+
+void Tween::captureFrom(Node& n) {
+    switch (kind_) {
+        case Kind::MoveLocal: from = n.localPosition(); break;
+        case Kind::MoveWorld: from = n.position(); break;
+        case Kind::Scale:
+        case Kind::PunchScale: from = n.localScale(); break;
+        case Kind::Rotate: from = n.localEulerAngles(); break;
+        case Kind::PathLocal:
+        case Kind::PathWorld:
+        case Kind::Value: break;
+    }
+    fromCaptured = true;
+}
+
+void Tween::apply(float eased) {
+    Node* n = node_.get();
+    if (!n) return;
+    switch (kind_) {
+        case Kind::MoveLocal: n->setLocalPosition(lerp(from, to, eased)); break;
+        case Kind::MoveWorld: n->setPosition(lerp(from, to, eased)); break;
+        case Kind::PathLocal: n->setLocalPosition(alongPath(path, eased)); break;
+        case Kind::PathWorld: n->setPosition(alongPath(path, eased)); break;
+        case Kind::Scale: n->setLocalScale(lerp(from, to, eased)); break;
+        case Kind::Rotate: n->setLocalEulerAngles(lerp(from, to, eased)); break;
+        case Kind::PunchScale: n->setLocalScale(from + to * eased); break;
+        case Kind::Value: break;
+    }
+    if (onUpdate_) onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
+}
+
+bool Tween::step(double dt) {
+    if (finished_) return false;
+    Node* n = node_.get();
+    if (!n) {
+        cancel();
+        return false;
+    }
+    if (!started_) {
+        delay_ -= dt;
+        if (delay_ > kEpsilon) return true;
+        dt = std::max(0.0, -delay_);
+        delay_ = 0;
+        started_ = true;
+        if (!fromCaptured) captureFrom(*n);
+        if (onStart_) onStart_();
+        if (finished_ || !node_) {
+            if (!node_) cancel();
+            return false;
+        }
+    }
+    auto shape = [this](double legT) {
+        float t = static_cast<float>(reversed_ ? 1 - legT : legT);
+        return kind_ == Kind::PunchScale ? punchCurve(t) : ease(ease_, t);
+    };
+    elapsed_ += dt;
+    if (duration_ <= 0) {
+        apply(shape(1));
+        finished_ = true;
+        return false;
+    }
+    if (loops_ < 0 && elapsed_ >= duration_) {
+        // Endless: skip whole legs at once (a jumping clock may pass many).
+        double legs = std::floor((elapsed_ + kEpsilon) / duration_);
+        elapsed_ = std::max(0.0, elapsed_ - legs * duration_);
+        if (pingPong_ && std::fmod(legs, 2.0) != 0) reversed_ = !reversed_;
+    }
+    while (elapsed_ >= duration_ - kEpsilon) {
+        if (loops_ == 0) {
+            elapsed_ = duration_;
+            apply(shape(1));
+            finished_ = true;
+            return false;
+        }
+        if (loops_ > 0) --loops_;
+        elapsed_ = std::max(0.0, elapsed_ - duration_);
+        if (pingPong_) reversed_ = !reversed_;
+    }
+    apply(shape(elapsed_ / duration_));
+    return !finished_;
+}
+
+double Tween::remaining() const {
+    if (finished_ || node_.watch().expired()) return kInf;
+    if (!started_ && onStart_) return delay_;
+    if (loops_ < 0) return started_ ? kInf : delay_;
+    return (started_ ? 0.0 : delay_) + (duration_ - elapsed_) + loops_ * duration_;
+}
+
+// --- manager ------------------------------------------------------------------------------
+
+struct TweenManager::Impl {
+    std::vector<std::unique_ptr<Tween>> list;
+    std::unordered_map<TweenId, Tween*> byId;
+    std::vector<Tween*> fresh;  // added since the last step: their deadlines are read live
+    TweenId nextId = 1;
+    double minReal = kInf, minGame = kInf;
+
+    void recompute() {
+        minReal = minGame = kInf;
+        for (auto& t : list) {
+            double r = t->remaining();
+            if (t->usesRealTime()) minReal = std::min(minReal, r);
+            else minGame = std::min(minGame, r);
+        }
+    }
+};
+
+TweenManager::TweenManager() : impl_(std::make_unique<Impl>()) {}
+TweenManager::~TweenManager() = default;
+
+Tween& TweenManager::add(Tween::Kind kind, Node& node, double duration) {
+    TweenId id = impl_->nextId++;
+    impl_->list.push_back(std::make_unique<Tween>(id, kind, node, duration));
+    Tween* t = impl_->list.back().get();
+    impl_->byId.emplace(id, t);
+    impl_->fresh.push_back(t);
+    return *t;
+}
+
+void TweenManager::step(double gameDt, double realDt) {
+    Impl& m = *impl_;
+    m.fresh.clear();
+    std::vector<std::function<void()>> completions;
+    const size_t n = m.list.size();  // tweens made by callbacks wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Tween& t = *m.list[i];
+        if (t.finished_) continue;
+        if (!t.step(t.usesRealTime() ? realDt : gameDt) && !t.cancelled_ && t.node_ && t.onComplete_)
+            completions.push_back(std::move(t.onComplete_));
+    }
+    auto dead = std::remove_if(m.list.begin(), m.list.end(), [&](const std::unique_ptr<Tween>& t) {
+        if (!t->finished_) return false;
+        m.byId.erase(t->id_);
+        return true;
+    });
+    m.list.erase(dead, m.list.end());
+    m.recompute();
+    deadlineDirty_ = false;
+    for (auto& fn : completions) fn();
+}
+
+void TweenManager::cancel(TweenId id) {
+    auto it = impl_->byId.find(id);
+    if (it != impl_->byId.end()) it->second->cancel();
+    deadlineDirty_ = true;
+}
+
+void TweenManager::cancelAll(const Node& node, bool callComplete) {
+    std::vector<std::function<void()>> completions;
+    for (auto& t : impl_->list) {
+        if (t->finished_ || t->node_.rawUnchecked() != &node) continue;
+        t->cancel();
+        if (callComplete && t->onComplete_) completions.push_back(std::move(t->onComplete_));
+    }
+    deadlineDirty_ = true;
+    for (auto& fn : completions) fn();
+}
+
+bool TweenManager::isTweening(const Node& node) const {
+    for (auto& t : impl_->list)
+        if (!t->finished_ && t->node_.get() == &node) return true;
+    return false;
+}
+
+size_t TweenManager::count() const {
+    size_t c = 0;
+    for (auto& t : impl_->list)
+        if (!t->finished_ && t->node_) ++c;
+    return c;
+}
+
+double TweenManager::nextDeadline(double timeScale) const {
+    Impl& m = *impl_;
+    if (deadlineDirty_) {
+        m.recompute();
+        deadlineDirty_ = false;
+    }
+    double real = m.minReal, game = m.minGame;
+    for (Tween* t : m.fresh) {
+        double r = t->remaining();
+        if (t->usesRealTime()) real = std::min(real, r);
+        else game = std::min(game, r);
+    }
+    double d = real;
+    if (timeScale > 0) d = std::min(d, game / timeScale);
+    return std::max(0.0, d);
+}
+
+void TweenManager::clear() {
+    impl_->list.clear();
+    impl_->byId.clear();
+    impl_->fresh.clear();
+    impl_->minReal = impl_->minGame = kInf;
+}
+
+// --- creators -------------------------------------------------------------------------------
+
+namespace tween {
+
+Tween& moveLocal(Node& node, Vec3 to, double time) {
+    Tween& t = app().tweens().add(Tween::Kind::MoveLocal, node, time);
+    t.to = to;
+    return t;
+}
+
+Tween& move(Node& node, Vec3 worldTo, double time) {
+    Tween& t = app().tweens().add(Tween::Kind::MoveWorld, node, time);
+    t.to = worldTo;
+    return t;
+}
+
+Tween& movePath(Node& node, std::vector<Vec3> points, double time, bool local) {
+    Tween& t = app().tweens().add(local ? Tween::Kind::PathLocal : Tween::Kind::PathWorld, node, time);
+    t.path = std::move(points);
+    return t;
+}
+
+Tween& scale(Node& node, Vec3 to, double time) {
+    Tween& t = app().tweens().add(Tween::Kind::Scale, node, time);
+    t.to = to;
+    return t;
+}
+
+Tween& rotateLocal(Node& node, Vec3 eulerTo, double time) {
+    Tween& t = app().tweens().add(Tween::Kind::Rotate, node, time);
+    t.to = eulerTo;
+    return t;
+}
+
+Tween& punchScale(Node& node, Vec3 amount, double time) {
+    Tween& t = app().tweens().add(Tween::Kind::PunchScale, node, time);
+    t.to = amount;
+    return t;
+}
+
+Tween& value(Node& owner, float from, float to, double time, std::function<void(float)> onUpdate) {
+    Tween& t = app().tweens().add(Tween::Kind::Value, owner, time);
+    t.from = {from, 0, 0};
+    t.to = {to, 0, 0};
+    t.fromCaptured = true;
+    t.setOnUpdate(std::move(onUpdate));
+    return t;
+}
+
+void cancel(TweenId id) {
+    if (Engine* e = Engine::tryGet()) e->tweens().cancel(id);
+}
+
+void cancelAll(Node& node, bool callComplete) {
+    if (Engine* e = Engine::tryGet()) e->tweens().cancelAll(node, callComplete);
+}
+
+bool isTweening(const Node& node) {
+    Engine* e = Engine::tryGet();
+    return e && e->tweens().isTweening(node);
+}
+
+}  // namespace tween
+
+}  // namespace engine

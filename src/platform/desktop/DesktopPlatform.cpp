@@ -1,0 +1,150 @@
+#include "platform/desktop/DesktopPlatform.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+extern char** environ;
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path xdgDir(const char* var, const char* fallbackUnderHome) {
+    const char* v = std::getenv(var);
+    // The XDG rules ignore relative values.
+    if (v && *v == '/') return fs::path(v) / "tonk";
+    const char* home = std::getenv("HOME");
+    fs::path base = home && *home ? fs::path(home) : fs::temp_directory_path();
+    return base / fallbackUnderHome / "tonk";
+}
+
+std::string ensureDir(const fs::path& p) {
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (ec) engine::log::warn("platform: cannot create folder {}: {}", p.string(), ec.message());
+    return p.string();
+}
+
+bool anyInterfaceUp() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
+        if (!i->ifa_addr) continue;
+        const int family = i->ifa_addr->sa_family;
+        const unsigned flags = i->ifa_flags;
+        up = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
+             !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return up;
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(Options options) : options_(std::move(options)) {
+    if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
+    if (options_.cacheDir.empty()) options_.cacheDir = defaultCacheDir();
+}
+
+DesktopPlatform::~DesktopPlatform() { reapLaunchers(); }
+
+fs::path DesktopPlatform::defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".local/share"); }
+
+fs::path DesktopPlatform::defaultCacheDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
+
+bool DesktopPlatform::isOpenableUrl(const std::string& url) {
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    for (const char* scheme : {"http://", "https://", "market://"}) {
+        const size_t n = std::strlen(scheme);
+        if (url.size() > n && url.compare(0, n, scheme) == 0) return true;
+    }
+    return false;
+}
+
+bool DesktopPlatform::isNetworkReachable() const {
+    if (options_.reachability == "yes") return true;
+    if (options_.reachability == "no") return false;
+    return anyInterfaceUp();
+}
+
+void DesktopPlatform::openUrl(const std::string& url) {
+    reapLaunchers();
+    if (!isOpenableUrl(url)) {
+        engine::log::warn("platform: not opening a link of an unsupported kind");
+        return;
+    }
+    // An argument vector, never a shell: the link reaches the launcher as one literal argument.
+    std::string program = options_.launcher;
+    std::string arg = url;
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        engine::log::warn("platform: cannot start {}: {}", program, std::strerror(rc));
+        return;
+    }
+    launched_.push_back(pid);
+    engine::log::debug("platform: opening {}", url);
+}
+
+int DesktopPlatform::reapLaunchers() {
+    std::erase_if(launched_, [](pid_t pid) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+    return static_cast<int>(launched_.size());
+}
+
+fs::path DesktopPlatform::sharesLog() const { return fs::path(dataDir()) / "shares.jsonl"; }
+
+void DesktopPlatform::share(const std::string& subject, const std::string& text, const std::string& filePath) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    nlohmann::ordered_json line = {
+        {"time", std::chrono::duration_cast<std::chrono::seconds>(now).count()},
+        {"subject", subject},
+        {"text", text},
+        {"file", filePath},
+    };
+    const fs::path log = sharesLog();
+    std::ofstream out(log, std::ios::app);
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    if (!out) {
+        engine::log::warn("platform: cannot write {}", log.string());
+        showToast("Sharing is not available", 2);
+        return;
+    }
+    showToast("Shared text saved to " + log.filename().string(), 2);
+}
+
+void DesktopPlatform::vibrate() {
+    ++vibrations_;
+    if (vibrateHandler_) vibrateHandler_();
+}
+
+void DesktopPlatform::showToast(const std::string& text, double duration) {
+    if (toastSink_) toastSink_(text, duration);
+    else engine::log::info("toast ({}s): {}", duration, text);
+}
+
+std::string DesktopPlatform::cacheDir() const { return ensureDir(options_.cacheDir); }
+
+std::string DesktopPlatform::dataDir() const { return ensureDir(options_.dataDir); }
+
+}  // namespace platform

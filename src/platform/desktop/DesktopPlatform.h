@@ -1,0 +1,73 @@
+#pragma once
+// The desktop host: XDG folders, links through xdg-open, and local stand-ins for the phone's
+// share sheet, vibration and toasts that the renderer (or a log) picks up.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+
+namespace platform {
+
+class DesktopPlatform : public engine::Platform {
+public:
+    using ToastSink = std::function<void(const std::string& text, double duration)>;
+
+    struct Options {
+        std::filesystem::path dataDir;    // empty: defaultDataDir()
+        std::filesystem::path cacheDir;   // empty: defaultCacheDir()
+        std::string product = "Tonk";
+        std::string version;
+        // "auto" (a network interface other than loopback is up), "yes" or "no".
+        std::string reachability = "auto";
+        // Program that opens links; found on PATH, run with the link as its only argument.
+        std::string launcher = "xdg-open";
+    };
+
+    explicit DesktopPlatform(Options options);
+    ~DesktopPlatform() override;
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    // $XDG_DATA_HOME/tonk, or ~/.local/share/tonk.
+    static std::filesystem::path defaultDataDir();
+    // $XDG_CACHE_HOME/tonk, or ~/.cache/tonk.
+    static std::filesystem::path defaultCacheDir();
+    // Whether a link may be handed to the launcher: http, https or market, no spaces or controls.
+    static bool isOpenableUrl(const std::string& url);
+
+    bool isNetworkReachable() const override;
+    void openUrl(const std::string& url) override;
+    // Appends the share to shares.jsonl in the data folder and tells the player where it went.
+    void share(const std::string& subject, const std::string& text, const std::string& filePath) override;
+    void vibrate() override;
+    void showToast(const std::string& text, double duration) override;
+    std::string productName() const override { return options_.product; }
+    std::string version() const override { return options_.version; }
+    std::string cacheDir() const override;
+    std::string dataDir() const override;
+    // A desktop has no phone apps installed.
+    bool isAppInstalled(const std::string& package) const override { return false; }
+
+    // Where toasts go (the renderer draws them); unset, they are logged.
+    void setToastSink(ToastSink sink) { toastSink_ = std::move(sink); }
+    // Called on every vibrate() (the renderer shakes the screen); unset, nothing but the count.
+    void setVibrateHandler(std::function<void()> fn) { vibrateHandler_ = std::move(fn); }
+    int vibrations() const { return vibrations_; }
+    // File that share() appends to.
+    std::filesystem::path sharesLog() const;
+    // Collects launchers that have finished; returns how many are still running.
+    int reapLaunchers();
+
+private:
+    Options options_;
+    ToastSink toastSink_;
+    std::function<void()> vibrateHandler_;
+    int vibrations_ = 0;
+    std::vector<pid_t> launched_;
+};
+
+}  // namespace platform

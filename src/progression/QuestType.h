@@ -1,3 +1,0 @@
-#pragma once
-// Kept for existing includes; the record lives with the global state.
-#include "state/QuestType.h"

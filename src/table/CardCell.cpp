@@ -1,0 +1,159 @@
+#include "table/CardCell.h"
+
+#include <cmath>
+
+#include "cards/CardFaces.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Shadow.h"
+#include "state/GS.h"
+#include "table/HUDPlayer.h"
+#include "table/PlayUI.h"
+
+CardCell& CardCell::Create(engine::Node& parent) {
+    engine::Node& n = parent.createChild("Card");
+    n.setSize({cardfaces::kCardWidth, cardfaces::kCardHeight});
+    auto& img = n.addComponent<engine::Image>(cardfaces::kCardBackName);
+    auto& shadow = n.addComponent<engine::Shadow>();
+    shadow.setEnabled(false);
+    auto& btn = n.addComponent<engine::Button>();
+    btn.setEnabled(false);
+    CardCell& cell = n.addComponent<CardCell>();
+    cell.card_img = img.ref<engine::Image>();
+    cell.cardUpShadow = shadow.ref<engine::Shadow>();
+    cell.cardBtn = btn.ref<engine::Button>();
+    cell._recttransform = n.ref();
+    cell._deckCard = engine::Sprite{cardfaces::kCardBackName};
+    auto self = cell.ref<CardCell>();
+    btn.addListener([self] {
+        if (auto* c = self.get()) c->OnCardButtonClick();
+    });
+    cell.setEnabled(false);
+    return cell;
+}
+
+void CardCell::ShowFace() {
+    if (auto* img = card_img.get(); img && _card) img->sprite = _card->card_sprite;
+}
+
+void CardCell::ShowBack() {
+    if (auto* img = card_img.get()) img->sprite = _deckCard;
+}
+
+void CardCell::SetSize(float w, float h) { node().setSize({w, h}); }
+
+void CardCell::CardUp() {
+    isCardUp = true;
+    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Selected : "A7FFFFFF");
+    if (auto* s = cardUpShadow.get()) s->setEnabled(true);
+    engine::tween::scale(node(), {1.2f, 1.2f, 1.2f}, 0.15);
+}
+
+void CardCell::CardDown() {
+    isCardUp = false;
+    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Normal : "FFFFFFFF");
+    if (auto* s = cardUpShadow.get()) s->setEnabled(false);
+    engine::tween::scale(node(), {1, 1, 1}, 0.15);
+}
+
+void CardCell::OnSingleCardUp(const std::string& cardName) {
+    if (_card && _card->card_name == cardName) CardUp();
+    else CardDown();
+}
+
+void CardCell::onEnable() {
+    if (auto* t = PlayUI::Inst.get()) t->SubscribeSingleCardUp(*this);
+}
+
+void CardCell::onDisable() {
+    if (auto* t = PlayUI::Inst.get()) t->UnsubscribeSingleCardUp(*this);
+}
+
+// Taking the press lets this view receive the release and the drag; the press itself does nothing.
+bool CardCell::onPointerDown(engine::PointerEvent&) { return isActiveAndEnabled(); }
+
+bool CardCell::onPointerUp(engine::PointerEvent& e) {
+    if (!isActiveAndEnabled()) return false;
+    PlayUI* t = PlayUI::Inst.get();
+    if (!t || t->isDistributing || !t->userTurn || t->handOver()) return true;
+    const double now = engine::time().gameTime;
+    engine::Node* drop = t->deckBGRef.get();
+    if (t->cardTaken && drop && drop->containsWorldPoint(e.position)) {
+        ThrowCard();
+        lastTimeClick = now;
+        return true;
+    }
+    if (isCardUp) {
+        if (RobotMove::isCardAvail(t->_tmpGrpList, _card)) PlayUI::RemoveCardFromMainList(t->_tmpGrpList, _card->card_name);
+        CardDown();
+    } else if (t->CardsGroupType(_card) != GroupType::None) {
+        CardUp();
+    } else {
+        t->SingleCardAction(_card->card_name);
+    }
+    t->TableSpread(t->_tmpGrpList.size() > 2);
+    if (std::fabs(now - lastTimeClick) < kDoubleTap) {
+        if (t->cardTaken) ThrowCard();
+    } else {
+        if (isDrag) {
+            if (auto* s = t->seat(0)) s->ResetUserCards();
+        }
+        t->ShowPossibleHitOptions(false);
+    }
+    lastTimeClick = now;
+    return true;
+}
+
+bool CardCell::onBeginDrag(engine::PointerEvent&) {
+    if (!isActiveAndEnabled()) return false;
+    isDrag = false;
+    return true;
+}
+
+bool CardCell::onDrag(engine::PointerEvent& e) {
+    if (!isActiveAndEnabled()) return false;
+    PlayUI* t = PlayUI::Inst.get();
+    if (!t || t->isDistributing || !t->userTurn || !t->cardTaken || t->handOver()) return true;
+    isDrag = true;
+    const float z = node().position().z;
+    node().setPosition({e.position.x, e.position.y, z});
+    return true;
+}
+
+// A drag released away from the drop area leaves the card off its slot; the hand slides back
+// here too, whichever of release and end-of-drag the input delivers first.
+bool CardCell::onEndDrag(engine::PointerEvent&) {
+    const bool wasDragging = isDrag;
+    isDrag = false;
+    if (!isActiveAndEnabled()) return false;
+    PlayUI* t = PlayUI::Inst.get();
+    if (wasDragging && t) {
+        HUDPlayer* s = t->seat(0);
+        if (s && s->tmpCardParent && node().parent() == s->tmpCardParent.get()) s->ResetUserCards();
+    }
+    return true;
+}
+
+void CardCell::OnCardButtonClick() {
+    PlayUI* t = PlayUI::Inst.get();
+    if (!t || t->cardTaken || !t->userTurn || t->isDistributing || t->handOver() || !t->OpenCard) return;
+    t->TakeCardFromDeck(1);
+}
+
+void CardCell::ThrowCard() {
+    PlayUI* t = PlayUI::Inst.get();
+    if (!t) return;
+    t->_tmpGrpList.clear();
+    t->TableSpread(false);
+    t->ShowPossibleHitOptions(false);
+    t->startCoroutine(t->TouchDeckDisable(1));
+    engine::tween::cancelAll(node());
+    isCardUp = false;
+    t->userTurn = false;
+    if (auto* s = cardUpShadow.get()) s->setEnabled(false);
+    node().setLocalScale({1, 1, 1});
+    t->ThrowCard(*this);
+}

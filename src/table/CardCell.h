@@ -1,0 +1,61 @@
+#pragma once
+// One card view: shows a card in a hand, on the discard pile or in a spread, and turns the
+// player's taps, double taps and drags on a hand card into table actions.
+#include <string>
+
+#include "cards/CARD.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Sprites.h"
+
+namespace engine {
+class Button;
+class Image;
+class Node;
+class Shadow;
+}  // namespace engine
+
+class CardCell : public engine::Component {
+public:
+    // Seconds between two taps on one card that make a double tap.
+    static constexpr double kDoubleTap = 0.4;
+
+    CardRef _card;                          // the card shown
+    engine::Ref<engine::Button> cardBtn;    // asks to take the open card while on the pile
+    engine::Ref<engine::Image> card_img;    // face or back; its tint shows selection
+    engine::Ref<engine::Node> _recttransform;  // the view's own node
+    engine::Sprite _deckCard;               // the card back
+    engine::Ref<engine::Shadow> cardUpShadow;  // drawn while raised
+    std::string distributeClip = "sfx_deal";   // the deal sound
+    bool isCardUp = false;                  // raised (selected)
+    double lastTimeClick = -1000;           // time of the previous tap (far past: no double tap at first)
+    bool isDrag = false;                    // being dragged
+
+    // Builds the card view template as the last child of `parent`: disabled, button disabled, back shown.
+    static CardCell& Create(engine::Node& parent);
+
+    // Shows the card's face / the card back.
+    void ShowFace();
+    void ShowBack();
+    // Sets the view's rectangle size.
+    void SetSize(float w, float h);
+
+    // Raises / lowers the card (selection look).
+    void CardUp();
+    void CardDown();
+    // Discards this hand card onto the pile.
+    void ThrowCard();
+    // The open card's button: take the open card.
+    void OnCardButtonClick();
+    // Answer to the table's single-card event: rise when named, drop otherwise.
+    void OnSingleCardUp(const std::string& cardName);
+
+    void onEnable() override;
+    void onDisable() override;
+    bool onPointerDown(engine::PointerEvent& e) override;
+    bool onPointerUp(engine::PointerEvent& e) override;
+    bool onBeginDrag(engine::PointerEvent& e) override;
+    bool onDrag(engine::PointerEvent& e) override;
+    bool onEndDrag(engine::PointerEvent& e) override;
+    bool isRaycastTarget() const override { return true; }
+};

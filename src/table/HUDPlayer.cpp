@@ -1,0 +1,51 @@
+#include "table/HUDPlayer.h"
+
+#include "engine/Node.h"
+#include "engine/Tween.h"
+#include "engine/ui/Animator.h"
+#include "table/CardCell.h"
+
+void HUDPlayer::awake() {
+    _Posx = _factor * 0.5f;
+    if (auto* a = turnAnim.get()) a->setTrigger("stop");
+}
+
+std::vector<CardCell*> HUDPlayer::playerCardList() const {
+    std::vector<CardCell*> out;
+    engine::Node* parent = tmpCardParent.get();
+    if (!parent) return out;
+    out.reserve(parent->childCount());
+    for (const auto& ch : parent->children()) {
+        if (ch->isDestroyed()) continue;
+        if (auto* c = ch->getComponent<CardCell>()) out.push_back(c);
+    }
+    return out;
+}
+
+int32_t HUDPlayer::playerDeadwood() const {
+    int32_t sum = 0;
+    for (CardCell* c : playerCardList())
+        if (c->_card) sum += c->_card->card_value;
+    return sum;
+}
+
+engine::Vec3 HUDPlayer::slot(int i) const {
+    return {_Posx + _factor * static_cast<float>(i), isCurrentUser ? 32.0f : 0.0f, 0};
+}
+
+engine::Vec3 HUDPlayer::getLastTargetPosition() const {
+    engine::Node* parent = tmpCardParent.get();
+    return slot(parent ? static_cast<int>(parent->childCount()) : 0);
+}
+
+engine::Vec3 HUDPlayer::getSiblingTargetPosition(const engine::Node& rect) const { return slot(rect.siblingIndex()); }
+
+void HUDPlayer::ResetUserCards() {
+    auto cards = playerCardList();
+    const int n = static_cast<int>(cards.size());
+    _Posx = _factor * 0.5f * static_cast<float>(6 - n);
+    for (CardCell* c : cards) {
+        engine::tween::cancelAll(c->node());
+        engine::tween::moveLocal(c->node(), slot(c->node().siblingIndex()), 0.15);
+    }
+}

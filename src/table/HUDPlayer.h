@@ -1,0 +1,60 @@
+#pragma once
+// One seat panel: the seat's picture, name and chips, its hand of card views, its two spread
+// areas and its end-of-hand flags.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class Animator;
+class CanvasGroup;
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+class CardCell;
+class RECTTransform;
+
+// The texts and picture of a seat.
+struct PlayerDATA {
+    engine::Ref<engine::Text> Name;
+    engine::Ref<engine::Text> Chips;
+    engine::Ref<engine::Image> ProfilePic;
+};
+
+class HUDPlayer : public engine::Component {
+public:
+    engine::Ref<engine::CanvasGroup> _playerBG;        // panel background; alpha 0 hides an empty seat
+    float _factor = 90;                                // x step between two hand cards
+    std::array<engine::Ref<RECTTransform>, 2> _tableGrps;  // the seat's two spread areas
+    engine::Ref<engine::Node> tmpCardParent;           // container of the hand's card views
+    engine::Ref<engine::Node> coinRef;                 // where chips leave and labels start
+    bool isLocalPlayer = false;                        // the player's own seat
+    PlayerDATA playerData;
+    engine::Ref<engine::Node> turnIndicator;           // shown during this seat's turn
+    int32_t knockCounter = 1;                          // own discards still needed before a knock
+    bool isCurrentUser = false;                        // raises the hand's slots (the player's seat)
+    engine::Ref<engine::Animator> turnAnim;            // runs during this seat's turn
+    bool isKnock = false, isTonk = false, isWin = false;  // end-of-hand flags
+    float _Posx = 45;                                  // x of the hand's first slot
+
+    // Sets _Posx to the 5-card layout and stops the turn animation.
+    void awake() override;
+
+    // The card views of the hand, in child order.
+    std::vector<CardCell*> playerCardList() const;
+    // Sum of the hand's card values.
+    int32_t playerDeadwood() const;
+    // The slot a card joining at the end of the hand will take.
+    engine::Vec3 getLastTargetPosition() const;
+    // The slot of a card by its child position.
+    engine::Vec3 getSiblingTargetPosition(const engine::Node& rect) const;
+    // Slides the hand into its slots, centred whatever its size.
+    void ResetUserCards();
+    // Slot i of the current layout.
+    engine::Vec3 slot(int i) const;
+};

@@ -1,0 +1,438 @@
+#include "table/PlayUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "cards/CardFaces.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+#include "lobby/AlertUI.h"
+#include "lobby/HelpUI.h"
+#include "progression/ChipMath.h"
+#include "progression/LevelManager.h"
+#include "progression/LevelUpPopup.h"
+#include "progression/QuestManager.h"
+#include "services/LeaderboardManager.h"
+#include "state/GS.h"
+#include "table/CardCell.h"
+#include "table/CoinCollectCell.h"
+#include "table/HUDPlayer.h"
+#include "table/HitIndicate.h"
+#include "table/RECTTransform.h"
+#include "table/TonkHammer.h"
+#include "table/TurnLabel.h"
+#include "table/WinUI.h"
+
+engine::Ref<PlayUI> PlayUI::Inst;
+
+namespace {
+
+constexpr engine::Vec2 kHandCard{131, 188};
+constexpr engine::Vec2 kRobotCard{80, 110};
+constexpr engine::Vec2 kPileCard{78, 112};
+
+GS& gs() { return *GS::Inst.get(); }
+
+engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
+    if (auto* p = n.get()) return p->position();
+    return {};
+}
+
+void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
+    if (auto* p = t.get()) p->text = s;
+}
+
+void setActive(const engine::Ref<engine::Node>& n, bool on) {
+    if (auto* p = n.get()) p->setActive(on);
+}
+
+}  // namespace
+
+PlayUI::PlayUI() : _roboMove(std::make_unique<RobotMove>()) {}
+PlayUI::~PlayUI() = default;
+
+// --- opening -------------------------------------------------------------------------------------
+
+void PlayUI::awake() { Inst = ref<PlayUI>(); }
+
+void PlayUI::start() {
+    Inst = ref<PlayUI>();
+    _roboMove = std::make_unique<RobotMove>();
+    UserCards.clear();
+    _spreadLists.clear();
+    GS& g = GS::ensure();
+    // A table opened without the lobby (or with a roster short of robots) still seats everyone.
+    g.totalPlayer = std::clamp(g.totalPlayer, 2, 3);
+    while (static_cast<int>(g.roboDetails.size()) < g.totalPlayer - 1) g.roboDetails.push_back(g.getRobo(false));
+    if (g.totalPlayer == 2)
+        if (HUDPlayer* s1 = seat(1))
+            if (auto* bg = s1->_playerBG.get()) bg->alpha = 0;
+    StartRound();
+    if (g._gameMode == gameMode::NoKnock) {
+        if (auto* k = _knockBtn.get()) k->node().setActive(false);
+        if (auto* s = _sortBtn.get())
+            if (auto* at = _sorttnRef.get()) s->setLocalPosition(at->localPosition());
+        setText(_gameModeTxt, "No Knock");
+    }
+    GenerateiTweePaths();
+}
+
+void PlayUI::onDestroy() {
+    // Leaving the table mid-lock must not leave the next scene without touch.
+    if (auto* e = engine::Engine::tryGet()) e->input().setEnabled(true);
+    if (Inst.get() == this || !Inst) Inst.reset();
+}
+
+void PlayUI::StartRound() {
+    GS& g = gs();
+    UserCards.clear();
+    isAutoWin = false;
+    isDistributing = true;
+    g.ShuffleCardAssign();
+    for (int i = 0; i < g.totalPlayer; ++i) {
+        HUDPlayer* s = seat(seatOf(i));
+        if (i == 0) {
+            if (!s) continue;
+            s->isCurrentUser = true;
+            if (auto* pic = s->playerData.ProfilePic.get()) pic->sprite = g.profilePic;
+            setText(s->playerData.Chips, GS::FormatNumber(g.myProfile.userChip));
+        } else {
+            TablePlayerInfo& robo = g.roboDetails[static_cast<size_t>(i - 1)];
+            robo.player_cards.clear();
+            if (!s) continue;
+            setText(s->playerData.Name, robo._detail ? robo._detail->username : std::string());
+            if (auto* pic = s->playerData.ProfilePic.get()) pic->sprite = robo.playerProPic;
+            setText(s->playerData.Chips, GS::FormatNumber(robo._detail ? robo._detail->chip : 0));
+        }
+    }
+    SetCountDownAndStartGame();
+}
+
+void PlayUI::SetCountDownAndStartGame() {
+    if (auto* c = countdownObj.get()) {
+        c->setActive(true);
+        c->setLocalScale({1, 1, 1});
+    }
+    startCoroutine(CollectBootAmount());
+}
+
+engine::Task PlayUI::CollectBootAmount() {
+    GS& g = gs();
+    if (auto* lm = LevelManager::Inst.get()) lm->displayLevelUpScreen();
+    g.PlaySFX(2);
+    if (engine::Node* parent = TempCoinParent.get()) {
+        for (int i = 0; i < g.totalPlayer; ++i) {
+            HUDPlayer* s = seat(seatOf(i));
+            if (!s || !g.coincollectPrefeb) continue;
+            CoinCollectCell& chip = g.coincollectPrefeb(*parent);
+            chip.node().setLocalScale({1, 1, 1});
+            chip.node().setPosition(worldOf(s->coinRef));
+            setText(chip.ChipTxt, GS::FormatNumber(g.boot_amount));
+            chip.MoveTransformTarget(1.5f, worldOf(potAmount));
+        }
+    }
+    DeductPlayingPlayersChip();
+    co_await engine::wait(1.5);
+    if (auto* c = countdownObj.get()) c->setLocalScale({0, 0, 0});
+    GS& g2 = gs();
+    setText(potAmountTxt, GS::FormatNumber(chip_math::clamp128(static_cast<__int128>(g2.boot_amount) * g2.totalPlayer)));
+    g2.turnNumber = engine::Random::range(0, g2.totalPlayer);
+    startCoroutine(StartCardDistribution());
+    if (auto* q = QuestManager::Inst.get()) {
+        q->UpdateQuest(QuestType::PlayGame, 1, g2._gameMode);
+        q->UpdateQuest(QuestType::PlayGameChips, g2.boot_amount, gameMode::Classic);
+    }
+    if (auto* lm = LevelManager::Inst.get()) lm->UpdateLevelChips(g2.boot_amount);
+}
+
+void PlayUI::DeductPlayingPlayersChip() {
+    GS& g = gs();
+    for (int i = 0; i < g.totalPlayer; ++i) {
+        HUDPlayer* s = seat(seatOf(i));
+        if (i == 0) {
+            g.myProfile.userChip = chip_math::add(g.myProfile.userChip, -g.boot_amount);
+            if (s) setText(s->playerData.Chips, GS::FormatNumber(g.myProfile.userChip));
+        } else {
+            auto& d = g.roboDetails[static_cast<size_t>(i - 1)]._detail;
+            if (!d) continue;
+            d->chip = chip_math::add(d->chip, -g.boot_amount);
+            if (s) setText(s->playerData.Chips, GS::FormatNumber(d->chip));
+        }
+    }
+}
+
+// --- the deal --------------------------------------------------------------------------------------
+
+engine::Task PlayUI::StartCardDistribution() {
+    if (auto* c = countdownObj.get()) {
+        engine::Vec3 s = c->localScale();
+        engine::tween::scale(*c, {s.x, 0, s.z}, 0.2);
+    }
+    co_await engine::wait(0.2);
+    totalcard_dist = 0;
+    _first = gs().turnNumber;
+    CardDistributionToPlayer();
+    setText(totaldeckTxt, std::to_string(gs().totalCards.size()));
+}
+
+void PlayUI::CardDistributionToPlayer() {
+    GS& g = gs();
+    if (totalcard_dist < 5 * g.totalPlayer && !g.totalCards.empty() && g.cardPrefeb) {
+        HUDPlayer* s = seat(seatOf(_first));
+        engine::Node* container = s ? s->tmpCardParent.get() : nullptr;
+        if (container) {
+            CardCell& cell = g.cardPrefeb(*container);
+            if (totalcard_dist % 2 == 0 && g.isSoundOn) engine::app().audio().play(cell.distributeClip, 1);
+            cell._card = g.totalCards.back();
+            g.totalCards.pop_back();
+            engine::Node& n = cell.node();
+            n.setPosition(worldOf(deckCardRef[0]));
+            if (_first == 0) {
+                cell.setEnabled(true);
+                cell.SetSize(kHandCard.x, kHandCard.y);
+                n.setLocalScale({0.5f, 0.5f, 0.5f});
+                engine::tween::scale(n, {1, 1, 1}, 0.5);
+                engine::tween::moveLocal(n, s->getSiblingTargetPosition(n), 0.5);
+                UserCards.push_back(cell.ref<CardCell>());
+            } else {
+                cell.SetSize(kRobotCard.x, kRobotCard.y);
+                g.roboDetails[static_cast<size_t>(_first - 1)].player_cards.push_back(cell._card);
+                engine::tween::moveLocal(n, s->getSiblingTargetPosition(n), 0.5);
+                engine::tween::scale(n, {0.5f, 0.5f, 0.5f}, 0.5);
+            }
+            engine::tween::rotateLocal(n, {0, 0, -360}, 0.5);
+        }
+        ++totalcard_dist;
+        _first = (_first + 1) % g.totalPlayer;
+        invoke(0.1, [this] { CardDistributionToPlayer(); }, "CardDistributionToPlayer", engine::Clock::Real);
+    } else {
+        for (auto& r : g.roboDetails) GS::SortByValueColor(r.player_cards);
+        startCoroutine(OpenUserCard());
+    }
+    setText(totaldeckTxt, std::to_string(g.totalCards.size()));
+}
+
+engine::Task PlayUI::OpenUserCard() {
+    OpenCardTurn();
+    co_await engine::wait(0.4);
+    CellList cards = UserCards;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        co_await engine::nextPhysicsStep();
+        CardCell* c = cards[i].get();
+        if (!c) continue;
+        CellRef r = cards[i];
+        auto self = ref<PlayUI>();
+        engine::tween::rotateLocal(c->node(), {0, 90, 0}, 0.15).setOnComplete([self, r] {
+            if (auto* t = self.get()) t->ShowOpenUserCard(r);
+        });
+    }
+    co_await engine::wait(0.5);
+    setActive(_gameOption, true);
+    SortCardsList();
+}
+
+void PlayUI::OpenCardTurn() {
+    setText(totaldeckTxt, std::to_string(gs().totalCards.size()));
+    SetDeadWood();
+    invoke(2.0, [this] { StartGame(); }, "StartGame", engine::Clock::Real);
+}
+
+void PlayUI::ShowOpenUserCard(CellRef obj) {
+    CardCell* c = obj.get();
+    if (!c) return;
+    c->ShowFace();
+    engine::tween::rotateLocal(c->node(), {0, 0, 0}, 0.2);
+}
+
+void PlayUI::StartGame() {
+    isDistributing = false;
+    for (int s : seatsInPlay()) {
+        HUDPlayer* p = seat(s);
+        if (!p) continue;
+        const int32_t d = p->playerDeadwood();
+        if (d < 14 || d == 49 || d == 50) {
+            isAutoWin = true;
+            startCoroutine(AutoWin());
+            return;
+        }
+    }
+    NextPlayerTurn();
+}
+
+// --- turns -------------------------------------------------------------------------------------------
+
+void PlayUI::NextPlayerTurn() {
+    if (handOver_) return;
+    GS& g = gs();
+    if (g.totalCards.empty()) {
+        SetTouch(false, true);
+        startCoroutine(DeckEmptyWin());
+        return;
+    }
+    if (CardCell* open = OpenCard.get()) {
+        engine::Node* pile = open->node().parent();
+        if (pile && pile == TempCardParent.get()) {
+            size_t live = 0;
+            engine::Node* oldest = nullptr;
+            for (const auto& ch : pile->children()) {
+                if (ch->isDestroyed()) continue;
+                if (!oldest) oldest = ch.get();
+                ++live;
+            }
+            if (live >= 3 && oldest) oldest->destroy();
+        }
+    }
+    ++turnsPlayed_;
+    if (g.turnNumber != 0) {
+        setActive(handIndicator[0], false);
+        setActive(handIndicator[1], false);
+        const int s = seatOf(g.turnNumber);
+        TurnIndication(s);
+        startCoroutine(RobotTakeCard(s));
+        return;
+    }
+    HUDPlayer* me = seat(0);
+    setKnockButton(me && me->knockCounter == 0);
+    TurnIndication(0);
+    g.PlaySFX(3);
+    if (g.isVibrateOn) engine::app().platform().vibrate();
+    userTurn = true;
+    cardTaken = false;
+    setActive(handIndicator[0], true);
+    if (CardCell* open = OpenCard.get()) {
+        if (auto* b = open->cardBtn.get()) b->setEnabled(true);
+        setActive(handIndicator[1], true);
+    }
+    if (auto* d = deckInitCard.get()) d->interactable = true;
+    g.turnNumber = (g.turnNumber + 1) % g.totalPlayer;
+    UserShowOptions();
+}
+
+void PlayUI::setKnockButton(bool usable) {
+    if (auto* k = _knockBtn.get()) k->interactable = usable;
+    if (auto* img = _knockImg.get()) img->color = _knockClrs[usable ? 0 : 1];
+}
+
+void PlayUI::TurnIndication(int index) {
+    for (int i = 0; i < 3; ++i) {
+        HUDPlayer* s = seat(i);
+        if (!s) continue;
+        const bool on = i == index;
+        setActive(s->turnIndicator, on);
+        if (auto* a = s->turnAnim.get()) a->setTrigger(on ? "play" : "stop");
+    }
+}
+
+void PlayUI::UserShowOptions() {
+    SetDeadWood();
+    if (!userTurn || cardTaken) {
+        setActive(handIndicator[0], false);
+        setActive(handIndicator[1], false);
+    }
+}
+
+void PlayUI::SetDeadWood() {
+    if (auto* t = userDeadwood.get()) {
+        if (engine::Node* p = t->node().parent()) engine::tween::scale(*p, {1, 1, 1}, 0.4);
+        HUDPlayer* me = seat(0);
+        t->text = std::to_string(me ? me->playerDeadwood() : 0);
+    }
+}
+
+engine::Task PlayUI::TouchDeckDisable(float time) {
+    SetTouch(false);
+    co_await engine::wait(time);
+    SetTouch(true);
+}
+
+void PlayUI::SetTouch(bool on, bool forGood) {
+    if (on) {
+        if (touchLockedForGood_ && !forGood) return;
+        touchLockedForGood_ = false;
+    } else if (forGood) {
+        touchLockedForGood_ = true;
+    }
+    engine::app().input().setEnabled(on);
+    setActive(EventSystemObj, on);
+}
+
+void PlayUI::OnPlayingOptionClick(const std::string& str) {
+    GS& g = gs();
+    g.PlaySFX(0);
+    if (str == "back") {
+        if (!g.alertPrefeb) return;
+        AlertUI& a = g.alertPrefeb(node());
+        a.Init("Exit Table", "If you leave, you will lose your chips. Are you sure ?");
+        a.ShowSlot(0);
+        a.ShowSlot(1);
+    } else if (str == "help") {
+        if (g.helpPrefeb) g.helpPrefeb(node());
+        else HelpUI::Create(node());
+    } else if (str == "leaderboard") {
+        if (auto* l = LeaderboardManager::Inst.get()) l->AuthenticateANDShowLeaderboard();
+    }
+}
+
+void PlayUI::SingleCardAction(const std::string& cardName) {
+    // Answers may change the list (a view going away), so walk a copy.
+    auto subscribers = singleCardSubscribers_;
+    for (auto& r : subscribers)
+        if (CardCell* c = r.get()) c->OnSingleCardUp(cardName);
+}
+
+void PlayUI::SubscribeSingleCardUp(CardCell& cell) {
+    for (auto& r : singleCardSubscribers_)
+        if (r.get() == &cell) return;
+    singleCardSubscribers_.push_back(cell.ref<CardCell>());
+}
+
+void PlayUI::UnsubscribeSingleCardUp(CardCell& cell) {
+    std::erase_if(singleCardSubscribers_, [&](const CellRef& r) { return !r || r.get() == &cell; });
+}
+
+// --- helpers -------------------------------------------------------------------------------------------
+
+int PlayUI::seatOf(int playerIndex) const {
+    if (playerIndex <= 0) return 0;
+    GS* g = GS::Inst.get();
+    return (g && g->totalPlayer == 2) ? 2 : playerIndex;
+}
+
+int PlayUI::playerOfSeat(int s) const {
+    if (s <= 0) return 0;
+    GS* g = GS::Inst.get();
+    return (g && g->totalPlayer == 2) ? 1 : s;
+}
+
+HUDPlayer* PlayUI::seat(int s) const {
+    if (s < 0 || s >= static_cast<int>(_Players.size())) return nullptr;
+    return _Players[static_cast<size_t>(s)].get();
+}
+
+std::vector<int> PlayUI::seatsInPlay() const {
+    GS* g = GS::Inst.get();
+    if (g && g->totalPlayer == 2) return {0, 2};
+    return {0, 1, 2};
+}
+
+CardCell* PlayUI::userCardByName(const std::string& name) const {
+    for (const auto& r : UserCards)
+        if (CardCell* c = r.get(); c && c->_card && c->_card->card_name == name) return c;
+    return nullptr;
+}
+
+void PlayUI::RemoveCardFromMainList(CardList& _list, const std::string& cardName) {
+    auto it = std::find_if(_list.begin(), _list.end(), [&](const CardRef& c) { return c && c->card_name == cardName; });
+    if (it != _list.end()) _list.erase(it);
+}

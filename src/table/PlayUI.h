@@ -1,0 +1,198 @@
+#pragma once
+// The table controller: runs one hand from the boot to the result screen (seat panels, boot,
+// deal, reveal, automatic-win check, turn rotation), the player's card actions, the robots'
+// timed turns and the four hand-ending sequences.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/CARD.h"
+#include "cards/GroupType.h"
+#include "cards/RobotMove.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Task.h"
+#include "state/Prefab.h"
+#include "table/SortType.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+class CardCell;
+class HUDPlayer;
+class HitIndicate;
+class RECTTransform;
+class TonkHammer;
+class TurnLabel;
+class WinUI;
+
+class PlayUI : public engine::Component {
+public:
+    // The table on display.
+    static engine::Ref<PlayUI> Inst;
+
+    using CellRef = engine::Ref<CardCell>;
+    using CellList = std::vector<CellRef>;
+
+    // --- hand state ----------------------------------------------------------------------
+    CellList UserCards;               // the player's hand views in display order
+    CellRef OpenCard;                 // top of the discard pile (none before the first discard)
+    bool cardTaken = false;           // the player has drawn this turn
+    bool userTurn = false;            // the player's turn is running
+    bool isDistributing = false;      // boot, deal and reveal are running
+    bool isAutoWin = false;           // the hand ended by an automatic win
+    bool isDeckEmptyWin = false;      // the hand ended on an empty deck
+    int32_t _first = 0;               // player index dealt next
+    int32_t totalcard_dist = 0;       // cards dealt so far
+    std::unique_ptr<RobotMove> _roboMove;  // meld rules for the whole table
+    std::vector<CellList> _spreadLists;    // every spread on the table, in the order laid
+    CellRef RoboTransitCard;          // the card a robot is drawing
+    CardList _tmpGrpList;             // the player's selection (ascending value)
+    std::vector<engine::Ref<HitIndicate>> _tmpHitList;  // hit markers on screen
+    CellRef _hitCard;                 // the hand card a hit moves
+    SortType _sortType = SortType::SortAAA;  // order of the next sort
+    CardList _cards, _tmpSortList, originalCard;  // sort working lists
+    std::vector<engine::Vec3> _levelpath;  // the level-bonus coin path
+
+    // --- scene references ------------------------------------------------------------------
+    std::array<engine::Ref<HUDPlayer>, 3> _Players;    // seat panels
+    engine::Ref<engine::Node> countdownObj;            // shown before the deal
+    engine::Ref<engine::Text> totaldeckTxt;            // deck counter
+    std::array<engine::Ref<engine::Node>, 2> deckCardRef;  // deck and discard pile positions
+    engine::Ref<engine::Node> deckBGRef;               // drop area of a dragged discard
+    engine::Ref<engine::Node> potAmount;               // pot marker
+    engine::Ref<engine::Text> potAmountTxt;
+    engine::Ref<engine::Text> userDeadwood;            // the player's deadwood (its parent pops in)
+    engine::Ref<engine::Node> TempCardParent;          // the discard pile's container
+    engine::Ref<engine::Node> TempCoinParent;          // flying chips and labels
+    engine::Ref<engine::Button> deckInitCard;          // the deck button
+    engine::Ref<engine::Node> EventSystemObj;          // mirrors the table's touch switch
+    std::array<engine::Ref<engine::Node>, 2> handIndicator;  // hints at deck and pile
+    engine::Ref<engine::Button> _knockBtn;
+    engine::Ref<engine::Image> _knockImg;
+    std::array<engine::Color, 2> _knockClrs{engine::Color::white(), engine::Color{0.55f, 0.55f, 0.55f, 1}};
+    engine::Ref<engine::Text> _knockTxt;
+    engine::Ref<engine::Text> _gameModeTxt;
+    engine::Ref<engine::Node> _sortBtn;
+    engine::Ref<engine::Node> _sorttnRef;
+    engine::Ref<engine::Node> _gameOption;             // the play-button panel
+    engine::Ref<engine::Node> _tableIndicator;         // spread hint
+    engine::Ref<engine::Animator> _tableAnimator;
+    engine::Ref<engine::Button> _tableSpreadBtn;
+    engine::Ref<engine::Text> _tableMsg;
+    std::array<engine::Ref<engine::Node>, 4> _curveLevelBonus;  // level-bonus path control points
+    Prefab<WinUI> winPrefeb;
+    Prefab<TurnLabel> turnPrefeb;
+    Prefab<TonkHammer> tonkHammerPrefeb;
+    Prefab<HitIndicate> _hitPrefeb;
+    Prefab<engine::Node> coinPrefeb;
+
+    PlayUI();
+    ~PlayUI() override;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    // --- flow --------------------------------------------------------------------------------
+    void StartRound();
+    void SetCountDownAndStartGame();
+    engine::Task CollectBootAmount();
+    void DeductPlayingPlayersChip();
+    engine::Task StartCardDistribution();
+    void CardDistributionToPlayer();
+    engine::Task OpenUserCard();
+    void OpenCardTurn();
+    void ShowOpenUserCard(CellRef obj);
+    void StartGame();
+    void NextPlayerTurn();
+    void TurnIndication(int index);
+    void UserShowOptions();
+    void SetDeadWood();
+    engine::Task TouchDeckDisable(float time);
+    void OnPlayingOptionClick(const std::string& str);
+    void SingleCardAction(const std::string& cardName);
+    void SubscribeSingleCardUp(CardCell& cell);
+    void UnsubscribeSingleCardUp(CardCell& cell);
+
+    // --- the player's actions ------------------------------------------------------------------
+    void OnGamesOptions(const std::string& str);
+    void TakeCardFromDeck(int index);
+    GroupType CardsGroupType(const CardRef& _cell);
+    void SpreadCardTable(int playerIndex, CellList _list);
+    void HitCardTable(const CardRef& _firstcard, int _playerIndex);
+    void HitCardANDReset(HitIndicate* _indicate, CardRef _firstCard);
+    void ShowPossibleHitOptions(bool isAllClear);
+    void TableSpread(bool isEnable);
+    void SortCardsList();
+    void PureSequenceFront();
+    void TrioFront();
+    engine::Task ReArrangeCards(CardList array);
+    void ClearReassign();
+    void RestrictCardCell(CardCell& _cell);
+    void ResetGroup(engine::Ref<RECTTransform> _trans);
+    void ThrowCard(CardCell& card);
+    engine::Task DestroyPreOpenCard();
+
+    // --- robots ----------------------------------------------------------------------------------
+    engine::Task RobotTakeCard(int index);
+    engine::Task RoboResetCard(int index);
+    engine::Task RobotThrowCard(int index, float _time);
+    static void RemoveCardFromMainList(CardList& _list, const std::string& cardName);
+
+    // --- hand end ---------------------------------------------------------------------------------
+    engine::Task AutoWin();
+    engine::Task DeckEmptyWin();
+    engine::Task PlayerKnock(int _index, float wait);
+    engine::Task PlayerTonk(int _index, float wait);
+    // Creates the result screen over the table.
+    void OpenResultScreen();
+
+    // --- presentation --------------------------------------------------------------------------------
+    void LabelAnimate(int lblIndex, int index);
+    void GenerateiTweePaths();
+    void PathAnimation(int64_t coin, std::vector<engine::Vec3> _path);
+    void CoinAnimations(int64_t chips, std::vector<engine::Vec3> __path);
+    engine::Task CoinCollectAnimation(engine::Ref<engine::Node> parent, std::vector<engine::Vec3> __path);
+    void CollectValueUpdate(float val);
+    void FinishAnim(engine::Node& obj1);
+    void FinishAnimLast(engine::Node& obj1);
+
+    // --- helpers ----------------------------------------------------------------------------------------
+    // The seat of a player index (the only robot of a two-player table sits in seat 2).
+    int seatOf(int playerIndex) const;
+    // The player index of a seat.
+    int playerOfSeat(int seat) const;
+    // The seat panel at `seat` (null when missing).
+    HUDPlayer* seat(int seat) const;
+    // Seats in play, in seat order (seat 1 left out at a two-player table).
+    std::vector<int> seatsInPlay() const;
+    // The table's touch switch; `forGood` keeps it off until the result screen.
+    void SetTouch(bool on, bool forGood = false);
+    // A hand-ending sequence has started.
+    bool handOver() const { return handOver_; }
+    // The hand's view of the player's card with this name, or null.
+    CardCell* userCardByName(const std::string& name) const;
+    // Hands ended by the automatic win, deck, knock or tonk.
+    enum class Ending { None, AutoWin, DeckEmpty, Knock, Tonk };
+    Ending ending() const { return ending_; }
+    // Turns the robots and the player have started this hand.
+    int32_t turnsPlayed() const { return turnsPlayed_; }
+
+private:
+    bool beginEnding(Ending kind);
+    void setKnockButton(bool usable);
+    std::vector<CellRef> singleCardSubscribers_;
+    bool handOver_ = false;
+    bool touchLockedForGood_ = false;
+    Ending ending_ = Ending::None;
+    int32_t turnsPlayed_ = 0;
+    float shownChips_ = 0;
+};

@@ -1,0 +1,191 @@
+// The robots' turn at the table: draw, lay melds and hits, discard, then knock, tonk or pass.
+#include <fmt/format.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "state/GS.h"
+#include "table/CardCell.h"
+#include "table/HUDPlayer.h"
+#include "table/PlayUI.h"
+
+namespace {
+
+constexpr engine::Vec2 kRobotCard{80, 110};
+constexpr engine::Vec2 kPileCard{78, 112};
+
+engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
+    if (auto* p = n.get()) return p->position();
+    return {};
+}
+
+CardList* handOf(int32_t player) {
+    GS* g = GS::Inst.get();
+    if (!g || player < 1 || static_cast<size_t>(player) > g->roboDetails.size()) return nullptr;
+    return &g->roboDetails[static_cast<size_t>(player - 1)].player_cards;
+}
+
+CardCell* viewByName(const std::vector<CardCell*>& views, const std::string& name) {
+    for (CardCell* c : views)
+        if (c && c->_card && c->_card->card_name == name) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Task PlayUI::RobotTakeCard(int index) {
+    GS& g = *GS::Inst.get();
+    const bool fromDeck = _roboMove->RobotChooseCard(g.turnNumber) || !OpenCard;
+    engine::log::debug("Robot Take {} ==== Deck Card :{}", index, fromDeck);
+    co_await engine::wait(engine::Random::range(0.8f, 1.2f));
+
+    GS& g2 = *GS::Inst.get();
+    HUDPlayer* s = seat(index);
+    engine::Node* hand = s ? s->tmpCardParent.get() : nullptr;
+    CardList* cards = handOf(g2.turnNumber);
+    if (!hand || !cards) co_return;
+    g2.PlaySFX(4);
+    const engine::Vec3 target = s->getLastTargetPosition();
+    CardCell* view = nullptr;
+    const bool deck = fromDeck || !OpenCard;
+    if (deck) {
+        if (g2.totalCards.empty() || !g2.cardPrefeb) co_return;
+        view = &g2.cardPrefeb(*hand);
+        view->_card = g2.totalCards.back();
+        g2.totalCards.pop_back();
+        if (auto* t = totaldeckTxt.get()) t->text = std::to_string(g2.totalCards.size());
+    } else {
+        view = OpenCard.get();
+    }
+    RoboTransitCard = view->ref<CardCell>();
+    view->SetSize(kRobotCard.x, kRobotCard.y);
+    engine::Node& n = view->node();
+    engine::tween::cancelAll(n);
+    n.setParent(hand);
+    n.setPosition(worldOf(deckCardRef[deck ? 0 : 1]));
+    view->setEnabled(false);
+    if (auto* b = view->cardBtn.get()) b->setEnabled(false);
+    cards->push_back(view->_card);
+    engine::tween::moveLocal(n, target, 0.7);
+    engine::tween::scale(n, {0.5f, 0.5f, 0.5f}, 0.7);
+    engine::tween::rotateLocal(n, {0, 0, -360}, 0.6);
+    startCoroutine(RoboResetCard(index));
+}
+
+engine::Task PlayUI::RoboResetCard(int index) {
+    co_await engine::wait(0.7);
+    if (CardCell* c = RoboTransitCard.get()) {
+        c->ShowBack();
+        c->node().setLocalEulerAngles({0, 0, 0});
+    }
+    if (HUDPlayer* s = seat(index)) s->ResetUserCards();
+    co_await engine::wait(0.3);
+
+    const int32_t player = GS::Inst->turnNumber;
+    _roboMove->MakeAllPossible(player, 3);
+    std::vector<CardList> melds = _roboMove->_roboList;
+    HUDPlayer* s = seat(index);
+    if (!s) co_return;
+    std::vector<CardCell*> snapshot = s->playerCardList();
+    for (size_t m = 0; m < melds.size(); ++m) {
+        CellList views;
+        CardList* cards = handOf(player);
+        for (const CardRef& c : melds[m]) {
+            if (CardCell* v = viewByName(snapshot, c->card_name)) views.push_back(v->ref<CardCell>());
+            if (cards) RemoveCardFromMainList(*cards, c->card_name);
+        }
+        SpreadCardTable(index, views);
+        co_await engine::wait(1.5);
+        s = seat(index);
+        if (!s) co_return;
+        // Views laid in this spread have left the hand; refresh the lookup for the next meld.
+        snapshot = s->playerCardList();
+    }
+
+    std::vector<CellRef> second;
+    for (CardCell* c : s->playerCardList()) second.push_back(c->ref<CardCell>());
+    for (size_t v = 0; v < second.size(); ++v) {
+        CardCell* view = second[v].get();
+        if (!view || !view->_card) continue;
+        for (size_t k = 0; k < _spreadLists.size(); ++k) {
+            CardList spreadCards = RobotMove::getList(_spreadLists[k]);
+            if (spreadCards.empty()) continue;
+            if (RobotMove::CheckHitCardsGroupType(spreadCards, view->_card) == GroupType::None) continue;
+            _roboMove->RemoveCardFromList(view->_card);
+            _hitCard = second[v];
+            if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
+            HitCardTable(spreadCards.front(), index);
+            co_await engine::wait(1.0);
+            break;
+        }
+    }
+    startCoroutine(RobotThrowCard(index, engine::Random::range(0.5f, 1.0f)));
+}
+
+engine::Task PlayUI::RobotThrowCard(int index, float _time) {
+    HUDPlayer* s = seat(index);
+    if (!s) co_return;
+    if (s->playerDeadwood() == 0) {
+        startCoroutine(PlayerTonk(index, 0.5f));
+        co_return;
+    }
+    const int32_t player = GS::Inst->turnNumber;
+    CardRef discard = _roboMove->backCard(player);
+    if (!discard) co_return;
+    const std::string name = discard->card_name;
+    co_await engine::wait(_time);
+
+    GS& g = *GS::Inst.get();
+    s = seat(index);
+    if (!s) co_return;
+    std::vector<CardCell*> views = s->playerCardList();
+    CardCell* view = viewByName(views, name);
+    if (!view) co_return;
+    OpenCard = view->ref<CardCell>();
+    view->ShowFace();
+    engine::Node& n = view->node();
+    engine::tween::cancelAll(n);
+    n.setParent(TempCardParent.get(), true);
+    view->SetSize(kPileCard.x, kPileCard.y);
+    engine::tween::move(n, worldOf(deckCardRef[1]), 0.6);
+    engine::tween::scale(n, {1, 1, 1}, 0.6);
+    engine::tween::rotateLocal(n, {0, 0, 360}, 0.6);
+
+    if (CardList* cards = handOf(player)) {
+        RemoveCardFromMainList(*cards, name);
+        std::vector<CardCell*> rest = s->playerCardList();
+        for (size_t i = 0; i < rest.size() && i < cards->size(); ++i) rest[i]->_card = (*cards)[i];
+    }
+    view->setEnabled(false);
+    if (auto* b = view->cardBtn.get()) b->setEnabled(true);
+    g.PlaySFX(4);
+    g.turnNumber = (g.turnNumber + 1) % g.totalPlayer;
+    s->ResetUserCards();
+
+    if (s->playerDeadwood() == 0) {
+        co_await engine::wait(0.7);
+        startCoroutine(PlayerTonk(index, 0));
+        co_return;
+    }
+    const bool noKnock = g._gameMode == gameMode::NoKnock;
+    const int deckCount = static_cast<int>(g.totalCards.size());
+    if (deckCount < engine::Random::range(3, 5) && noKnock) {
+        co_await engine::wait(0.7);
+        startCoroutine(PlayerKnock(index, 0));
+        co_return;
+    }
+    const int32_t D = s->playerDeadwood();
+    if (D >= engine::Random::range(6, 10) || deckCount >= engine::Random::range(6, 10) || engine::Random::range(0, 10) > 4 ||
+        s->knockCounter != 0 || !noKnock) {
+        co_await engine::wait(engine::Random::range(1.0f, 1.2f));
+        if (HUDPlayer* again = seat(index); again && again->knockCounter > 0) --again->knockCounter;
+        NextPlayerTurn();
+        co_return;
+    }
+    co_await engine::wait(0.7);
+    startCoroutine(PlayerKnock(index, 1));
+}

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "support/TestGame.h"
+
+using namespace engine;
+
+namespace {
+
+// Runs a callback from its update(), and records that it updated.
+struct Hook : Component {
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> onUpdate;
+    void update() override {
+        if (log) log->push_back(node().name());
+        if (onUpdate) onUpdate();
+    }
+};
+
+struct Counter : Component {
+    int updates = 0, enables = 0, disables = 0, destroys = 0, awakes = 0, starts = 0;
+    void awake() override { ++awakes; }
+    void start() override { ++starts; }
+    void update() override { ++updates; }
+    void onEnable() override { ++enables; }
+    void onDisable() override { ++disables; }
+    void onDestroy() override { ++destroys; }
+};
+
+std::vector<std::string> childNames(const Node& n) {
+    std::vector<std::string> out;
+    for (auto& c : n.children()) out.push_back(c->name());
+    return out;
+}
+
+TEST(Node, SiblingOrderMoves) {
+    TestGame game;
+    Node& root = game.sceneRoot();
+    Node& a = root.createChild("a");
+    root.createChild("b");
+    Node& c = root.createChild("c");
+    EXPECT_EQ(childNames(root), (std::vector<std::string>{"a", "b", "c"}));
+    c.setAsFirstSibling();
+    EXPECT_EQ(childNames(root), (std::vector<std::string>{"c", "a", "b"}));
+    a.setAsLastSibling();
+    EXPECT_EQ(childNames(root), (std::vector<std::string>{"c", "b", "a"}));
+    a.setSiblingIndex(1);
+    EXPECT_EQ(childNames(root), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(a.siblingIndex(), 1);
+    c.setSiblingIndex(99);  // clamped
+    EXPECT_EQ(childNames(root), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(Node, FindAndPath) {
+    TestGame game;
+    Node& panel = game.sceneRoot().createChild("Canvas").createChild("Panel");
+    Node& ok = panel.createChild("Ok");
+    EXPECT_EQ(game.find("Canvas/Panel/Ok"), &ok);
+    EXPECT_EQ(ok.path(), "Canvas/Panel/Ok");
+    EXPECT_EQ(game.sceneRoot().findDeep("Ok"), &ok);
+    EXPECT_EQ(game.find("Canvas/Ok"), nullptr);
+    EXPECT_EQ(game.find(ok.path()), &ok);
+    ok.destroy();
+    EXPECT_EQ(game.find("Canvas/Panel/Ok"), nullptr);  // a destroyed node is gone for lookups at once
+}
+
+TEST(Node, ReparentKeepsWorldPositionWhenAsked) {
+    TestGame game;
+    Node& a = game.sceneRoot().createChild("a");
+    a.setLocalPosition({100, 50, 0});
+    a.setLocalScale({2, 2, 1});
+    Node& b = game.sceneRoot().createChild("b");
+    b.setLocalPosition({-30, 10, 0});
+    Node& c = b.createChild("c");
+    c.setLocalPosition({5, 5, 0});
+    Vec3 before = c.position();
+    c.setParent(&a, true);
+    EXPECT_EQ(c.parent(), &a);
+    EXPECT_NEAR(c.position().x, before.x, 1e-4);
+    EXPECT_NEAR(c.position().y, before.y, 1e-4);
+    EXPECT_NEAR(c.lossyScale().x, 1.0f, 1e-6);
+    Vec3 local = c.localPosition();
+    c.setParent(&b, false);
+    EXPECT_EQ(c.localPosition(), local);
+    EXPECT_NEAR(c.position().x, -30 + local.x, 1e-4);
+    // A node never moves under its own subtree.
+    b.setParent(&c);
+    EXPECT_EQ(b.parent(), &game.sceneRoot());
+}
+
+TEST(Node, WorldTransformsAndHitRectangles) {
+    TestGame game;
+    Node& p = game.sceneRoot().createChild("p");
+    p.setLocalPosition({100, 0, 0});
+    p.setLocalEulerAngles({0, 0, 90});
+    Node& c = p.createChild("c");
+    c.setLocalPosition({50, 0, 0});
+    c.setSize({20, 10});
+    EXPECT_NEAR(c.position().x, 100, 1e-3);
+    EXPECT_NEAR(c.position().y, 50, 1e-3);
+    // Rotated a quarter turn: the rectangle is 10 wide and 20 tall in the world.
+    Rect r = c.worldRect();
+    EXPECT_NEAR(r.w, 10, 1e-3);
+    EXPECT_NEAR(r.h, 20, 1e-3);
+    EXPECT_TRUE(c.containsWorldPoint({100, 59}));
+    EXPECT_FALSE(c.containsWorldPoint({109, 50}));
+    c.setPosition({0, 0, 0});
+    EXPECT_NEAR(c.position().x, 0, 1e-3);
+    EXPECT_NEAR(c.position().y, 0, 1e-3);
+}
+
+// While one component's update destroys a later sibling and creates another, the destroyed
+// one never updates, the new one waits for the next frame, and nothing dangles.
+TEST(Node, DestroyAndCreateDuringUpdateIsSafe) {
+    TestGame game;
+    std::vector<std::string> log;
+    Node& root = game.sceneRoot();
+    auto& first = root.createChild("first").addComponent<Hook>();
+    auto& victim = root.createChild("victim").addComponent<Hook>();
+    root.createChild("third").addComponent<Hook>().log = &log;
+    first.log = &log;
+    victim.log = &log;
+    game.frame();
+    log.clear();
+    Ref<Node> victimRef = victim.node().ref();
+    first.onUpdate = [&] {
+        if (Node* v = victimRef.get()) v->destroy();
+        root.createChild("late").addComponent<Hook>().log = &log;
+        root.child(0)->setSiblingIndex(2);
+        first.onUpdate = nullptr;
+    };
+    game.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "third"}));
+    EXPECT_FALSE(victimRef);
+    EXPECT_EQ(root.find("victim"), nullptr);
+    log.clear();
+    game.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "third", "late"}));
+    EXPECT_EQ(root.childCount(), 3u);
+}
+
+TEST(Node, DestroyIsDeferredButRefsReadNullAtOnce) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    Node& kid = n.createChild("kid");
+    auto& c = kid.addComponent<Counter>();
+    Ref<Node> kidRef = kid.ref();
+    Ref<Counter> cRef = c.ref<Counter>();
+    game.frame();
+    n.destroy();
+    EXPECT_FALSE(kidRef);
+    EXPECT_FALSE(cRef);
+    EXPECT_TRUE(kid.isDestroyed());
+    EXPECT_EQ(c.disables, 1);
+    EXPECT_EQ(c.destroys, 0);        // onDestroy waits for the end of the frame
+    EXPECT_EQ(game.sceneRoot().childCount(), 1u);
+    game.frame();
+    EXPECT_EQ(game.sceneRoot().childCount(), 0u);
+}
+
+TEST(Node, DestroyingAComponentAloneKeepsTheNode) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    auto& c = n.addComponent<Counter>();
+    n.addComponent<Hook>();
+    game.frame();
+    c.destroy();
+    EXPECT_EQ(n.getComponent<Counter>(), nullptr);
+    game.frame();
+    EXPECT_EQ(n.components().size(), 1u);
+    EXPECT_NE(n.getComponent<Hook>(), nullptr);
+}
+
+TEST(Node, ActiveFlagsDriveEnableDisableAndUpdates) {
+    TestGame game;
+    Node& parent = game.sceneRoot().createChild("parent");
+    parent.setActive(false);
+    Node& child = parent.createChild("child");
+    auto& c = child.addComponent<Counter>();
+    game.frame();
+    EXPECT_EQ(c.awakes, 0);  // never active yet
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.setActive(true);
+    EXPECT_EQ(c.awakes, 1);
+    EXPECT_EQ(c.enables, 1);
+    game.frame();
+    EXPECT_EQ(c.starts, 1);
+    EXPECT_EQ(c.updates, 1);
+    child.setActive(false);
+    parent.setActive(false);
+    parent.setActive(true);  // the child stays inactive by its own flag
+    EXPECT_EQ(c.disables, 1);
+    EXPECT_EQ(c.enables, 1);
+    game.frame();
+    EXPECT_EQ(c.updates, 1);
+    child.setActive(true);
+    c.setEnabled(false);
+    game.frame();
+    EXPECT_EQ(c.updates, 1);
+    c.setEnabled(true);
+    game.frame();
+    EXPECT_EQ(c.updates, 2);
+    EXPECT_EQ(c.enables, 3);
+    EXPECT_EQ(c.starts, 1);
+    EXPECT_EQ(c.awakes, 1);
+}
+
+TEST(Node, ComponentLookupsUpAndDownTheTree) {
+    TestGame game;
+    Node& top = game.sceneRoot().createChild("top");
+    auto& counter = top.addComponent<Counter>();
+    Node& mid = top.createChild("mid");
+    Node& leaf = mid.createChild("leaf");
+    auto& h1 = mid.addComponent<Hook>();
+    auto& h2 = leaf.addComponent<Hook>();
+    EXPECT_EQ(leaf.getComponentInParent<Counter>(), &counter);
+    EXPECT_EQ(top.getComponentInChildren<Hook>(), &h1);
+    EXPECT_EQ(top.getComponentsInChildren<Hook>(), (std::vector<Hook*>{&h1, &h2}));
+    leaf.setActive(false);
+    EXPECT_EQ(top.getComponentsInChildren<Hook>().size(), 1u);
+    EXPECT_EQ(top.getComponentsInChildren<Hook>(true).size(), 2u);
+}
+
+}  // namespace

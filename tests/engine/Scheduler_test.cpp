@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "support/TestGame.h"
+
+using namespace engine;
+
+namespace {
+
+// Sets a flag when destroyed: shows whether a coroutine frame was really released.
+struct FrameGuard {
+    bool* released;
+    explicit FrameGuard(bool* r) : released(r) {}
+    ~FrameGuard() { *released = true; }
+};
+
+struct Seq : Component {
+    std::vector<std::string> log;
+    double stamp(TestGame& g) const { return g.now(); }
+
+    Task realThenGame(std::vector<double>* at, TestGame* g) {
+        co_await wait(1.0);
+        at->push_back(g->now());
+        co_await waitGame(1.0);
+        at->push_back(g->now());
+    }
+    Task child(int n) {
+        log.push_back("child" + std::to_string(n) + ":in");
+        co_await nextFrame();
+        log.push_back("child" + std::to_string(n) + ":out");
+    }
+    Task parent() {
+        log.push_back("parent:in");
+        co_await child(1);
+        co_await child(2);
+        log.push_back("parent:out");
+    }
+    Task guarded(bool* released, int* steps) {
+        FrameGuard guard(released);
+        for (;;) {
+            co_await wait(0.1);
+            ++*steps;
+        }
+    }
+    Task nestedGuarded(bool* released, int* steps) {
+        co_await guarded(released, steps);
+    }
+    Task zeroWait(int* steps) {
+        co_await wait(0.0);
+        ++*steps;
+    }
+    Task destroysItself(int* after) {
+        co_await wait(0.1);
+        node().destroy();
+        co_await wait(0.1);
+        ++*after;
+    }
+    Task physics(int* steps) {
+        for (;;) {
+            co_await nextPhysicsStep();
+            ++*steps;
+        }
+    }
+};
+
+TEST(Scheduler, RealWaitsIgnoreTheTimeScaleGameWaitsFollowIt) {
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    std::vector<double> at;
+    game.engine().setTimeScale(0.5);
+    s.startCoroutine(s.realThenGame(&at, &game));
+    game.advance(4.0);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[0], 1.0, 1.5 / 60);  // one real second
+    EXPECT_NEAR(at[1], 3.0, 1.5 / 60);  // one game second at half speed = two real seconds
+}
+
+TEST(Scheduler, GameWaitsStandStillAtTimeScaleZero) {
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    int fired = 0;
+    s.invoke(0.5, [&] { ++fired; });
+    s.invoke(0.5, [&] { ++fired; }, "real", Clock::Real);
+    game.engine().setTimeScale(0);
+    game.advance(2.0);
+    EXPECT_EQ(fired, 1);  // only the real-time call
+    game.engine().setTimeScale(1);
+    game.advance(0.6);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST(Scheduler, PauseStopsBothClocks) {
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    int fired = 0;
+    s.invoke(0.5, [&] { ++fired; }, "real", Clock::Real);
+    game.engine().setPaused(true);
+    game.advance(2.0);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(game.engine().time().realTime, 0.0);
+    game.engine().setPaused(false);
+    game.advance(0.6);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Scheduler, NestedTasksRunAsStepsOfTheirParent) {
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    s.startCoroutine(s.parent());
+    EXPECT_EQ(s.log, (std::vector<std::string>{"parent:in", "child1:in"}));
+    game.frame();
+    EXPECT_EQ(s.log, (std::vector<std::string>{"parent:in", "child1:in", "child1:out", "child2:in"}));
+    game.frame();
+    EXPECT_EQ(s.log.back(), "parent:out");
+    EXPECT_EQ(game.engine().scheduler().sequenceCount(), 0u);
+}
+
+TEST(Scheduler, ZeroWaitStillYieldsAFrame) {
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    int steps = 0;
+    s.startCoroutine(s.zeroWait(&steps));
+    EXPECT_EQ(steps, 0);
+    game.frame();
+    EXPECT_EQ(steps, 1);
+}
+
+// Destroying the owner (or its node, or an ancestor) frees the coroutine frames, nested ones
+// included, and nothing of theirs runs again.
+TEST(Scheduler, DestroyedOwnersSequencesAndCallsNeverRunAgain) {
+    enum class Kill { Component, Node, Ancestor, Stop };
+    for (Kill kill : {Kill::Component, Kill::Node, Kill::Ancestor, Kill::Stop}) {
+        TestGame game;
+        Node& parent = game.sceneRoot().createChild("parent");
+        Node& n = parent.createChild("n");
+        auto& s = n.addComponent<Seq>();
+        bool released = false, releasedNested = false;
+        int steps = 0, nestedSteps = 0, calls = 0, repeats = 0;
+        CoroutineId id = s.startCoroutine(s.guarded(&released, &steps));
+        s.startCoroutine(s.nestedGuarded(&releasedNested, &nestedSteps));
+        s.invoke(0.35, [&] { ++calls; });
+        s.invokeRepeating(0.05, 0.1, [&] { ++repeats; });
+        game.advance(0.25);
+        ASSERT_EQ(steps, 2);
+        ASSERT_EQ(nestedSteps, 2);
+        int repeatsBefore = repeats;
+        switch (kill) {
+            case Kill::Component: s.destroy(); break;
+            case Kill::Node: n.destroy(); break;
+            case Kill::Ancestor: parent.destroy(); break;
+            case Kill::Stop:
+                s.stopAllCoroutines();
+                s.cancelInvoke();
+                break;
+        }
+        if (kill != Kill::Stop) {
+            EXPECT_TRUE(released);  // frames go at once, not at the end of the frame
+            EXPECT_TRUE(releasedNested);
+        }
+        game.advance(1.0);
+        EXPECT_TRUE(released);
+        EXPECT_TRUE(releasedNested);
+        EXPECT_EQ(steps, 2);
+        EXPECT_EQ(nestedSteps, 2);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(repeats, repeatsBefore);
+        EXPECT_FALSE(game.engine().scheduler().isRunning(id));
+        EXPECT_EQ(game.engine().scheduler().sequenceCount(), 0u);
+        EXPECT_EQ(game.engine().scheduler().timerCount(), 0u);
+    }
+}
+
+TEST(Scheduler, ASequenceMayDestroyItsOwnNode) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    auto& s = n.addComponent<Seq>();
+    int after = 0;
+    auto ref = n.ref();
+    s.startCoroutine(s.destroysItself(&after));
+    game.advance(0.5);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(game.sceneRoot().childCount(), 0u);
+}
+
+TEST(Scheduler, DelayedCallsFireInDeadlineOrderAndRepeat) {
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    std::vector<std::string> order;
+    s.invoke(0.30, [&] { order.push_back("b"); });
+    s.invoke(0.10, [&] { order.push_back("a"); });
+    s.invokeRepeating(0.2, 0.25, [&] { order.push_back("r"); }, "tick");
+    EXPECT_TRUE(s.isInvoking("tick"));
+    game.advance(0.5);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "r", "b", "r"}));
+    s.cancelInvoke("tick");
+    EXPECT_FALSE(s.isInvoking("tick"));
+    game.advance(1.0);
+    EXPECT_EQ(order.size(), 4u);
+}
+
+TEST(Scheduler, RepeatsCatchUpWhenAFrameSpansSeveralPeriods) {
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    int ticks = 0;
+    s.invokeRepeating(0.1, 0.1, [&] { ++ticks; });
+    game.engine().step(1.0);
+    EXPECT_EQ(ticks, 10);
+}
+
+TEST(Scheduler, PhysicsStepsRunEveryFiftiethOfAGameSecond) {
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    int steps = 0;
+    s.startCoroutine(s.physics(&steps));
+    game.advance(1.0);
+    EXPECT_NEAR(steps, 50, 1);
+    game.engine().setTimeScale(2);
+    steps = 0;
+    game.advance(1.0);
+    EXPECT_NEAR(steps, 100, 1);
+}
+
+TEST(Scheduler, WaitUntilResumesOnTheFirstFrameThePredicateHolds) {
+    struct Waiter : Component {
+        bool flag = false;
+        int done = 0;
+        Task run() {
+            co_await waitUntil([this] { return flag; });
+            ++done;
+        }
+    };
+    TestGame game;
+    auto& w = game.sceneRoot().createChild("w").addComponent<Waiter>();
+    w.startCoroutine(w.run());
+    game.advance(0.5);
+    EXPECT_EQ(w.done, 0);
+    w.flag = true;
+    game.frame();
+    EXPECT_EQ(w.done, 1);
+}
+
+}  // namespace

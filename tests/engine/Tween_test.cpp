@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/Tween.h"
+#include "support/TestGame.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Tween, MovesOverItsDurationAfterItsDelay) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    bool done = false;
+    tween::moveLocal(n, {100, 0, 0}, 0.5).setEase(Ease::Linear).setDelay(0.25).setOnComplete([&] { done = true; });
+    game.advance(0.25);
+    EXPECT_NEAR(n.localPosition().x, 0, 1e-3);
+    game.advance(0.25);
+    EXPECT_NEAR(n.localPosition().x, 50, 1.0);
+    EXPECT_FALSE(done);
+    game.advance(0.25);
+    EXPECT_EQ(n.localPosition().x, 100);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(tween::isTweening(n));
+}
+
+TEST(Tween, DefaultsToOneSecondOfEaseOutExpo) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    tween::scale(n, {2, 2, 2});
+    game.advance(0.5);
+    EXPECT_NEAR(n.localScale().x, 1 + ease(Ease::OutExpo, 0.5f), 0.02);
+    game.advance(0.5);
+    EXPECT_EQ(n.localScale(), Vec3(2, 2, 2));
+}
+
+TEST(Tween, StartsFromWhereTheNodeIsWhenItsDelayEnds) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    tween::moveLocal(n, {100, 0, 0}, 0.5).setEase(Ease::Linear).setDelay(0.5);
+    n.setLocalPosition({60, 0, 0});
+    game.advance(0.75);
+    EXPECT_NEAR(n.localPosition().x, 80, 1.0);
+}
+
+TEST(Tween, PingPongPlaysTheLegsBackAndForth) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    int completed = 0;
+    tween::moveLocal(n, {100, 0, 0}, 0.5).setEase(Ease::Linear).setLoopPingPong(3).setOnComplete([&] { ++completed; });
+    game.advance(0.5);
+    EXPECT_NEAR(n.localPosition().x, 100, 1e-3);
+    game.advance(0.25);
+    EXPECT_NEAR(n.localPosition().x, 50, 1.0);  // on the way back
+    game.advance(0.25);
+    EXPECT_NEAR(n.localPosition().x, 0, 1e-3);
+    EXPECT_EQ(completed, 0);
+    game.advance(0.5);
+    EXPECT_NEAR(n.localPosition().x, 100, 1e-3);
+    EXPECT_EQ(completed, 1);
+    game.advance(1);
+    EXPECT_NEAR(n.localPosition().x, 100, 1e-3);
+}
+
+TEST(Tween, EndlessLoopsNeverComplete) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    bool done = false;
+    tween::scale(n, {2, 2, 1}, 0.25).setEase(Ease::Linear).setLoopPingPong().setOnComplete([&] { done = true; });
+    game.advance(10.0);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(tween::isTweening(n));
+    EXPECT_NEAR(n.localScale().x, 1, 0.01);  // 40 legs: back at the start
+    game.engine().step(0.125 + 0.25);  // a long frame passes a whole leg
+    EXPECT_NEAR(n.localScale().x, 1.5, 0.01);
+}
+
+TEST(Tween, CompletionsRunInFinishingOrder) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    std::vector<std::string> order;
+    tween::value(n, 0, 1, 0.5, nullptr).setOnComplete([&] { order.push_back("slow"); });
+    tween::value(n, 0, 1, 0.2, nullptr).setOnComplete([&] { order.push_back("fast"); });
+    tween::value(n, 0, 1, 0.5, nullptr).setOnComplete([&] { order.push_back("slow2"); });
+    // A completion may start the next tween.
+    tween::value(n, 0, 1, 0.1, nullptr).setOnComplete([&] {
+        order.push_back("first");
+        tween::value(n, 0, 1, 0.1, nullptr).setOnComplete([&] { order.push_back("chained"); });
+    });
+    game.advance(1.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "fast", "chained", "slow", "slow2"}));
+}
+
+TEST(Tween, ValueTweensDeliverTheEasedValue) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    std::vector<float> seen;
+    tween::value(n, 10, 20, 0.5, [&](float v) { seen.push_back(v); }).setEase(Ease::Linear);
+    game.advance(0.5);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NEAR(seen.front(), 10 + 10.0f / 30, 1e-3);
+    EXPECT_EQ(seen.back(), 20);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+TEST(Tween, ATweenOfADestroyedNodeNeverCallsBack) {
+    TestGame game;
+    Node& parent = game.sceneRoot().createChild("parent");
+    Node& n = parent.createChild("n");
+    int updates = 0, completes = 0;
+    tween::moveLocal(n, {100, 0, 0}, 0.5).setOnUpdate([&](float) { ++updates; }).setOnComplete([&] { ++completes; });
+    game.advance(0.1);
+    int before = updates;
+    parent.destroy();
+    game.advance(1.0);
+    EXPECT_EQ(updates, before);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(game.engine().tweens().count(), 0u);
+}
+
+TEST(Tween, CancelAllStopsEveryTweenOfTheNode) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    Node& other = game.sceneRoot().createChild("other");
+    int completes = 0;
+    tween::moveLocal(n, {100, 0, 0}, 0.5).setOnComplete([&] { ++completes; });
+    tween::scale(n, {2, 2, 1}, 0.5).setOnComplete([&] { ++completes; });
+    tween::scale(other, {2, 2, 1}, 0.5);
+    game.advance(0.1);
+    tween::cancelAll(n);
+    Vec3 at = n.localPosition();
+    game.advance(1.0);
+    EXPECT_EQ(n.localPosition(), at);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(other.localScale().x, 2);
+    tween::moveLocal(n, {0, 0, 0}, 0.5).setOnComplete([&] { ++completes; });
+    tween::cancelAll(n, true);
+    EXPECT_EQ(completes, 1);
+}
+
+TEST(Tween, IgnoringTheTimeScaleRunsOnRealTime) {
+    TestGame game;
+    Node& a = game.sceneRoot().createChild("a");
+    Node& b = game.sceneRoot().createChild("b");
+    tween::moveLocal(a, {100, 0, 0}, 0.5).setEase(Ease::Linear);
+    tween::moveLocal(b, {100, 0, 0}, 0.5).setEase(Ease::Linear).setIgnoreTimeScale();
+    game.engine().setTimeScale(0.5);
+    game.advance(0.5);
+    EXPECT_NEAR(a.localPosition().x, 50, 1.0);
+    EXPECT_EQ(b.localPosition().x, 100);
+}
+
+TEST(Tween, PathsPassThroughEveryPoint) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    tween::movePath(n, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}}, 1.0).setEase(Ease::Linear);
+    game.advance(0.5);
+    EXPECT_NEAR(n.position().x, 100, 1.0);
+    EXPECT_NEAR(n.position().y, 0, 1.0);
+    game.advance(0.25);
+    EXPECT_NEAR(n.position().x, 100, 1e-3);
+    EXPECT_NEAR(n.position().y, 50, 1.0);
+    game.advance(0.25);
+    EXPECT_EQ(n.position(), Vec3(100, 100, 0));
+}
+
+TEST(Tween, PunchScaleSpringsBackToTheStart) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    n.setLocalScale({1.5f, 1.5f, 1});
+    float peak = 0;
+    tween::punchScale(n, {0.5f, 0.5f, 0}, 0.5).setOnUpdate([&](float) { peak = std::max(peak, n.localScale().x); });
+    game.advance(0.6);
+    EXPECT_GT(peak, 1.8f);
+    EXPECT_NEAR(n.localScale().x, 1.5f, 1e-4);
+}
+
+TEST(Tween, WorldMovesLandOnTheWorldPoint) {
+    TestGame game;
+    Node& p = game.sceneRoot().createChild("p");
+    p.setLocalPosition({200, 100, 0});
+    p.setLocalScale({2, 2, 1});
+    Node& n = p.createChild("n");
+    tween::move(n, {-50, 30, 0}, 0.3);
+    game.advance(0.3);
+    EXPECT_NEAR(n.position().x, -50, 1e-3);
+    EXPECT_NEAR(n.position().y, 30, 1e-3);
+    tween::rotateLocal(n, {0, 0, 90}, 0.3);
+    game.advance(0.3);
+    EXPECT_NEAR(n.localEulerAngles().z, 90, 1e-4);
+}
+
+}  // namespace

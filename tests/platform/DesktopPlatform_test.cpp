@@ -1,0 +1,169 @@
+#include "platform/desktop/DesktopPlatform.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/PrefsKillLoop.h"
+
+namespace {
+namespace fs = std::filesystem;
+using platform::DesktopPlatform;
+using tonktest::TempDir;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sets an environment variable for one scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+DesktopPlatform::Options options(const fs::path& data, const fs::path& cache, const std::string& launcher = "",
+                                 const std::string& reachability = "auto") {
+    DesktopPlatform::Options o;
+    o.dataDir = data;
+    o.cacheDir = cache;
+    if (!launcher.empty()) o.launcher = launcher;
+    o.reachability = reachability;
+    return o;
+}
+
+TEST(DesktopPlatform, FoldersFollowXdgRules) {
+    EnvVar home("HOME", "/home/someone");
+    {
+        EnvVar data("XDG_DATA_HOME", "/xdg/data");
+        EnvVar cache("XDG_CACHE_HOME", "/xdg/cache");
+        EXPECT_EQ(DesktopPlatform::defaultDataDir(), "/xdg/data/tonk");
+        EXPECT_EQ(DesktopPlatform::defaultCacheDir(), "/xdg/cache/tonk");
+    }
+    {
+        EnvVar data("XDG_DATA_HOME", nullptr);
+        EnvVar cache("XDG_CACHE_HOME", "relative/ignored");
+        EXPECT_EQ(DesktopPlatform::defaultDataDir(), "/home/someone/.local/share/tonk");
+        EXPECT_EQ(DesktopPlatform::defaultCacheDir(), "/home/someone/.cache/tonk");
+    }
+}
+
+TEST(DesktopPlatform, ChosenFoldersAreCreatedOnDemand) {
+    TempDir dir;
+    DesktopPlatform p(options(dir.path() / "d" / "e", dir.path() / "c"));
+    EXPECT_EQ(p.dataDir(), (dir.path() / "d" / "e").string());
+    EXPECT_TRUE(fs::is_directory(p.dataDir()));
+    EXPECT_TRUE(fs::is_directory(p.cacheDir()));
+}
+
+TEST(DesktopPlatform, OnlyWebAndStoreLinksAreOpenable) {
+    struct Case { const char* url; bool ok; };
+    const Case cases[] = {
+        {"https://example.invalid/page?a=1&b=2", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"market://details?id=some.game", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"https://", false},
+        {"https://a b", false},
+        {"https://a\nb", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesktopPlatform::isOpenableUrl(c.url), c.ok) << c.url;
+}
+
+// A launcher that writes each argument it gets on its own line.
+fs::path recordingLauncher(const fs::path& dir) {
+    fs::path script = dir / "launcher";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out\"\n";
+    chmod(script.c_str(), 0755);
+    return script;
+}
+
+TEST(DesktopPlatform, OpenUrlPassesTheLinkAsOneLiteralArgument) {
+    TempDir dir;
+    const fs::path launcher = recordingLauncher(dir.path());
+    DesktopPlatform p(options(dir.path(), dir.path(), launcher.string()));
+    const std::string url = "https://example.invalid/?q=$(touch${IFS}pwned);x=`id`&y='1'";
+    p.openUrl(url);
+    for (int i = 0; i < 5000 && p.reapLaunchers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(readAll(launcher.string() + ".out"), url + "\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST(DesktopPlatform, RefusedLinkStartsNothing) {
+    TempDir dir;
+    const fs::path launcher = recordingLauncher(dir.path());
+    DesktopPlatform p(options(dir.path(), dir.path(), launcher.string()));
+    p.openUrl("file:///etc/passwd");
+    EXPECT_EQ(p.reapLaunchers(), 0);
+    EXPECT_FALSE(fs::exists(launcher.string() + ".out"));
+}
+
+TEST(DesktopPlatform, ShareIsLoggedAndTheToastGoesToTheSink) {
+    TempDir dir;
+    DesktopPlatform p(options(dir.path(), dir.path()));
+    std::vector<std::string> toasts;
+    p.setToastSink([&](const std::string& t, double) { toasts.push_back(t); });
+    p.share("Tonk", "Play with me\n\"now\"", "/tmp/icon.png");
+    p.share("Second", "text", "");
+    std::ifstream in(p.sharesLog());
+    std::string line1, line2;
+    std::getline(in, line1);
+    std::getline(in, line2);
+    auto first = nlohmann::json::parse(line1);
+    EXPECT_EQ(first["subject"], "Tonk");
+    EXPECT_EQ(first["text"], "Play with me\n\"now\"");
+    EXPECT_EQ(first["file"], "/tmp/icon.png");
+    EXPECT_EQ(nlohmann::json::parse(line2)["subject"], "Second");
+    ASSERT_EQ(toasts.size(), 2u);
+}
+
+TEST(DesktopPlatform, ToastsAndVibrationsReachTheirHandlers) {
+    TempDir dir;
+    DesktopPlatform p(options(dir.path(), dir.path()));
+    p.showToast("unheard", 2);  // no sink yet: logged, must not crash
+    std::vector<std::pair<std::string, double>> toasts;
+    int shakes = 0;
+    p.setToastSink([&](const std::string& t, double d) { toasts.emplace_back(t, d); });
+    p.setVibrateHandler([&] { ++shakes; });
+    p.showToast("No internet", 3);
+    p.vibrate();
+    p.vibrate();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].first, "No internet");
+    EXPECT_EQ(toasts[0].second, 3);
+    EXPECT_EQ(shakes, 2);
+    EXPECT_EQ(p.vibrations(), 2);
+}
+
+TEST(DesktopPlatform, ReachabilityCanBeForced) {
+    DesktopPlatform yes(options("/nonexistent", "/nonexistent", "", "yes"));
+    DesktopPlatform no(options("/nonexistent", "/nonexistent", "", "no"));
+    EXPECT_TRUE(yes.isNetworkReachable());
+    EXPECT_FALSE(no.isNetworkReachable());
+    EXPECT_FALSE(yes.isAppInstalled("some.game"));
+}
+
+}  // namespace

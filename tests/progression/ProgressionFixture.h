@@ -1,0 +1,52 @@
+#pragma once
+// The game with levels and quests on the headless test game: stored values are put in the
+// store before the first scene, which is either a bare scene or the lobby.
+#include <map>
+#include <string>
+
+#include "support/TestGame.h"
+#include "engine/Node.h"
+#include "lobby/DashboardUI.h"
+#include "lobby/LobbyScenes.h"
+#include "progression/LevelManager.h"
+#include "progression/QuestManager.h"
+#include "state/GS.h"
+
+class ProgressionGame {
+public:
+    // `stored` is what the store holds (as text) when the game starts; `version` is the app's.
+    explicit ProgressionGame(const std::map<std::string, std::string>& stored = {}, std::string version = "1.0") {
+        for (const auto& [k, v] : stored) game_.prefs().setString(k, v);
+        game_.prefs().flush();
+        game_.platform().versionText = std::move(version);
+        auto& scenes = game_.engine().scenes();
+        scenes.registerScene("Empty", [](engine::Node&) { lobbyscenes::ensureLongLived(); });
+        scenes.registerScene("Dashboard", lobbyscenes::buildDashboard);
+    }
+
+    // Starts on a scene without lobby or table.
+    void startBare() { load("Empty"); }
+    // Starts in the lobby.
+    void startLobby() { load("Dashboard"); }
+    void load(const std::string& scene) {
+        game_.loadScene(scene);
+        game_.frame();
+    }
+    void advance(double seconds) { game_.advance(seconds); }
+    void tap(engine::Node& node) { game_.tap(node); }
+
+    TestGame& game() { return game_; }
+    GS& gs() { return *GS::Inst; }
+    LevelManager& levels() { return *LevelManager::Inst; }
+    QuestManager& quests() { return *QuestManager::Inst; }
+    engine::Node& sceneRoot() { return game_.sceneRoot(); }
+
+    int playedCount(const std::string& clip) {
+        int n = 0;
+        for (const auto& p : game_.audio().played) n += p.clip == clip;
+        return n;
+    }
+
+private:
+    TestGame game_;
+};

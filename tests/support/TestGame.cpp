@@ -1,0 +1,105 @@
+#include "TestGame.h"
+
+#include "engine/Random.h"
+
+namespace {
+// World position of the centre of a node's rectangle (also when rotated or scaled).
+engine::Vec2 centreOf(const engine::Node& n) {
+    engine::Vec2 size = n.size(), pivot = n.pivot();
+    return n.localToWorld({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
+}
+}  // namespace
+
+TestGame::TestGame(uint64_t seed) {
+    engine::Random::seed(seed);
+    auto prefs = std::make_unique<engine::MemoryPrefs>();
+    auto platform = std::make_unique<engine::FakePlatform>();
+    auto http = std::make_unique<engine::FakeHttp>();
+    auto audio = std::make_unique<engine::FakeAudio>();
+    auto analytics = std::make_unique<engine::FakeAnalytics>();
+    prefs_ = prefs.get();
+    platform_ = platform.get();
+    http_ = http.get();
+    audio_ = audio.get();
+    analytics_ = analytics.get();
+    engine::Services services;
+    services.prefs = std::move(prefs);
+    services.platform = std::move(platform);
+    services.http = std::move(http);
+    services.audio = std::move(audio);
+    services.analytics = std::move(analytics);
+    engine_ = std::make_unique<engine::Engine>(std::move(services));
+    runner_ = std::make_unique<platform::HeadlessRunner>(*engine_);
+}
+
+TestGame::~TestGame() {
+    runner_.reset();
+    engine_.reset();
+}
+
+void TestGame::frame() { runner_->frame(); }
+
+void TestGame::advance(double seconds) { runner_->advance(seconds); }
+
+void TestGame::jump(double seconds) { runner_->advanceJump(seconds); }
+
+bool TestGame::runUntil(const std::function<bool()>& pred, double maxSeconds, bool jumping) {
+    return runner_->runUntil(pred, maxSeconds, jumping);
+}
+
+void TestGame::loadScene(const std::string& name) {
+    engine_->scenes().loadScene(name);
+    frame();
+}
+
+engine::Node* TestGame::find(std::string_view path) const {
+    if (engine::Node* n = engine_->sceneRoot().find(path); n && n != &engine_->sceneRoot()) return n;
+    if (engine::Node* n = engine_->persistentRoot().find(path); n && n != &engine_->persistentRoot()) return n;
+    return nullptr;
+}
+
+void TestGame::tap(engine::Node& node) {
+    engine::Vec2 at = centreOf(node);
+    engine_->input().pointerDown(at);
+    frame();
+    engine_->input().pointerUp(at);
+    frame();
+    frame();
+}
+
+void TestGame::doubleTap(engine::Node& node, double gap) {
+    engine::Ref<engine::Node> ref = node.ref();
+    engine::Vec2 at = centreOf(node);
+    const double start = now();
+    engine_->input().pointerDown(at);
+    frame();
+    engine_->input().pointerUp(at);
+    frame();
+    while (now() - start + 1e-9 < gap) frame();
+    if (engine::Node* n = ref.get()) at = centreOf(*n);
+    engine_->input().pointerDown(at);
+    frame();
+    engine_->input().pointerUp(at);
+    frame();
+    frame();
+}
+
+void TestGame::drag(engine::Node& node, engine::Vec2 worldTo, int steps) {
+    engine::Vec2 from = centreOf(node);
+    if (steps < 1) steps = 1;
+    engine_->input().pointerDown(from);
+    frame();
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        engine_->input().pointerMove(from + (worldTo - from) * t);
+        frame();
+    }
+    engine_->input().pointerUp(worldTo);
+    frame();
+    frame();
+}
+
+void TestGame::pressBack() {
+    engine_->input().pressBack();
+    frame();
+}
