@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/render/FontLibrary.h"
+#include "platform/render/NamedArt.h"
 
 namespace platform {
 
@@ -188,6 +189,7 @@ std::optional<Pixmap> ArtFactory::paint(const std::string& name, int w, int h) {
         p.strokeCircle(24, 24, 21, 2, hex(0xF2C14E));
         return p;
     }
+    if (auto known = NamedArt::paint(*this, name, w, h)) return known;
     switch (classify(name)) {
     case ArtKind::CardFace: return cardFace(*parseCardFace(name), w, h);
     case ArtKind::CardBack: return cardBack(w, h);

@@ -108,33 +108,33 @@ ClipRegistry ClipRegistry::synthesized() {
     Mono click = silence(0.07f);
     tick(click, 0, 1900, 1.f, noise);
     tick(click, 0.004f, 3100, 0.35f, noise);
-    r.add("click", finish(click, 0.45f));
+    r.add("sfx_button", finish(click, 0.45f));
 
     Mono chips = silence(0.75f);
     const float notes[] = {1318.5f, 1975.5f, 1568.f, 2349.3f};
     for (int i = 0; i < 4; ++i) bell(chips, 0.055f * i, notes[i], 0.12f, 0.8f - 0.12f * i, {{2.76f, 0.25f}, {5.4f, 0.1f}});
     for (int i = 0; i < 5; ++i) tick(chips, 0.02f + 0.045f * i, 4200 + 300 * i, 0.25f, noise);
-    r.add("chips", finish(chips));
+    r.add("sfx_chips", finish(chips));
 
     Mono turn = silence(0.8f);
     bell(turn, 0, 783.99f, 0.22f, 0.8f, {{2.f, 0.2f}, {3.f, 0.06f}});
     bell(turn, 0.11f, 1046.5f, 0.3f, 0.75f, {{2.f, 0.2f}, {3.f, 0.06f}});
-    r.add("turn", finish(turn, 0.5f));
+    r.add("sfx_turn", finish(turn, 0.5f));
 
     Mono card = silence(0.2f);
     swish(card, 0, 0.14f, 1600, 4200, 1.f, noise);
     tick(card, 0.13f, 900, 0.5f, noise);
-    r.add("card", finish(card, 0.5f));
+    r.add("sfx_card", finish(card, 0.5f));
 
     Mono deal = silence(0.12f);
     swish(deal, 0, 0.1f, 2500, 5200, 1.f, noise);
-    r.add("deal", finish(deal, 0.42f));
+    r.add("sfx_deal", finish(deal, 0.42f));
 
     Mono level = silence(1.3f);
     const float arp[] = {523.25f, 659.25f, 783.99f, 1046.5f};
     for (int i = 0; i < 4; ++i) bell(level, 0.09f * i, arp[i], 0.35f, 0.7f, {{2.f, 0.3f}, {3.01f, 0.1f}});
     bell(level, 0.36f, 1318.5f, 0.45f, 0.45f, {{2.f, 0.2f}});
-    r.add("levelup", finish(level));
+    r.add("sfx_levelup", finish(level));
 
     Mono hit = silence(0.6f);
     float phase = 0;
@@ -147,22 +147,17 @@ ClipRegistry ClipRegistry::synthesized() {
     tick(hit, 0, 420, 0.9f, noise);
     swish(hit, 0, 0.08f, 800, 300, 0.6f, noise);
     bell(hit, 0.005f, 1210, 0.08f, 0.18f, {{2.4f, 0.3f}});
-    r.add("hammer", finish(hit, 0.7f));
+    r.add("sfx_hammer", finish(hit, 0.7f));
 
-    // The effect ids the game plays, by number and by the names its code uses.
-    const std::pair<const char*, const char*> ids[] = {{"0", "click"}, {"2", "chips"}, {"3", "turn"}, {"4", "card"}, {"5", "levelup"}};
-    for (auto [id, clip] : ids) {
-        r.alias(id, clip);
-        r.alias(std::string("sfx") + id, clip);
-        r.alias(std::string("sfx_") + id, clip);
-        r.alias(std::string("SFX_") + id, clip);
-    }
-    r.alias("button", "click");
-    r.alias("coin", "chips");
-    r.alias("distribute", "deal");
-    r.alias("hammer_hit", "hammer");
-    r.alias("hammerHit", "hammer");
-    r.alias("tonk", "hammer");
+    // Other names the same sounds answer to: the effect ids and plain words.
+    const std::pair<const char*, const char*> aliases[] = {
+        {"0", "sfx_button"}, {"2", "sfx_chips"}, {"3", "sfx_turn"}, {"4", "sfx_card"}, {"5", "sfx_levelup"},
+        {"sfx_0", "sfx_button"}, {"sfx_2", "sfx_chips"}, {"sfx_3", "sfx_turn"}, {"sfx_4", "sfx_card"}, {"sfx_5", "sfx_levelup"},
+        {"button", "sfx_button"}, {"click", "sfx_button"}, {"chips", "sfx_chips"}, {"coin", "sfx_chips"},
+        {"turn", "sfx_turn"}, {"card", "sfx_card"}, {"levelup", "sfx_levelup"}, {"deal", "sfx_deal"},
+        {"sfx_distribute", "sfx_deal"}, {"distribute", "sfx_deal"}, {"hammer", "sfx_hammer"}, {"sfx_hammer_hit", "sfx_hammer"},
+        {"hammer_hit", "sfx_hammer"}, {"sfx_tonk", "sfx_hammer"}};
+    for (auto [name, clip] : aliases) r.alias(name, clip);
     return r;
 }
 

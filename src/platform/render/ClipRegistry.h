@@ -25,8 +25,8 @@ public:
     // Every clip and alias name.
     std::vector<std::string> names() const;
 
-    // The game's clips, synthesised: effects 0 (button), 2 (chips), 3 (turn), 4 (card), 5 (level
-    // up), the deal sound and the hammer's hit, under their names and the ids' aliases.
+    // The game's clips, synthesised: "sfx_button", "sfx_chips", "sfx_turn", "sfx_card",
+    // "sfx_levelup" (effects 0, 2, 3, 4, 5), "sfx_deal" and "sfx_hammer", plus aliases.
     static ClipRegistry synthesized();
 
 private:
