@@ -5,6 +5,7 @@
 #include "app/Backend.h"
 #include "app/CommandLine.h"
 #include "app/Services.h"
+#include "app/Simulate.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -14,6 +15,7 @@
 #include "state/GS.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "simulate") return runSimulateCommand(argc - 1, argv + 1);
     AppOptions options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
     if (options.verbose) engine::log::logger()->set_level(spdlog::level::debug);

@@ -511,10 +511,10 @@ void RobotMove::MakeAllRoboPossibleSequence(const CardList& array, int _length) 
 }
 
 void RobotMove::restartRoboList() {
-    for (CardList& l : _roboList) {
-        l.clear();
-        spareLists_.push_back(std::move(l));
-    }
+    // The lists go to the pool last-first, so the next search takes them back in their old order;
+    // they keep their cards until overwritten, and a search over the same hand (a robot's decisions
+    // search it several times) then rewrites each reference over itself without a count update.
+    for (auto it = _roboList.rbegin(); it != _roboList.rend(); ++it) spareLists_.push_back(std::move(*it));
     _roboList.clear();
 }
 

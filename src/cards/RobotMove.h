@@ -59,7 +59,7 @@ public:
     // _roboList.
     void MakeAllRoboPossibleSequence(const CardList& array, int _length);
 
-    // Empties _roboList, keeping the emptied lists' storage for the next searches.
+    // Empties _roboList; its lists are kept aside for reuse by the next searches.
     void restartRoboList();
 
     // --- robot decisions (on explicit hands; the table versions read the seated robot's hand) ---

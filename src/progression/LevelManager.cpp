@@ -8,6 +8,7 @@
 #include "progression/ChipMath.h"
 #include "progression/LevelTable.h"
 #include "progression/LevelUpPopup.h"
+#include "progression/ProgressionArt.h"
 #include "progression/ProgressionHost.h"
 #include "state/GS.h"
 
@@ -32,6 +33,9 @@ LevelManager::~LevelManager() {
 
 LevelManager& LevelManager::ensure() {
     if (auto* lm = Inst.get()) return *lm;
+    auto& sprites = engine::app().sprites();
+    for (const auto& s : progression_art::kAll)
+        if (!sprites.has(s.name)) sprites.add(s.name, s.size);
     engine::Node& n = engine::app().persistentRoot().createChild("LevelManager");
     return n.addComponent<LevelManager>();
 }

@@ -1,24 +1,40 @@
 #pragma once
-// Sprite names the level-up and quest pop-ups use; the render backend draws each one.
+// Sprite names the level-up and quest pop-ups use; the render backend draws each one. Texts
+// (titles, amounts, the claim label) are separate text nodes on top of these pictures.
+#include "engine/Math.h"
+
 namespace progression_art {
 
 // Level-up pop-up.
 inline constexpr const char* LevelDim = "progression/level_dim";          // full-screen dim
 inline constexpr const char* LevelPanel = "progression/level_panel";      // the pop-up panel
 inline constexpr const char* LevelStar = "progression/level_star";        // the big star
-inline constexpr const char* LevelBanner = "progression/level_banner";    // ribbon behind the level text
+inline constexpr const char* LevelBanner = "progression/level_ribbon";    // ribbon behind the level text
 inline constexpr const char* LevelCoin = "progression/level_coin";        // chip pile beside the message
 
 // Quest pop-up.
 inline constexpr const char* QuestDim = "progression/quest_dim";          // blurred background
 inline constexpr const char* QuestPanel = "progression/quest_panel";      // the pop-up panel
-inline constexpr const char* QuestTitleDaily = "progression/title_daily"; // Titles[0]
-inline constexpr const char* QuestTitleMilestone = "progression/title_milestone";  // Titles[1]
-inline constexpr const char* QuestClose = "progression/close_button";     // round close button
+inline constexpr const char* QuestTitleDaily = "progression/daily_title_panel";      // Titles[0], under "DAILY QUESTS"
+inline constexpr const char* QuestTitleMilestone = "progression/milestone_title_panel";  // Titles[1], under "ACHIEVEMENTS"
+inline constexpr const char* QuestClose = "progression/close_icon";       // round close button with a cross
 inline constexpr const char* QuestRow = "progression/quest_row";          // a row's plate
-inline constexpr const char* QuestBarBack = "progression/bar_back";       // progress bar trough
-inline constexpr const char* QuestBarFill = "progression/bar_fill";       // progress bar fill
+inline constexpr const char* QuestBarBack = "progression/progress_bar";     // progress bar trough
+inline constexpr const char* QuestBarFill = "progression/progress_bar_fill";  // progress bar fill (drawn filled from the left)
 inline constexpr const char* QuestClaim = "progression/claim_button";     // green claim button
 inline constexpr const char* QuestBonusChips = "progression/bonus_chips"; // chip stack icon
+
+// Every name with its natural size, for the sprite registry.
+struct Entry {
+    const char* name;
+    engine::Vec2 size;
+};
+inline constexpr Entry kAll[] = {
+    {LevelDim, {1280, 720}},   {LevelPanel, {620, 420}},   {LevelStar, {150, 150}},
+    {LevelBanner, {460, 90}},  {LevelCoin, {110, 90}},     {QuestDim, {1280, 720}},
+    {QuestPanel, {1000, 620}}, {QuestTitleDaily, {420, 80}}, {QuestTitleMilestone, {420, 80}},
+    {QuestClose, {80, 80}},    {QuestRow, {900, 110}},     {QuestBarBack, {380, 30}},
+    {QuestBarFill, {380, 30}}, {QuestClaim, {170, 70}},    {QuestBonusChips, {90, 80}},
+};
 
 }  // namespace progression_art

@@ -63,6 +63,9 @@ QuestPopupUI& QuestPopupUI::create(Node& parent, bool daily) {
     titleNode.setSize({420, 80});
     titleNode.setLocalPosition({0, 270, 0});
     auto& titleImage = titleNode.addComponent<Image>(Titles[daily ? 0 : 1]);
+    Node& titleLabel = titleNode.createChild("label");
+    titleLabel.setSize({380, 60});
+    titleLabel.addComponent<Text>(daily ? "DAILY QUESTS" : "ACHIEVEMENTS", 38).bold = true;
 
     Node& view = panel.createChild("scroll");
     view.setSize({kViewWidth, kViewHeight});

@@ -231,6 +231,15 @@ TEST(Search, AppendsToEarlierMeldsAndCountsEachRecordOnce) {
     EXPECT_TRUE(rm._roboList.empty());
     rm.MakeAllRoboPossibleSequence(hand("C1 K1 F1"), 3);
     EXPECT_EQ(str(rm._roboList), "K1 C1 F1");
+
+    // Lists reused after a restart hold exactly the new melds.
+    rm.restartRoboList();
+    rm.MakeAllRoboPossibleSequence(hand("K9 K10 K11 K12 K13 L2 C2 F5 C5"), 2);
+    EXPECT_EQ(str(rm._roboList), "K9 K10 K11 K12 K13 | C5 F5 | L2 C2");
+    rm.restartRoboList();
+    rm.MakeAllRoboPossibleSequence(hand("L3 C3 L8"), 2);
+    EXPECT_EQ(str(rm._roboList), "L3 C3");
+    EXPECT_EQ(str(rm.RoboCards), "L8");
 }
 
 TEST(Search, LeavesTheGroupsOfTheLeftoverCardsAsScratch) {

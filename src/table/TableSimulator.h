@@ -1,0 +1,42 @@
+#pragma once
+// Plays whole hands headless on a jumping virtual clock, the player's seat driven by a built-in
+// policy through taps, double taps and drags on the real table (as a person would play).
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "state/gameMode.h"
+
+struct SimulationConfig {
+    enum class Policy { Robot, Passive };
+    int hands = 1000;                 // hands to play
+    int players = 2;                  // 2 or 3 seats
+    gameMode mode = gameMode::Classic;
+    int64_t boot = 1000;              // the table's boot
+    uint64_t seed = 1;                // seeds the global random generator
+    Policy policy = Policy::Robot;    // robot: the robots' own decisions; passive: draw, throw the highest
+};
+
+struct SimulationResult {
+    struct Seat {
+        int wins = 0;        // hands this seat won
+        int64_t net = 0;     // chips won minus chips paid, over all hands
+    };
+    int hands = 0;
+    int autoWins = 0, deckEmpty = 0, knocks = 0, tonks = 0;
+    int stuck = 0;                  // hands abandoned because the table stopped moving (should stay 0)
+    std::array<Seat, 3> seats{};    // by seat; seat 1 stays empty at a two-player table
+    int64_t turns = 0;              // turns started over all hands
+    int topUps = 0;                 // times the player's balance was refilled to pay the boot
+    double virtualSeconds = 0;      // virtual time the hands took
+    uint64_t frames = 0;            // engine frames run
+
+    double averageTurns() const { return hands ? static_cast<double>(turns) / hands : 0; }
+};
+
+// Runs a simulation on its own engine (in-memory store, silent services).
+SimulationResult runTableSimulation(const SimulationConfig& config);
+
+// The result as an aligned text table / as JSON (both without wall-clock figures).
+std::string formatSimulationText(const SimulationConfig& config, const SimulationResult& r);
+std::string formatSimulationJson(const SimulationConfig& config, const SimulationResult& r);
