@@ -123,5 +123,8 @@ void QuestRender::setPopupData(QuestVo& vo, bool daily, bool /*isEven*/) {
 void QuestRender::collect() {
     progression_host::playSfx(kButtonSound);
     QuestVo* vo = quest();
-    if (vo && QuestPopupUI::Inst) QuestPopupUI::Inst->onCollect(*vo);
+    // The pop-up this row sits in (a second pop-up opened over it must not take its claim).
+    QuestPopupUI* popup = node().getComponentInParent<QuestPopupUI>();
+    if (!popup) popup = QuestPopupUI::Inst.get();
+    if (vo && popup) popup->onCollect(*vo);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "lobby/Preloader.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/CoinCollectCell.h"
@@ -218,6 +219,8 @@ void buildPlaying(Node& root) {
         c.addComponent<engine::Image>(TableArt::kBonusCoin).raycastTarget = false;
         return c;
     };
+    // The busy indicator shown before leaving the table.
+    Preloader::Create(root);
 }
 
 void registerScene(engine::SceneManager& scenes) { scenes.registerScene("Playing", buildPlaying); }

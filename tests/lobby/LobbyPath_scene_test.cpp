@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "lobby/AlertUI.h"
 #include "lobby/DashboardUI.h"
+#include "lobby/Preloader.h"
 #include "table/CardCell.h"
 #include "table/PlayUI.h"
 #include "table/WinUI.h"
@@ -99,6 +100,9 @@ TEST(LobbyPath, ExitFromTheTableReturnsToTheLobbyWithTheLossCleared) {
     ASSERT_EQ(alerts.size(), 1u);
     g.tap(*alerts[0]->ButtonObjs[0]);  // leave
     EXPECT_TRUE(g.gs().isLossgame);
+    ASSERT_TRUE(Preloader::Inst);
+    EXPECT_TRUE(Preloader::Inst->node().activeInHierarchy());
+    EXPECT_TRUE(atTable(g));
     ASSERT_TRUE(g.game().runUntil([&] { return inLobby(g); }, 1.0));
     g.game().frame();
     EXPECT_FALSE(g.gs().isLossgame);

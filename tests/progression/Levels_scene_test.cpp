@@ -114,6 +114,28 @@ TEST(LevelUpPopup, AnnouncedOnceInTheLobbyAndPaidByItsCoinFlight) {
     EXPECT_EQ(game.gs().myProfile.userChip, chips + 1000);
 }
 
+TEST(LevelUpPopup, ASecondLevelUpWhileOneIsShownPaysEachItsOwnBonus) {
+    ProgressionGame game(storedAtLevel(1, 29999));
+    game.startLobby();
+    int64_t chips = game.gs().myProfile.userChip;
+    game.levels().UpdateLevelChips(1);
+    game.levels().displayLevelUpScreen();
+    ASSERT_TRUE(LevelUpPopup::Inst);
+    game.levels().UpdateLevelChips(33000);  // a boot as large as level 2's target
+    EXPECT_EQ(game.gs().currentLevel, 3);
+    game.levels().displayLevelUpScreen();   // one pop-up at a time: this one waits
+    EXPECT_TRUE(game.levels().isLevelUp);
+
+    game.advance(7.0);
+    EXPECT_FALSE(LevelUpPopup::Inst);
+    EXPECT_EQ(game.gs().myProfile.userChip, chips + 1000);
+    game.levels().displayLevelUpScreen();
+    ASSERT_TRUE(LevelUpPopup::Inst);
+    EXPECT_EQ(LevelUpPopup::Inst->msgText->text, "Congratulations! \n You got 1,100 Coins");
+    game.advance(7.0);
+    EXPECT_EQ(game.gs().myProfile.userChip, chips + 1000 + 1100);
+}
+
 TEST(LevelUpPopup, AppearsInStepsAndPaysOnceWithoutAHostFlight) {
     ProgressionGame game(storedAtLevel(4));
     game.startBare();
