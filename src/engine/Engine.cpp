@@ -71,7 +71,7 @@ void Engine::trackComponent(Component& c) {
     fixedUpdaters_.push_back(&c);
 }
 
-void Engine::untrack(Component& c) {
+void Engine::untrackComponent(Component& c) {
     if (c.updateSlot_ >= 0) {
         updaters_[c.updateSlot_] = nullptr;
         c.updateSlot_ = -1;
@@ -274,7 +274,7 @@ void Engine::collectDestroyed() {
         for (Component* c : comps) {
             Node* owner = c->node_;
             if (owner->isDestroyed()) continue;
-            untrack(*c);
+            untrackComponent(*c);
             auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
             if (it != list.end()) list.erase(it);
@@ -284,7 +284,7 @@ void Engine::collectDestroyed() {
             while (!stack.empty()) {
                 Node* n = stack.back();
                 stack.pop_back();
-                for (auto& c : n->components()) untrack(*c);
+                for (auto& c : n->components()) untrackComponent(*c);
                 for (auto& ch : n->children()) stack.push_back(ch.get());
             }
             Node* parent = top->parent();

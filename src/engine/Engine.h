@@ -4,9 +4,13 @@
 // One Engine exists at a time (Engine::get()); a backend (window, headless, test) creates it,
 // feeds it input and calls step() once per frame with the real seconds that passed.
 //
-// Frame order: input events → physics steps (fixed 0.02 s of game time, with their waiters)
-// → pending scene load → start() of new components → update() → sequences and delayed calls
-// that are due → tweens → deferred destroys → render hook.
+// Frame order: input events (and HTTP completions) → physics steps (fixed 0.02 s of game time,
+// with their waiters) → pending scene load → start() of new components → update() → sequences
+// and delayed calls that are due → tweens → deferred destroys → render hook.
+//
+// Waits, delayed calls and frame waits made during frame n are due at frame n + 1 at the
+// earliest. Components created during a frame update from the next one. While paused, step()
+// only renders: neither clock moves.
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,7 +70,8 @@ public:
     Audio& audio() { return *services_.audio; }
     Analytics& analytics() { return *services_.analytics; }
 
-    // Runs one frame that lasted `realDt` seconds of real time.
+    // Runs one frame that lasted `realDt` seconds of real time (not capped: the jump clock
+    // relies on long frames landing exactly on their deadline).
     void step(double realDt);
     // Real seconds until something is due: 0 when the next frame has work (a scene load, a
     // start(), a frame waiter), infinity when nothing is scheduled at all. Components with an
@@ -91,7 +96,8 @@ public:
 
     void queueCollect(Node& n);         // a destroyed subtree root, freed at the end of the frame
     void queueCollect(Component& c);    // a component destroyed on its own
-    void trackComponent(Component& c);  // joins the update and physics lists
+    void trackComponent(Component& c);    // joins the update and physics lists
+    void untrackComponent(Component& c);  // leaves them (the component is being freed)
     // Frees everything destroyed so far (end of frame, scene loads, shutdown).
     void collectDestroyed();
 
@@ -101,7 +107,6 @@ private:
     void runPhysics();
     void destroySceneContent();
     static void compact(std::vector<Component*>& list, int Component::*slot);
-    void untrack(Component& c);
 
     Services services_;
     std::unique_ptr<Node> sceneRoot_;

@@ -22,7 +22,12 @@ void collectSubtree(Node& n, std::vector<Node*>& out) {
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    // A node freed by its owner rather than collected (one made on the stack in a test, say)
+    // must not leave its components on the engine's frame lists.
+    if (Engine* e = Engine::tryGet())
+        for (auto& c : components_) e->untrackComponent(*c);
+}
 
 std::string Node::path() const {
     if (!parent_) return name_;
