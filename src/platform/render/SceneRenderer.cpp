@@ -479,8 +479,17 @@ uint64_t SceneRenderer::hashFrame() const {
 
 void SceneRenderer::execute() {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
-    SDL_RenderClear(renderer_);
+    // A full-screen opaque backdrop drawn first makes clearing the target wasted work.
+    bool covered = false;
+    if (!cmds_.empty() && cmds_[0].kind == Cmd::Quad && cmds_[0].opaque) {
+        const Vec2* p = cmds_[0].p;
+        covered = std::fabs(p[0].y - p[1].y) < 0.01f && std::fabs(p[0].x - p[3].x) < 0.01f && p[0].x <= 0.5f &&
+                  p[0].y <= 0.5f && p[2].x >= box_.pixelW - 0.5f && p[2].y >= box_.pixelH - 0.5f;
+    }
+    if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
+        SDL_RenderClear(renderer_);
+    }
     for (const Cmd& c : cmds_) {
         switch (c.kind) {
         case Cmd::Clip:
