@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -57,6 +58,18 @@ TEST(TonkExe, HeadlessRunCreatesTheStoreInTheChosenFolderAndExits) {
     const fs::path store = dir.path() / "prefs.sqlite3";
     ASSERT_TRUE(fs::exists(store)) << r.output;
     EXPECT_EQ(tonktest::rawIntegrity(store), "ok");
+}
+
+TEST(TonkExe, BrokenSaveIsSetAsideAndTheGameStillStarts) {
+    tonktest::TempDir dir;
+    std::ofstream(dir.path() / "prefs.sqlite3") << "not a database at all";
+    auto r = tonk({"--headless", "--seconds", "0.2", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    int setAside = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("prefs.sqlite3.broken-", 0) == 0) ++setAside;
+    EXPECT_EQ(setAside, 1);
+    EXPECT_EQ(tonktest::rawIntegrity(dir.path() / "prefs.sqlite3"), "ok");
 }
 
 TEST(TonkExe, UnknownSceneIsAnError) {

@@ -8,6 +8,7 @@
 #include "bonus/TimerController.h"
 #include "lobby/DashboardUI.h"
 #include "lobby/PrivateTableUI.h"
+#include "lobby/ProfileUI.h"
 #include "lobby/fishEyeView.h"
 
 namespace {
@@ -91,4 +92,11 @@ TEST(LocalClock, DaysCountMidnightsNotHours) {
     };
     for (const Case& c : cases) EXPECT_EQ(LocalClock::daysBetween(c.from, c.to), c.days);
     EXPECT_EQ(TimerController::FetchCustomDate(5, 3, 2026), (LocalDateTime{2026, 3, 5, 0, 0, 0}));
+}
+
+TEST(ProfileName, NameKeepsOnlyLettersDigitsSpacesAndHyphens) {
+    EXPECT_EQ(ProfileUI::FilterName("Jo_hn!"), "John");
+    EXPECT_EQ(ProfileUI::FilterName("Mary-Ann 2"), "Mary-Ann 2");
+    EXPECT_EQ(ProfileUI::FilterName("Zo\xc3\xab"), "Zo");
+    EXPECT_EQ(ProfileUI::FilterName(""), "");
 }

@@ -1,0 +1,70 @@
+// The profile screen opened from the lobby: statistics, the name editor and the avatar choice.
+#include <gtest/gtest.h>
+
+#include "LobbyGame.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "lobby/DashboardUI.h"
+#include "lobby/ProfileUI.h"
+
+namespace {
+ProfileUI& openProfile(LobbyGame& g) {
+    g.load("Dashboard");
+    g.advance(0.8);
+    g.tap("Menu_profile");
+    g.advance(0.6);
+    EXPECT_TRUE(ProfileUI::Inst);
+    return *ProfileUI::Inst;
+}
+}  // namespace
+
+TEST(Profile, ShowsTheChosenModesStatistics) {
+    LobbyGame g({{"totalKnockPlay", 9}, {"totalKnockWin", 7}, {"totalNoKnockPlay", 4}});
+    ProfileUI& p = openProfile(g);
+    EXPECT_EQ(p.winPerTxt->text, "77 %");
+    EXPECT_EQ(p.playedTxt->text, "Played: 9");
+    g.tap("NoKnockTab");
+    EXPECT_EQ(p.winPerTxt->text, "0 %");
+    EXPECT_EQ(p.playedTxt->text, "Played: 4");
+}
+
+TEST(Profile, EditingTheNameFiltersItAndRefreshesTheLobby) {
+    LobbyGame g;
+    ProfileUI& p = openProfile(g);
+    g.tap("NameEdit");
+    ASSERT_TRUE(p.nameInput->node().activeSelf());
+    EXPECT_EQ(p.editBtn->text, "Okay");
+    p.nameInput->setText("");
+    for (const char* typed : {"J", "o", "_", "h", "n", "!"}) p.nameInput->appendText(typed);
+    EXPECT_EQ(p.nameInput->text(), "John");
+    g.tap("NameEdit");
+    EXPECT_FALSE(p.nameInput->node().activeSelf());
+    EXPECT_EQ(p.editBtn->text, "Edit");
+    EXPECT_EQ(g.gs().myProfile.UserName, "John");
+    g.advance(0.2);
+    EXPECT_EQ(DashboardUI::Inst->userName->text, "John");
+}
+
+TEST(Profile, AvatarChoiceIsBoundedAndStoredAtOnce) {
+    LobbyGame g;
+    ProfileUI& p = openProfile(g);
+    EXPECT_FALSE(p.profileBtn[0]->interactable);
+    EXPECT_TRUE(p.profileBtn[1]->interactable);
+    g.tap("NextAvatar");
+    EXPECT_EQ(g.gs().profilePicIndex, 1);
+    EXPECT_EQ(g.prefs->committed().at("profilePicIndex"), engine::MemoryPrefs::Value{1});
+    EXPECT_EQ(DashboardUI::Inst->profilePic->sprite, g.gs().user_pic[1]);
+    EXPECT_TRUE(p.profileBtn[0]->interactable);
+
+    const int last = static_cast<int>(g.gs().user_pic.size()) - 1;
+    for (int i = 1; i < last + 3; ++i) g.tap("NextAvatar");
+    EXPECT_EQ(g.gs().profilePicIndex, last);
+    EXPECT_FALSE(p.profileBtn[1]->interactable);
+
+    g.game().pressBack();  // closes like the close button; the choice stays
+    g.advance(0.5);
+    EXPECT_FALSE(ProfileUI::Inst);
+    EXPECT_EQ(g.prefs->committed().at("profilePicIndex"), engine::MemoryPrefs::Value{last});
+}
