@@ -99,8 +99,12 @@ public:
     // Lets locks and tweens settle.
     void settle(double seconds = 1.1) { game.advance(seconds); }
     // Runs until the result screen is up.
+    // Runs until the result screen is up and has settled the hand.
     bool waitForResult(double maxSeconds = 120) {
-        return game.runUntil([] { return WinUI::Inst.get() != nullptr; }, maxSeconds, true);
+        bool up = game.runUntil([] { return WinUI::Inst.get() != nullptr; }, maxSeconds, true);
+        game.frame();
+        game.frame();
+        return up && WinUI::Inst;
     }
 
     HUDPlayer& seat(int s) { return *table().seat(s); }
