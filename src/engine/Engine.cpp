@@ -172,9 +172,11 @@ void Engine::runPhysics() {
         physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - fixed);
         time_.deltaTime = fixed;
         const size_t n = fixedUpdaters_.size();
+        bool ran = false;
         for (size_t i = 0; i < n; ++i) {
             Component* c = fixedUpdaters_[i];
             if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
+            ran = true;
             c->fixedUpdate();
             if (c->noFixedUpdate_ && c->fixedSlot_ >= 0) {
                 fixedUpdaters_[c->fixedSlot_] = nullptr;
@@ -187,7 +189,9 @@ void Engine::runPhysics() {
             fixedDirty_ = false;
         }
         scheduler_.runPhysicsWaiters();
-        if (fixedUpdaters_.empty() && !scheduler_.hasPhysicsWaiters()) {
+        // Components that have not started (inactive nodes) cannot run before the next frame's
+        // starts, so a step that ran nobody ends the stepping like an empty list does.
+        if ((fixedUpdaters_.empty() || !ran) && !scheduler_.hasPhysicsWaiters()) {
             double k = std::floor((physicsAccumulator_ + kEpsilon) / fixed);
             physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - k * fixed);
             break;

@@ -99,6 +99,63 @@ const std::map<std::string, Painter>& table() {
             return p;
         };
         m["slider_knob"] = [](ArtFactory& a, int w, int h) { return *a.paint("@knob", w, h); };
+        // Table.
+        m["table_bg"] = [](ArtFactory& a, int w, int h) { return a.felt(w, h); };
+        m["seat_turn_glow"] = [](ArtFactory&, int w, int h) { return NamedArt::glowRing(w, h, hex(0x7CFC9A)); };
+        m["discard_area"] = [](ArtFactory&, int w, int h) { return NamedArt::dropArea(w, h); };
+        m["deck_slot"] = [](ArtFactory&, int w, int h) {
+            Pixmap p(w, h);
+            float r = w * 0.08f;
+            p.roundRect(1, 1, w - 2.f, h - 2.f, r, hex(0x000000, 0.14f));
+            p.strokeRoundRect(2, 2, w - 4.f, h - 4.f, r, 2, hex(0xFFFFFF, 0.35f));
+            return p;
+        };
+        m["pot_chips"] = [](ArtFactory&, int w, int h) { return NamedArt::chipStack(w, h); };
+        m["boot_chip"] = [](ArtFactory& a, int w, int h) { return a.chip(w, h, hex(0xC62828)); };
+        m["bonus_coin"] = [](ArtFactory& a, int w, int h) { return a.coin(w, h); };
+        m["hint_arrow"] = [](ArtFactory&, int w, int h) {
+            Pixmap p(w, h);
+            float s = std::min(w, h) / 100.f, cx = w / 2.f;
+            p.polygon({{cx - 16 * s, 6 * s}, {cx + 16 * s, 6 * s}, {cx + 16 * s, 48 * s}, {cx - 16 * s, 48 * s}}, hex(0xFFD54A));
+            p.polygon({{cx - 40 * s, 44 * s}, {cx + 40 * s, 44 * s}, {cx, 94 * s}}, hex(0xFFD54A));
+            p.line({cx - 10 * s, 10 * s}, {cx - 10 * s, 44 * s}, 5 * s, hex(0xFFF3B0));
+            return p;
+        };
+        m["spread_hint"] = [](ArtFactory&, int w, int h) {
+            Pixmap p(w, h);
+            p.roundRect(1, 1, w - 2.f, h - 2.f, h / 2.f, Pixmap::vertical(0, float(h), hex(0x3A7D44, 0.92f), hex(0x1F5A2C, 0.92f)));
+            p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 3.f, h / 2.f, 2, hex(0xBFF5A0));
+            return p;
+        };
+        m["countdown"] = [](ArtFactory&, int w, int h) {
+            Pixmap p(w, h);
+            float s = std::min(w, h) / 2.f, cx = w / 2.f, cy = h / 2.f;
+            p.circle(cx, cy, s - 1, Pixmap::radial(cx, cy - s * 0.3f, s * 1.3f, hex(0x2E4A66, 0.95f), hex(0x0E1823, 0.95f)));
+            p.strokeCircle(cx, cy, s - 4, 5, kGold);
+            p.strokeCircle(cx, cy, s - 12, 1.5f, hex(0xFFFFFF, 0.4f));
+            return p;
+        };
+        m["deadwood_bg"] = [](ArtFactory&, int w, int h) { return NamedArt::plate(w, h, hex(0x10202C, 0.88f), kGold); };
+        m["mode_plate"] = [](ArtFactory&, int w, int h) { return NamedArt::plate(w, h, hex(0x3A2A10, 0.85f), hex(0xE8C26A)); };
+        m["button_knock"] = [](ArtFactory& a, int w, int h) { return a.button(w, h, hex(0xD9552B)); };
+        m["button_sort"] = [](ArtFactory& a, int w, int h) { return a.button(w, h, hex(0x2F7BD0)); };
+        m["button_back"] = [](ArtFactory& a, int w, int h) { return NamedArt::roundIcon(a, "back", w, h); };
+        m["button_help"] = [](ArtFactory& a, int w, int h) { return NamedArt::roundIcon(a, "help", w, h); };
+        m["button_leaderboard"] = [](ArtFactory& a, int w, int h) { return NamedArt::roundIcon(a, "leaderboard", w, h); };
+        // Result screen.
+        m["win_dim"] = [](ArtFactory&, int, int) {
+            Pixmap p(4, 4);  // one flat colour: stretched to whatever it covers
+            p.clear(hex(0x050A10, 0.72f));
+            return p;
+        };
+        m["win_panel"] = [](ArtFactory& a, int w, int h) { return a.panel(w, h, hex(0x2E4258, 0.97f), hex(0x172230, 0.97f), kGold); };
+        m["win_title_won"] = [](ArtFactory& a, int w, int h) { return NamedArt::titleRibbon(a, "YOU WON!", w, h, hex(0xE9A21F)); };
+        m["win_title_lost"] = [](ArtFactory& a, int w, int h) { return NamedArt::titleRibbon(a, "HAND OVER", w, h, hex(0x5C6F86)); };
+        m["win_row"] = [](ArtFactory& a, int w, int h) { return a.panel(w, h, hex(0x34495E, 0.9f), hex(0x22313F, 0.9f), hex(0x6D8199)); };
+        m["badge_tonk"] = [](ArtFactory& a, int w, int h) { return NamedArt::pillBadge(a, "TONK", w, h, hex(0xE2361E)); };
+        m["badge_knock"] = [](ArtFactory& a, int w, int h) { return NamedArt::pillBadge(a, "KNOCK", w, h, hex(0xE8862A)); };
+        m["button_continue"] = [](ArtFactory& a, int w, int h) { return a.button(w, h, hex(0x2F7BD0)); };
+        m["button_play"] = [](ArtFactory& a, int w, int h) { return a.button(w, h, hex(0x2E9E4F)); };
         return m;
     }();
     return t;
@@ -227,6 +284,11 @@ Pixmap NamedArt::roundIcon(ArtFactory& art, const std::string& g, int w, int h) 
         }
         gear = Pixmap::subtract(std::move(gear), Pixmap::circleSdf(cx, cy, 9 * s));
         p.fillShape(gear, {cx - 32 * s, cy - 32 * s, 64 * s, 64 * s}, white);
+    } else if (g == "back") {
+        p.polygon({{cx - 26 * s, cy}, {cx - 2 * s, cy - 22 * s}, {cx - 2 * s, cy + 22 * s}}, white);
+        p.roundRect(cx - 6 * s, cy - 8 * s, 32 * s, 16 * s, 3 * s, white);
+    } else if (g == "help") {
+        art.text(p, "?", cx, cy, int(58 * s), true, [white](float, float) { return white; });
     } else if (g == "rules") {
         p.roundRect(cx - 26 * s, cy - 22 * s, 25 * s, 44 * s, 3 * s, white);
         p.roundRect(cx + 1 * s, cy - 22 * s, 25 * s, 44 * s, 3 * s, white);
@@ -289,6 +351,78 @@ Pixmap NamedArt::shine(int w, int h) {
             float fade = (1 - d) * (1 - d);
             p.blend(x, y, hex(0xFFF2B0), std::clamp(fade * (0.25f + 0.75f * ray), 0.f, 1.f) * 0.8f);
         }
+    return p;
+}
+
+Pixmap NamedArt::glowRing(int w, int h, Color c) {
+    Pixmap p(w, h);
+    float cx = w / 2.f, cy = h / 2.f, r = std::min(w, h) * 0.42f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float d = std::fabs(std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r);
+            float a = std::exp(-d * d / (2 * 5.f * 5.f));
+            if (a > 0.01f) p.blend(x, y, c, a);
+        }
+    p.strokeCircle(cx, cy, r, 2.5f, mix(c, hex(0xFFFFFF), 0.5f));
+    return p;
+}
+
+Pixmap NamedArt::dropArea(int w, int h) {
+    Pixmap p(w, h);
+    float r = std::min(18.f, h * 0.15f);
+    p.roundRect(1, 1, w - 2.f, h - 2.f, r, hex(0x000000, 0.16f));
+    // Dashed outline: the stroke is kept on alternate stretches along x and y.
+    Pixmap edge(w, h);
+    edge.strokeRoundRect(3, 3, w - 6.f, h - 6.f, r, 2.5f, hex(0xFFFFFF, 0.45f));
+    auto& px = edge.pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (((x / 12) + (y / 12)) % 2) px[size_t(y) * w + x] = 0;
+    p.draw(edge, 0, 0);
+    return p;
+}
+
+Pixmap NamedArt::chipStack(int w, int h) {
+    Pixmap p(w, h);
+    float cx = w / 2.f, rx = w * 0.34f, ry = rx * 0.42f;
+    const uint32_t cols[] = {0xC62828, 0x1565C0, 0xC62828, 0x2E7D32, 0xC62828};
+    for (int i = 0; i < 5; ++i) {
+        float cy = h * 0.78f - i * ry * 0.75f;
+        p.ellipse(cx, cy + ry * 0.35f, rx, ry, shade(hex(cols[i]), 0.55f));
+        p.ellipse(cx, cy, rx, ry, hex(cols[i]));
+        p.strokeShape(Pixmap::ellipseSdf(cx, cy, rx * 0.62f, ry * 0.62f), {cx - rx, cy - ry, 2 * rx, 2 * ry}, 1.2f, hex(0xFFFFFF, 0.85f));
+    }
+    return p;
+}
+
+Pixmap NamedArt::plate(int w, int h, Color fill, Color border) {
+    Pixmap p(w, h);
+    float r = h / 2.f;
+    p.roundRect(1, 1, w - 2.f, h - 2.f, r, Pixmap::vertical(0, float(h), shade(fill, 1.3f), fill));
+    p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 3.f, r, 1.5f, border);
+    return p;
+}
+
+Pixmap NamedArt::titleRibbon(ArtFactory& art, const std::string& text, int w, int h, Color base) {
+    Pixmap p(w, h);
+    float t = h * 0.18f;
+    p.polygon({{0, t}, {w * 0.12f, t}, {w * 0.12f, float(h)}, {0, float(h)}, {w * 0.06f, h * 0.6f}}, shade(base, 0.6f));
+    p.polygon({{w * 0.88f, t}, {float(w), t}, {w * 0.94f, h * 0.6f}, {float(w), float(h)}, {w * 0.88f, float(h)}}, shade(base, 0.6f));
+    p.roundRect(w * 0.07f, 0, w * 0.86f, h - t, 8, Pixmap::vertical(0, h - t, shade(base, 1.25f), shade(base, 0.85f)));
+    p.strokeRoundRect(w * 0.07f, 1, w * 0.86f, h - t - 2, 8, 2, hex(0xFFF0C0, 0.9f));
+    int px = int((h - t) * 0.55f);
+    art.text(p, text, w / 2.f, (h - t) / 2.f, px, true, [](float, float) { return hex(0xFFFFFF); }, hex(0x000000, 0.45f),
+             std::max(1, px / 14));
+    return p;
+}
+
+Pixmap NamedArt::pillBadge(ArtFactory& art, const std::string& text, int w, int h, Color base) {
+    Pixmap p(w, h);
+    float r = h / 2.f;
+    p.roundRect(1, 1, w - 2.f, h - 2.f, r, Pixmap::vertical(0, float(h), shade(base, 1.25f), shade(base, 0.8f)));
+    p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 3.f, r, 1.5f, hex(0xFFFFFF, 0.8f));
+    int px = int(h * 0.5f);
+    art.text(p, text, w / 2.f, h / 2.f, px, true, [](float, float) { return hex(0xFFFFFF); });
     return p;
 }
 

@@ -26,6 +26,12 @@ public:
     static Pixmap roundIcon(ArtFactory& art, const std::string& glyph, int w, int h);
     static Pixmap shine(int w, int h);
     static Pixmap tickBox(int w, int h);
+    static Pixmap glowRing(int w, int h, engine::Color c);
+    static Pixmap dropArea(int w, int h);
+    static Pixmap chipStack(int w, int h);
+    static Pixmap plate(int w, int h, engine::Color fill, engine::Color border);
+    static Pixmap titleRibbon(ArtFactory& art, const std::string& text, int w, int h, engine::Color base);
+    static Pixmap pillBadge(ArtFactory& art, const std::string& text, int w, int h, engine::Color base);
     static Pixmap tickMark(int w, int h);
 };
 

@@ -21,7 +21,7 @@ namespace {
 
 volatile std::sig_atomic_t gQuitSignal = 0;
 
-extern "C" void onQuitSignal(int) { gQuitSignal = 1; }
+void requestQuitFromSignal(int) { gQuitSignal = 1; }
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -49,8 +49,8 @@ WindowRunner::~WindowRunner() {
 }
 
 void WindowRunner::installSignalHandlers() {
-    std::signal(SIGINT, onQuitSignal);
-    std::signal(SIGTERM, onQuitSignal);
+    std::signal(SIGINT, requestQuitFromSignal);
+    std::signal(SIGTERM, requestQuitFromSignal);
 }
 
 bool WindowRunner::open() {
@@ -182,9 +182,7 @@ bool WindowRunner::iterate() {
         engine_.setPaused(wantPause);
         if (wantPause) engine_.prefs().flush();  // the game saved in its pause hook: make it durable
     }
-    if (gQuitSignal) {
-        engine_.quit();
-    }
+    if (gQuitSignal || (quitPoll_ && quitPoll_())) engine_.quit();
     if (engine_.quitRequested()) {
         finish();
         return false;

@@ -47,6 +47,8 @@ public:
     void requestQuit();
     // Installs SIGINT and SIGTERM handlers that request a quit of the running window.
     static void installSignalHandlers();
+    // Also quits when this returns true (a host's own signal flag), polled once per iteration.
+    void setQuitPoll(std::function<bool()> poll) { quitPoll_ = std::move(poll); }
 
     // The overlay where toasts and the vibration shake are shown.
     ToastOverlay& overlay();
@@ -84,6 +86,7 @@ private:
     bool focusPaused_ = false;
     uint64_t framesDrawn_ = 0;
     std::function<void()> firstFrame_;
+    std::function<bool()> quitPoll_;
 };
 
 }  // namespace platform
