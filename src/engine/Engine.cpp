@@ -64,11 +64,17 @@ void Engine::setTimeScale(double s) { time_.timeScale = std::max(0.0, s); }
 
 void Engine::registerComponent(Component& c) { pendingStart_.push_back(c.ref()); }
 
+// Only active and enabled components are on the frame lists, and only until their base
+// update() / fixedUpdate() shows that they have none.
 void Engine::trackComponent(Component& c) {
-    c.updateSlot_ = static_cast<int>(updaters_.size());
-    updaters_.push_back(&c);
-    c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
-    fixedUpdaters_.push_back(&c);
+    if (c.updateSlot_ < 0 && !c.noUpdate_) {
+        c.updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(&c);
+    }
+    if (c.fixedSlot_ < 0 && !c.noFixedUpdate_) {
+        c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
+        fixedUpdaters_.push_back(&c);
+    }
 }
 
 void Engine::untrackComponent(Component& c) {
