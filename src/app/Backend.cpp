@@ -19,7 +19,9 @@ int runHeadless(engine::Engine& engine, double seconds) {
 
 int runBackend(engine::Engine& engine, const AppOptions& options) {
     if (options.headless) return runHeadless(engine, options.seconds);
-    // The window loop plugs in here once the SDL backend exists.
+    // The window loop plugs in here once the SDL backend exists. It draws toasts and shakes the
+    // screen through DesktopPlatform::setToastSink / setVibrateHandler (engine.platform() is the
+    // DesktopPlatform that makeServices built) and polls quitSignalled() like the loop above.
     engine::log::warn("this build has no window backend; running headless for {} s", options.seconds);
     return runHeadless(engine, options.seconds);
 }
