@@ -27,6 +27,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
         ->check(CLI::Range(2, 3));
     cli.add_option("--mode", out.mode, "Mode of that table (classic or noknock)")
         ->transform(CLI::IsMember({"classic", "noknock"}, CLI::ignore_case));
+    cli.add_option("--screenshot", out.screenshot, "Run offscreen on the virtual clock, write this PNG and exit");
+    cli.add_option("--after", out.after, "Virtual seconds before the screenshot is taken")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    cli.add_option("--renderer", out.renderer, "Window renderer: auto, software or accelerated")
+        ->transform(CLI::IsMember({"auto", "software", "accelerated"}, CLI::ignore_case))
+        ->capture_default_str();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -18,6 +18,10 @@ struct AppOptions {
     std::optional<int64_t> boot;
     std::optional<int32_t> players;
     std::string mode;                   // "classic" or "noknock"; empty: Classic
+    // Window and screenshots.
+    std::string screenshot;             // write a PNG after `after` virtual seconds offscreen, then exit
+    double after = 3;                   // when the screenshot is taken
+    std::string renderer = "auto";      // window renderer: auto, software or accelerated
 };
 
 // Parses the command line into `out`. Returns an exit code when the program should stop at once

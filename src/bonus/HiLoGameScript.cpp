@@ -10,7 +10,7 @@ HiLoGameScript& HiLoGameScript::Create(engine::Node& parent) {
     auto& ui = root.addComponent<HiLoGameScript>();
     Inst = ui.ref<HiLoGameScript>();
     ui.buildFrame(root, "Hi-Lo", {700, 420});
-    lobbyui::text(*ui.panel, "Soon", "Hi-Lo opens soon.", 32, {560, 60}, {0, 0, 0}, engine::Color::rgba8(90, 50, 20));
+    lobbyui::text(*ui.panel, "Soon", "Hi-Lo opens soon.", 32, {560, 60}, {0, 0, 0}, lobbyui::kPanelHeading);
     return ui;
 }
 

@@ -21,11 +21,11 @@ RouleteUI& RouleteUI::Create(engine::Node& parent) {
     ui.buildFrame(root, "Daily Bonus", {700, 460});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<RouleteUI>();
-    const engine::Color ink = engine::Color::rgba8(90, 50, 20);
+    const engine::Color ink = lobbyui::kPanelHeading;
     ui.daysTxt = lobbyui::text(panel, "Days", "", 30, {500, 44}, {0, 110, 0}, ink).ref<engine::Text>();
     ui.spinBonusTxt = lobbyui::text(panel, "Prize", "", 36, {500, 50}, {0, 40, 0}, ink).ref<engine::Text>();
     ui.totalSpinTxt =
-        lobbyui::text(panel, "Total", "", 44, {500, 60}, {0, -30, 0}, engine::Color::rgba8(40, 120, 40))
+        lobbyui::text(panel, "Total", "", 44, {500, 60}, {0, -30, 0}, lobbyui::kPanelValue)
             .ref<engine::Text>();
     ui.spinBtn_ = lobbyui::button(panel, "Spin", LobbyArt::kButtonGreen, "Spin", {220, 70}, {0, -150, 0}, [self] {
                       if (auto* u = self.get()) u->Spin();

@@ -27,6 +27,7 @@ void Component::destroy() {
     }
     if (enabledHooked_) {
         enabledHooked_ = false;
+        if (e) e->untrackComponent(*this);
         onDisable();
     }
     if (e) e->queueCollect(*this);

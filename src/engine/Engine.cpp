@@ -64,11 +64,17 @@ void Engine::setTimeScale(double s) { time_.timeScale = std::max(0.0, s); }
 
 void Engine::registerComponent(Component& c) { pendingStart_.push_back(c.ref()); }
 
+// Only active and enabled components are on the frame lists, and only until their base
+// update() / fixedUpdate() shows that they have none.
 void Engine::trackComponent(Component& c) {
-    c.updateSlot_ = static_cast<int>(updaters_.size());
-    updaters_.push_back(&c);
-    c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
-    fixedUpdaters_.push_back(&c);
+    if (c.updateSlot_ < 0 && !c.noUpdate_) {
+        c.updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(&c);
+    }
+    if (c.fixedSlot_ < 0 && !c.noFixedUpdate_) {
+        c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
+        fixedUpdaters_.push_back(&c);
+    }
 }
 
 void Engine::untrackComponent(Component& c) {
@@ -172,9 +178,11 @@ void Engine::runPhysics() {
         physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - fixed);
         time_.deltaTime = fixed;
         const size_t n = fixedUpdaters_.size();
+        bool ran = false;
         for (size_t i = 0; i < n; ++i) {
             Component* c = fixedUpdaters_[i];
             if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
+            ran = true;
             c->fixedUpdate();
             if (c->noFixedUpdate_ && c->fixedSlot_ >= 0) {
                 fixedUpdaters_[c->fixedSlot_] = nullptr;
@@ -187,7 +195,9 @@ void Engine::runPhysics() {
             fixedDirty_ = false;
         }
         scheduler_.runPhysicsWaiters();
-        if (fixedUpdaters_.empty() && !scheduler_.hasPhysicsWaiters()) {
+        // Components that have not started (inactive nodes) cannot run before the next frame's
+        // starts, so a step that ran nobody ends the stepping like an empty list does.
+        if ((fixedUpdaters_.empty() || !ran) && !scheduler_.hasPhysicsWaiters()) {
             double k = std::floor((physicsAccumulator_ + kEpsilon) / fixed);
             physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - k * fixed);
             break;

@@ -14,6 +14,7 @@ namespace {
 constexpr double kDoubleClickSeconds = 0.3;
 
 bool blocksRaycastsHere(const Node& n) {
+    if (!n.mayHaveCanvasGroup()) return true;
     for (auto& c : n.components())
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->isDestroyed() && g->enabled() && !g->blocksRaycasts)
             return false;

@@ -159,11 +159,17 @@ bool Node::isChildOf(const Node& other) const {
 // --- transform ------------------------------------------------------------------------
 
 Affine Node::localMatrix() const {
-    float rz = localEuler_.z * kDegToRad;
-    float c = std::cos(rz), s = std::sin(rz);
+    // Most nodes are not rotated: skip the trigonometry for them.
+    float c = 1, s = 0;
+    if (localEuler_.z != 0) {
+        float rz = localEuler_.z * kDegToRad;
+        c = std::cos(rz);
+        s = std::sin(rz);
+    }
     // Rotations about x and y have no depth here: they squash the rectangle (a card flip).
-    float sx = localScale_.x * std::cos(localEuler_.y * kDegToRad);
-    float sy = localScale_.y * std::cos(localEuler_.x * kDegToRad);
+    float sx = localScale_.x, sy = localScale_.y;
+    if (localEuler_.y != 0) sx *= std::cos(localEuler_.y * kDegToRad);
+    if (localEuler_.x != 0) sy *= std::cos(localEuler_.x * kDegToRad);
     return {c * sx, s * sx, -s * sy, c * sy, localPosition_.x, localPosition_.y};
 }
 
@@ -270,11 +276,14 @@ void Node::syncComponent(Component& c) {
     bool want = !c.destroyed_ && c.enabled_ && c.node_->activeInHierarchy_;
     if (want && !c.enabledHooked_) {
         c.enabledHooked_ = true;
-        if (!c.started_)
-            if (Engine* e = Engine::tryGet()) e->registerComponent(c);
+        if (Engine* e = Engine::tryGet()) {
+            e->trackComponent(c);
+            if (!c.started_) e->registerComponent(c);
+        }
         c.onEnable();
     } else if (!want && c.enabledHooked_) {
         c.enabledHooked_ = false;
+        if (Engine* e = Engine::tryGet()) e->untrackComponent(c);
         c.onDisable();
     }
 }
@@ -290,7 +299,6 @@ void Node::attach(std::unique_ptr<Component> c) {
         ref.alive_.reset();
         return;
     }
-    if (Engine* e = Engine::tryGet()) e->trackComponent(ref);
     syncComponent(ref);
 }
 
@@ -333,6 +341,7 @@ void Node::markDestroyed() {
             Component& c = *n->components_[i];
             if (c.enabledHooked_) {
                 c.enabledHooked_ = false;
+                if (e) e->untrackComponent(c);
                 c.onDisable();
             }
         }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Component;
 class Engine;
 
@@ -93,6 +95,7 @@ public:
     T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
         attach(std::move(c));
         return ref;
     }
@@ -132,6 +135,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // False when no CanvasGroup was ever added here (lets group lookups skip the node).
+    bool mayHaveCanvasGroup() const { return canvasGroups_ != 0; }
 
     // --- lifetime -----------------------------------------------------------------
     // Marks the node and its subtree destroyed: refs read null at once, nothing scheduled for
@@ -171,6 +176,7 @@ private:
     bool active_ = true;
     bool activeInHierarchy_ = true;  // cached: active_ here and on every ancestor
     bool destroyed_ = false;
+    uint16_t canvasGroups_ = 0;  // CanvasGroups ever added (never decremented)
     AliveToken alive_ = makeAliveToken();
 };
 

@@ -86,7 +86,7 @@ AlertUI& AlertUI::Create(engine::Node& parent) {
     auto& title = lobbyui::text(panel.node(), "Title", "", 34, {400, 56}, {0, 178, 0});
     title.bold = true;
     alert.Title = title.ref<engine::Text>();
-    auto& msg = lobbyui::text(panel.node(), "Msg", "", 28, {600, 200}, {0, 30, 0}, engine::Color::rgba8(60, 40, 20));
+    auto& msg = lobbyui::text(panel.node(), "Msg", "", 28, {600, 200}, {0, 30, 0}, lobbyui::kPanelInk);
     msg.wrap = true;
     alert.Msg = msg.ref<engine::Text>();
 

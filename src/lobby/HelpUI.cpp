@@ -33,7 +33,7 @@ HelpUI& HelpUI::Create(engine::Node& parent) {
     ui.buildFrame(root, "Rules", {820, 500});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<HelpUI>();
-    auto& t = lobbyui::text(panel, "Page", "", 28, {700, 280}, {0, 20, 0}, engine::Color::rgba8(60, 40, 20));
+    auto& t = lobbyui::text(panel, "Page", "", 28, {700, 280}, {0, 20, 0}, lobbyui::kPanelInk);
     t.wrap = true;
     ui.pageText = t.ref<engine::Text>();
     lobbyui::button(panel, "Back", LobbyArt::kButtonBlue, "Back", {180, 60}, {-150, -190, 0}, [self] {

@@ -89,9 +89,7 @@ void buildSplash(engine::Node& root) {
     splash.setSize({1280, 720});
     lobbyui::image(splash, "Background", LobbyArt::kSplashBg, {1280, 720}, {0, 0, 0});
     lobbyui::image(splash, "Logo", LobbyArt::kSplashLogo, {560, 220}, {0, 70, 0});
-    auto& title = lobbyui::text(splash, "Title", "TONK", 96, {520, 120}, {0, 80, 0}, kGold);
-    title.bold = true;
-    lobbyui::text(splash, "Subtitle", "the card game", 34, {520, 44}, {0, -20, 0}, kInk);
+    lobbyui::text(splash, "Subtitle", "the card game", 34, {520, 44}, {0, -70, 0}, kInk);
     splash.addComponent<LoginUI>();
     Preloader::Create(root);
 }
@@ -171,10 +169,10 @@ void buildDashboard(engine::Node& root) {
         menuButton(footer, lobby, LobbyArt::kIconAchievement, "Achievements", "achievement", {-440, 8, 0}, {72, 72});
     lobby.achivCountText = badge(achiv.node());
     menuButton(footer, lobby, LobbyArt::kIconFreeChips, "Free Chips", "getchips", {440, 8, 0}, {72, 72});
-    auto& hilo = lobbyui::button(footer, "Play_hilo", LobbyArt::kPlayHiLo, "", {100, 84}, {560, 8, 0}, [self] {
+    auto& hilo = lobbyui::button(footer, "Play_hilo", LobbyArt::kPlayHiLo, "", {90, 72}, {560, 8, 0}, [self] {
         if (auto* d = self.get()) d->OnDashboardPlayClick("hilo");
     });
-    lobbyui::text(hilo.node(), "Label", "Hi-Lo", 20, {120, 26}, {0, -54, 0}, kInk);
+    lobbyui::text(hilo.node(), "Label", "Hi-Lo", 20, {120, 26}, {0, -48, 0}, kInk);
 
     // Collect bonus, anchored at the bottom edge of the canvas.
     engine::Node& anchor = n.createChild("BonusAnchor");

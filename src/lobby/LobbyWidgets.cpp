@@ -66,7 +66,7 @@ engine::Node& tickOption(engine::Node& parent, const std::string& name, const st
     box.raycastTarget = false;
     auto& mark = image(box.node(), "Tick", LobbyArt::kTickMark, {34, 34}, {0, 0, 0});
     mark.raycastTarget = false;
-    auto& t = text(row, "Label", label, 26, {160, 44}, {30, 0, 0}, engine::Color::rgba8(60, 40, 20));
+    auto& t = text(row, "Label", label, 26, {160, 44}, {30, 0, 0}, lobbyui::kPanelInk);
     t.align = engine::Text::Align::Left;
     return mark.node();
 }

@@ -11,6 +11,11 @@
 
 namespace lobbyui {
 
+// Text colours on the pop-up panels: body text, headings, amounts.
+inline constexpr engine::Color kPanelInk = engine::Color::rgba8(248, 238, 214);
+inline constexpr engine::Color kPanelHeading = engine::Color::rgba8(255, 204, 92);
+inline constexpr engine::Color kPanelValue = engine::Color::rgba8(140, 228, 130);
+
 // A node with a picture (empty sprite name: a plain rectangle of `color`).
 engine::Image& image(engine::Node& parent, const std::string& name, const std::string& sprite, engine::Vec2 size,
                      engine::Vec3 pos, engine::Color color = engine::Color::white());

@@ -22,7 +22,7 @@ PlayOnTableUI& PlayOnTableUI::Create(engine::Node& parent) {
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<PlayOnTableUI>();
 
-    lobbyui::text(panel, "ModeLabel", "Mode", 28, {220, 40}, {-370, 170, 0}, engine::Color::rgba8(90, 50, 20)).bold =
+    lobbyui::text(panel, "ModeLabel", "Mode", 28, {220, 40}, {-370, 170, 0}, lobbyui::kPanelHeading).bold =
         true;
     ui.modeTickMark[0] = lobbyui::tickOption(panel, "Classic", "Classic", {-370, 120, 0}, [self] {
                              if (auto* u = self.get()) u->OnModeSelect(0);
@@ -30,7 +30,7 @@ PlayOnTableUI& PlayOnTableUI::Create(engine::Node& parent) {
     ui.modeTickMark[1] = lobbyui::tickOption(panel, "NoKnock", "No Knock", {-370, 66, 0}, [self] {
                              if (auto* u = self.get()) u->OnModeSelect(1);
                          }).ref();
-    lobbyui::text(panel, "SeatLabel", "Players", 28, {220, 40}, {-370, -10, 0}, engine::Color::rgba8(90, 50, 20))
+    lobbyui::text(panel, "SeatLabel", "Players", 28, {220, 40}, {-370, -10, 0}, lobbyui::kPanelHeading)
         .bold = true;
     ui.playerTickMark[0] = lobbyui::tickOption(panel, "Seats2", "2 Players", {-370, -60, 0}, [self] {
                                if (auto* u = self.get()) u->OnPlayerSelect(2);

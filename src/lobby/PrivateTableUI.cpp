@@ -28,7 +28,7 @@ PrivateTableUI& PrivateTableUI::Create(engine::Node& parent) {
     ui.buildFrame(root, "Private Table", {860, 540});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<PrivateTableUI>();
-    const engine::Color ink = engine::Color::rgba8(90, 50, 20);
+    const engine::Color ink = lobbyui::kPanelHeading;
 
     lobbyui::text(panel, "ModeLabel", "Mode", 28, {220, 40}, {-250, 170, 0}, ink).bold = true;
     ui.modeTickMark[0] = lobbyui::tickOption(panel, "Classic", "Classic", {-250, 120, 0}, [self] {
@@ -46,7 +46,7 @@ PrivateTableUI& PrivateTableUI::Create(engine::Node& parent) {
                            }).ref();
 
     lobbyui::text(panel, "BootLabel", "Boot Amount", 26, {300, 36}, {0, 0, 0}, ink);
-    auto& value = lobbyui::text(panel, "BootValue", "", 40, {300, 50}, {0, -44, 0}, engine::Color::rgba8(40, 120, 40));
+    auto& value = lobbyui::text(panel, "BootValue", "", 40, {300, 50}, {0, -44, 0}, lobbyui::kPanelValue);
     value.bold = true;
     ui.bootValueTxt = value.ref<engine::Text>();
 

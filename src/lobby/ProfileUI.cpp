@@ -25,7 +25,7 @@ ProfileUI& ProfileUI::Create(engine::Node& parent) {
     ui.buildFrame(root, "Profile", {780, 500});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<ProfileUI>();
-    const engine::Color ink = engine::Color::rgba8(90, 50, 20);
+    const engine::Color ink = lobbyui::kPanelHeading;
     ui.profilePic = lobbyui::image(panel, "Avatar", "", {150, 150}, {-230, 70, 0}).ref<engine::Image>();
     ui.profilePic->raycastTarget = false;
     lobbyui::image(panel, "Frame", LobbyArt::kAvatarFrame, {170, 170}, {-230, 70, 0}).raycastTarget = false;
@@ -53,11 +53,11 @@ ProfileUI& ProfileUI::Create(engine::Node& parent) {
     });
     ui.editBtn = lobbyui::text(edit.node(), "Label", "Edit", 24, {100, 40}, {0, 0, 0}).ref<engine::Text>();
 
-    ui.chipTxt = lobbyui::text(panel, "Chips", "", 30, {320, 40}, {90, 80, 0}, engine::Color::rgba8(40, 120, 40))
+    ui.chipTxt = lobbyui::text(panel, "Chips", "", 30, {320, 40}, {90, 80, 0}, lobbyui::kPanelValue)
                      .ref<engine::Text>();
-    ui.playedTxt = lobbyui::text(panel, "Played", "", 26, {320, 36}, {90, 10, 0}, ink).ref<engine::Text>();
-    ui.winTxt = lobbyui::text(panel, "Won", "", 26, {320, 36}, {90, -30, 0}, ink).ref<engine::Text>();
-    ui.winPerTxt = lobbyui::text(panel, "WinPer", "", 26, {320, 36}, {90, -70, 0}, ink).ref<engine::Text>();
+    ui.playedTxt = lobbyui::text(panel, "Played", "", 26, {320, 36}, {90, 10, 0}, lobbyui::kPanelInk).ref<engine::Text>();
+    ui.winTxt = lobbyui::text(panel, "Won", "", 26, {320, 36}, {90, -30, 0}, lobbyui::kPanelInk).ref<engine::Text>();
+    ui.winPerTxt = lobbyui::text(panel, "WinPer", "", 26, {320, 36}, {90, -70, 0}, lobbyui::kPanelInk).ref<engine::Text>();
     ui.ModeButtons[0] = lobbyui::button(panel, "ClassicTab", LobbyArt::kButtonBlue, "Classic", {180, 60}, {-110, -180, 0},
                                         [self] {
                                             if (auto* u = self.get()) u->SetProfileData(true);

@@ -17,7 +17,7 @@ RateUs& RateUs::Create(engine::Node& parent) {
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<RateUs>();
     lobbyui::text(panel, "Ask", "Enjoying the game? Tell us with a rating!", 28, {560, 60}, {0, 90, 0},
-                  engine::Color::rgba8(60, 40, 20))
+                  lobbyui::kPanelInk)
         .wrap = true;
     for (int i = 0; i < 5; ++i) {
         auto& b = lobbyui::button(panel, "Star" + std::to_string(i), LobbyArt::kLevelStar, "", {72, 72},

@@ -29,7 +29,7 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
     lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {300, 64}, {0, -70, 0}, on("help"));
     lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "Sign In", {300, 64}, {0, -150, 0}, on("gplus"));
     ui.versionNumber =
-        lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -205, 0}, engine::Color::rgba8(90, 50, 20))
+        lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -205, 0}, lobbyui::kPanelHeading)
             .ref<engine::Text>();
     return ui;
 }

@@ -68,7 +68,8 @@ QuestRender& QuestRender::create(Node& parent) {
     auto& button = claim.addComponent<Button>();
     Node& claimLabel = claim.createChild("label");
     claimLabel.setSize({150, 50});
-    claimLabel.addComponent<Text>("CLAIM", 28).bold = true;
+    auto& claimText = claimLabel.addComponent<Text>("CLAIM", 28);
+    claimText.bold = true;
 
     auto& render = row.addComponent<QuestRender>();
     render.nameText = nameText.ref<Text>();
@@ -76,6 +77,7 @@ QuestRender& QuestRender::create(Node& parent) {
     render.bonusText = bonusText.ref<Text>();
     render.progressFill = fillImage.ref<Image>();
     render.claimButton = button.ref<Button>();
+    render.claimText = claimText.ref<Text>();
     render.bonusChips = chips.ref();
     auto self = render.ref<QuestRender>();
     button.addListener([self] {
@@ -105,6 +107,7 @@ void QuestRender::setPopupData(QuestVo& vo, bool daily, bool /*isEven*/) {
         progressFill->fillAmount = static_cast<float>(percent) / 100.0f;
     }
     bool reached = vo.AchievedValue >= vo.TargetValue;
+    if (claimText) claimText->text = vo.isCompleted ? "CLAIMED" : "CLAIM";
     if (vo.isCompleted) {
         if (claimButton) {
             claimButton->node().setActive(true);

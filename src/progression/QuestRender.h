@@ -20,6 +20,7 @@ public:
     engine::Ref<engine::Text> bonusText;
     engine::Ref<engine::Image> progressFill;   // filled image, 0..1
     engine::Ref<engine::Button> claimButton;
+    engine::Ref<engine::Text> claimText;       // "CLAIM", or "CLAIMED" once taken
     engine::Ref<engine::Node> bonusChips;      // the bonus-chips picture
 
     bool isDaily = true;  // which live list the quest belongs to

@@ -16,7 +16,7 @@ EarnFreeChips& EarnFreeChips::Create(engine::Node& parent) {
     ui.buildFrame(root, "Free Chips", {640, 400});
     auto self = ui.ref<EarnFreeChips>();
     lobbyui::text(*ui.panel, "Offer", "Watch a short video to earn free chips.", 28, {540, 80}, {0, 50, 0},
-                  engine::Color::rgba8(60, 40, 20))
+                  lobbyui::kPanelInk)
         .wrap = true;
     lobbyui::button(*ui.panel, "Reward", LobbyArt::kButtonGreen, "Watch", {220, 70}, {0, -90, 0}, [self] {
         if (auto* u = self.get()) u->OnFreeChipsBtnClick("reward");

@@ -35,6 +35,13 @@ CardCell& CardCell::Create(engine::Node& parent) {
     return cell;
 }
 
+CardCell* CardCell::of(const engine::Node& n) {
+    const auto& comps = n.components();
+    if (comps.empty()) return nullptr;
+    auto* c = dynamic_cast<CardCell*>(comps.back().get());
+    return (c && !c->isDestroyed()) ? c : n.getComponent<CardCell>();
+}
+
 void CardCell::ShowFace() {
     if (auto* img = card_img.get(); img && _card) img->sprite = _card->card_sprite;
 }

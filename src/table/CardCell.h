@@ -31,6 +31,9 @@ public:
     double lastTimeClick = -1000;           // time of the previous tap (far past: no double tap at first)
     bool isDrag = false;                    // being dragged
 
+    // The card view on a node, or null. Views are the last component of their node, so one
+    // check suffices (hands are scanned many times a turn).
+    static CardCell* of(const engine::Node& n);
     // Builds the card view template as the last child of `parent`: disabled, button disabled, back shown.
     static CardCell& Create(engine::Node& parent);
 

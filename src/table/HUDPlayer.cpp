@@ -17,7 +17,7 @@ std::vector<CardCell*> HUDPlayer::playerCardList() const {
     out.reserve(parent->childCount());
     for (const auto& ch : parent->children()) {
         if (ch->isDestroyed()) continue;
-        if (auto* c = ch->getComponent<CardCell>()) out.push_back(c);
+        if (auto* c = CardCell::of(*ch)) out.push_back(c);
     }
     return out;
 }

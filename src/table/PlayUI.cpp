@@ -290,7 +290,10 @@ void PlayUI::NextPlayerTurn() {
                 if (!oldest) oldest = ch.get();
                 ++live;
             }
-            if (live >= 3 && oldest) oldest->destroy();
+            if (live >= 3 && oldest) {
+                oldest->destroy();
+                ++discardsDestroyed_;
+            }
         }
     }
     ++turnsPlayed_;

@@ -185,6 +185,8 @@ public:
     Ending ending() const { return ending_; }
     // Turns the robots and the player have started this hand.
     int32_t turnsPlayed() const { return turnsPlayed_; }
+    // Discards destroyed from the bottom of the pile this hand.
+    int32_t discardsDestroyed() const { return discardsDestroyed_; }
 
 private:
     bool beginEnding(Ending kind);
@@ -194,5 +196,6 @@ private:
     bool touchLockedForGood_ = false;
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
+    int32_t discardsDestroyed_ = 0;
     float shownChips_ = 0;
 };

@@ -12,7 +12,7 @@ std::vector<CardCell*> RECTTransform::playerCardList() const {
     if (!area) return out;
     for (const auto& ch : area->children()) {
         if (ch->isDestroyed()) continue;
-        if (auto* c = ch->getComponent<CardCell>()) out.push_back(c);
+        if (auto* c = CardCell::of(*ch)) out.push_back(c);
     }
     return out;
 }

@@ -108,10 +108,8 @@ private:
         if (WinUI::Inst) return true;
         PlayUI* t = PlayUI::Inst.get();
         if (!t || !t->userTurn || t->handOver() || !e_.input().enabled() || LevelUpPopup::Inst) return false;
-        HUDPlayer* me = t->seat(0);
-        if (!me) return false;
-        for (CardCell* c : me->playerCardList())
-            if (e_.tweens().isTweening(c->node())) return false;
+        for (const auto& r : t->UserCards)
+            if (CardCell* c = r.get(); c && e_.tweens().isTweening(c->node())) return false;
         return true;
     }
 
@@ -388,5 +386,6 @@ std::string formatSimulationJson(const SimulationConfig& c, const SimulationResu
     j["topUps"] = r.topUps;
     j["virtualSeconds"] = r.virtualSeconds;
     j["stuck"] = r.stuck;
+    j["frames"] = r.frames;
     return j.dump();
 }

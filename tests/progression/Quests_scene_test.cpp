@@ -128,6 +128,8 @@ TEST(QuestPopup, RowsShowProgressCapsAboveTargetAndApplyTheClaimRules) {
 
     EXPECT_TRUE(claimVisible(*rows[2]));
     EXPECT_FALSE(rows[2]->claimButton->interactable);
+    EXPECT_EQ(rows[2]->claimText->text, "CLAIMED");
+    EXPECT_EQ(rows[0]->claimText->text, "CLAIM");
     EXPECT_FALSE(rows[2]->bonusChips->activeSelf());
 
     EXPECT_EQ(rows[4]->progressText->text, "0 / 50000");

@@ -80,9 +80,12 @@ public:
         };
         const int n = static_cast<int>(hands.size());
         CardList order;
+        auto put = [&](const std::string& s) {
+            if (CardRef c = take(s)) order.push_back(c);
+        };
         for (int r = 0; r < 5; ++r)
-            for (int k = 0; k < n; ++k) order.push_back(take(hands[static_cast<size_t>((first + k) % n)][static_cast<size_t>(r)]));
-        for (const auto& d : draws) order.push_back(take(d));
+            for (int k = 0; k < n; ++k) put(hands[static_cast<size_t>((first + k) % n)][static_cast<size_t>(r)]);
+        for (const auto& d : draws) put(d);
         for (auto& c : pool) order.push_back(c);
         g.totalCards.assign(order.rbegin(), order.rend());
     }
@@ -96,8 +99,12 @@ public:
     // Lets locks and tweens settle.
     void settle(double seconds = 1.1) { game.advance(seconds); }
     // Runs until the result screen is up.
+    // Runs until the result screen is up and has settled the hand.
     bool waitForResult(double maxSeconds = 120) {
-        return game.runUntil([] { return WinUI::Inst.get() != nullptr; }, maxSeconds, true);
+        bool up = game.runUntil([] { return WinUI::Inst.get() != nullptr; }, maxSeconds, true);
+        game.frame();
+        game.frame();
+        return up && WinUI::Inst;
     }
 
     HUDPlayer& seat(int s) { return *table().seat(s); }

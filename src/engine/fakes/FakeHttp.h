@@ -34,6 +34,7 @@ public:
     void poll() override { if (autoDeliver) deliverAll(); }
     bool busy() const override { return !inflight_.empty(); }
     void deliverAll() {
+        if (inflight_.empty()) return;
         auto batch = std::move(inflight_);
         inflight_.clear();
         for (auto& f : batch) {

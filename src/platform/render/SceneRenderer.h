@@ -1,0 +1,119 @@
+#pragma once
+// Draws the engine's node trees with an SDL renderer: images (tint, alpha, fill, slicing),
+// raw images, text, buttons' pressed and disabled looks, canvas-group alpha, shadows, sliders,
+// input fields with a caret, scroll-view clipping, rotation and the y-rotation squash.
+//
+// A frame is first collected into a list of draw commands; when the list is the same as the last
+// frame's, nothing is drawn again (an idle screen costs only the walk over the tree).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "platform/render/Letterbox.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/ToastOverlay.h"
+
+namespace engine {
+class Engine;
+class Node;
+class Image;
+class RawImage;
+class Text;
+class Slider;
+class InputField;
+class SpriteRegistry;
+}
+
+namespace platform {
+
+class ArtFactory;
+class FontLibrary;
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, ArtFactory& art, const engine::SpriteRegistry* registry);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws the engine's scene and persistent trees and the overlay onto a target of w × h
+    // pixels. Returns false, having drawn nothing, when the frame equals the last one drawn and
+    // `force` is false.
+    bool render(engine::Engine& engine, int pixelW, int pixelH, bool force = false);
+    // Draws any subtree (tests and tools); the same rules as render().
+    bool renderTree(engine::Node& root, int pixelW, int pixelH, double realTime, bool force = false);
+
+    ToastOverlay& overlay() { return overlay_; }
+    SpriteCache& sprites() { return sprites_; }
+    TextCache& texts() { return texts_; }
+    const Letterbox& letterbox() const { return box_; }
+    // Draw commands of the last collected frame.
+    size_t commandCount() const { return cmds_.size(); }
+    // Colour of the bars around the canvas and of the empty canvas.
+    SDL_Color clearColor{10, 30, 20, 255};
+
+private:
+    struct Cmd {
+        enum Kind : uint8_t { Quad, Fill, Fan, Clip } kind = Quad;
+        SDL_Texture* tex = nullptr;
+        SDL_FRect src{};        // texture pixels (Quad)
+        engine::Vec2 p[4];      // target pixels: top-left, top-right, bottom-right, bottom-left
+        SDL_Color color{255, 255, 255, 255};
+        bool opaque = false;    // texture and colour need no blending
+        SDL_Rect clip{};        // Clip: the rectangle; w < 0 turns clipping off
+        uint32_t first = 0, count = 0;  // Fan: vertices in fanVerts_
+    };
+
+    void beginFrame(int pixelW, int pixelH, double realTime);
+    void visit(engine::Node& n, const engine::Affine& parent, float alpha);
+    void drawImage(engine::Node& n, const engine::Image& img, const engine::Affine& m, float alpha, engine::Color tint);
+    void drawRaw(engine::Node& n, const engine::RawImage& img, const engine::Affine& m, float alpha);
+    void drawText(engine::Node& n, const engine::Text& t, const engine::Affine& m, float alpha, engine::Vec2 shadowOffset,
+                  engine::Color shadowColor);
+    void drawSlider(engine::Node& n, const engine::Slider& s, const engine::Affine& m, float alpha);
+    void drawField(engine::Node& n, const engine::InputField& f, const engine::Affine& m, float alpha);
+    void drawOverlay();
+    // Text laid into a local rectangle.
+    void textBlock(const std::string& text, float fontSize, bool bold, int align, int valign, bool wrap, bool shrink,
+                   engine::Rect local, const engine::Affine& m, engine::Color c);
+    // A textured quad over a local rectangle (y up) with a source rectangle in texture pixels.
+    void quad(SDL_Texture* tex, SDL_FRect src, engine::Rect local, const engine::Affine& m, SDL_Color c, bool opaque);
+    void fill(engine::Rect local, const engine::Affine& m, SDL_Color c);
+    void sliced(const SpriteCache::Entry& e, engine::Rect local, const engine::Affine& m, SDL_Color c);
+    void pushClip(engine::Rect local, const engine::Affine& m);
+    void popClip();
+    engine::Vec2 toPixel(const engine::Affine& m, engine::Vec2 local) const;
+    uint64_t hashFrame() const;
+    void execute();
+
+    SDL_Renderer* renderer_;
+    FontLibrary& fonts_;
+    ArtFactory& art_;
+    SpriteCache sprites_;
+    TextCache texts_;
+    ToastOverlay overlay_;
+    Letterbox box_;
+    engine::Affine view_;  // canvas → target pixels (shake included)
+    double realTime_ = 0;
+    std::vector<Cmd> cmds_;
+    std::vector<SDL_Vertex> fanVerts_;
+    std::vector<SDL_Rect> clipStack_;
+    uint64_t lastHash_ = 0;
+    bool drewOnce_ = false;
+    struct RawEntry {
+        engine::AliveWatch watch;
+        uint64_t revision = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<const engine::RawImage*, RawEntry> raws_;
+};
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/render/SpriteCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Sprites.h"
+#include "platform/render/ArtFactory.h"
+#include "platform/render/Pixmap.h"
+
+namespace platform {
+
+SDL_Texture* uploadPixmap(SDL_Renderer* renderer, const Pixmap& p) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width(), p.height());
+    if (!t) {
+        engine::log::warn("cannot create a {}x{} texture: {}", p.width(), p.height(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, p.pixels().data(), p.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, ArtFactory& art, const engine::SpriteRegistry* registry)
+    : renderer_(renderer), art_(art), registry_(registry) {}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [n, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+const SpriteCache::Entry& SpriteCache::put(const std::string& name, const Pixmap& pixels) {
+    Entry& e = entries_[name];
+    if (e.texture) {
+        SDL_DestroyTexture(e.texture);
+        bytes_ -= size_t(e.w) * e.h * 4;
+    }
+    e.texture = uploadPixmap(renderer_, pixels);
+    e.w = pixels.width();
+    e.h = pixels.height();
+    e.opaque = pixels.opaque();
+    bytes_ += size_t(e.w) * e.h * 4;
+    return e;
+}
+
+const SpriteCache::Entry& SpriteCache::get(const std::string& name, engine::Vec2 drawSize) {
+    if (auto it = entries_.find(name); it != entries_.end()) return it->second;
+    engine::Vec2 size = registry_ ? registry_->size(name) : engine::Vec2{};
+    ArtKind kind = ArtFactory::classify(name);
+    if (size.x <= 0 || size.y <= 0) size = drawSize;
+    if (size.x <= 0 || size.y <= 0) size = ArtFactory::defaultSize(kind);
+    int w = std::clamp(int(size.x + 0.5f), 2, 2048), h = std::clamp(int(size.y + 0.5f), 2, 2048);
+    std::optional<Pixmap> p = art_.paint(name, w, h);
+    bool fallback = !p;
+    if (fallback) {
+        engine::log::warn("no art for sprite '{}': drawing a stand-in", name);
+        unknown_.insert(name);
+        p = art_.fallback(name, w, h);
+    }
+    const Entry& e = put(name, *p);
+    entries_[name].fallback = fallback;
+    return e;
+}
+
+void SpriteCache::preload(const std::set<std::string>& names) {
+    for (auto& n : names) get(n);
+}
+
+}  // namespace platform

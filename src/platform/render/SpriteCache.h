@@ -1,0 +1,57 @@
+#pragma once
+// Textures for sprite names, painted by the art factory the first time a name is drawn.
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine { class SpriteRegistry; }
+
+namespace platform {
+
+class ArtFactory;
+class Pixmap;
+
+class SpriteCache {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;
+        bool fallback = false;  // the name is unknown: a stand-in is shown
+    };
+
+    SpriteCache(SDL_Renderer* renderer, ArtFactory& art, const engine::SpriteRegistry* registry);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // The texture for a name; `drawSize` (canvas units) sizes names the registry does not know.
+    const Entry& get(const std::string& name, engine::Vec2 drawSize = {});
+    // Uploads a picture as a named texture (replacing one of the same name).
+    const Entry& put(const std::string& name, const Pixmap& pixels);
+    // Paints the names now instead of at their first draw.
+    void preload(const std::set<std::string>& names);
+    // Names drawn with the stand-in so far.
+    const std::set<std::string>& unknownNames() const { return unknown_; }
+    size_t size() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
+
+private:
+    SDL_Renderer* renderer_;
+    ArtFactory& art_;
+    const engine::SpriteRegistry* registry_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::set<std::string> unknown_;
+    size_t bytes_ = 0;
+};
+
+// Creates a texture from a picture (nullptr on failure).
+SDL_Texture* uploadPixmap(SDL_Renderer* renderer, const Pixmap& p);
+
+}  // namespace platform

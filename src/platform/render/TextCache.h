@@ -1,0 +1,45 @@
+#pragma once
+// Textures of rendered strings, one per (size, weight, wrap width, alignment, string), drawn
+// white and tinted at draw time; entries not drawn for a while are released.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class FontLibrary;
+
+class TextCache {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    // 0 left, 1 centre, 2 right (for the lines of wrapped text).
+    TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The texture of a string at a pixel size; wrapWidth > 0 wraps at that many pixels, and
+    // text with line breaks is always laid out line by line. Null texture for empty text.
+    const Entry& get(const std::string& text, int px, bool bold, int wrapWidth = 0, int align = 1);
+    // Pixel size of a single line without rendering it.
+    void measure(const std::string& text, int px, bool bold, int& w, int& h);
+    // Marks the end of a frame; releases entries unused for `maxAge` frames.
+    void endFrame(uint64_t maxAge = 240);
+    size_t size() const { return entries_.size(); }
+
+private:
+    SDL_Renderer* renderer_;
+    FontLibrary& fonts_;
+    std::unordered_map<std::string, Entry> entries_;
+    uint64_t frame_ = 0;
+    Entry empty_;
+};
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// What the window shows above the game: toasts at the bottom centre and the short shake that
+// stands in for a vibration.
+#include <deque>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace platform {
+
+class ToastOverlay {
+public:
+    struct Toast {
+        std::string text;
+        double duration = 2;
+        double age = 0;
+    };
+    static constexpr double kFade = 0.25;       // fade in and out, seconds
+    static constexpr double kShakeTime = 0.35;  // length of a vibration shake, seconds
+
+    // Queues a toast; toasts show one after another, each for its duration.
+    void show(const std::string& text, double duration);
+    // Starts a shake of the table.
+    void vibrate() { shakeLeft_ = kShakeTime; }
+    // Advances the overlay by real seconds.
+    void update(double realDt);
+
+    // The toast on screen now (nullptr when none) and its opacity.
+    const Toast* current() const { return queue_.empty() ? nullptr : &queue_.front(); }
+    float currentAlpha() const;
+    // Canvas offset of the shake now ({0, 0} when still).
+    engine::Vec2 shakeOffset() const;
+    bool busy() const { return !queue_.empty() || shakeLeft_ > 0; }
+
+private:
+    std::deque<Toast> queue_;
+    double shakeLeft_ = 0;
+};
+
+}  // namespace platform

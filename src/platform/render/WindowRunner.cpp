@@ -1,0 +1,247 @@
+#include "platform/render/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/render/ArtFactory.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/SceneRenderer.h"
+
+namespace platform {
+
+namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+void requestQuitFromSignal(int) { gQuitSignal = 1; }
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A GPU is assumed when the kernel offers a render node and nobody asked for software GL.
+bool gpuPresent() {
+    if (const char* sw = std::getenv("LIBGL_ALWAYS_SOFTWARE"); sw && *sw && *sw != '0') return false;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+WindowRunner::WindowRunner(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {}
+
+WindowRunner::~WindowRunner() {
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowRunner::installSignalHandlers() {
+    std::signal(SIGINT, requestQuitFromSignal);
+    std::signal(SIGTERM, requestQuitFromSignal);
+}
+
+bool WindowRunner::open() {
+    gQuitSignal = 0;
+    software_ = options_.renderer == "software" || (options_.renderer == "auto" && !gpuPresent());
+    if (software_) {
+        // Without a GPU a GL context costs ~100 MB of Mesa; the plain window surface does not.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // our own handlers decide what a signal does
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::log::error("cannot open a window: {}", SDL_GetError());
+        return false;
+    }
+    int w = options_.width, h = options_.height;
+    SDL_Rect usable{0, 0, 1280, 720};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 720};
+    if (w <= 0 || h <= 0) {
+        // Largest 16:9 size up to the art's own 1280 × 720 that fits the screen with a margin.
+        float k = std::min({1.f, usable.w * 0.92f / 1280.f, usable.h * 0.88f / 720.f});
+        w = std::max(320, int(1280 * k));
+        h = std::max(180, int(720 * k));
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        engine::log::error("cannot create the window: {}", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 480, 270);
+    if (software_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            software_ = true;
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!renderer_) {
+        engine::log::error("cannot create a renderer: {}", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    int refresh = (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) ? mode.refresh_rate : 60;
+    framePeriod_ = 1.0 / std::clamp(refresh, 24, 240);
+    engine::log::info("window {}x{}, renderer {}, {} Hz", w, h, info.name ? info.name : "?", refresh);
+
+    fonts_ = std::make_unique<FontLibrary>(options_.fontPath);
+    art_ = std::make_unique<ArtFactory>(*fonts_);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, *fonts_, *art_, &engine_.sprites());
+    SDL_StartTextInput();
+    return true;
+}
+
+ToastOverlay& WindowRunner::overlay() { return scene_->overlay(); }
+
+engine::Vec2 WindowRunner::toCanvas(int x, int y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Letterbox box = Letterbox::fit(ow, oh);
+    return box.toCanvas({x * float(ow) / ww, y * float(oh) / wh});
+}
+
+engine::Vec2 WindowRunner::toWindow(engine::Vec2 c) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    engine::Vec2 p = Letterbox::fit(ow, oh).toPixel(c);
+    return {p.x * ww / float(ow), p.y * wh / float(oh)};
+}
+
+void WindowRunner::requestQuit() { gQuitSignal = 1; }
+
+void WindowRunner::handle(const SDL_Event& e) {
+    engine::Input& in = engine_.input();
+    switch (e.type) {
+    case SDL_QUIT: requestQuit(); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) in.pointerDown(toCanvas(e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) in.pointerUp(toCanvas(e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEMOTION: in.pointerMove(toCanvas(e.motion.x, e.motion.y)); break;
+    case SDL_MOUSEWHEEL: in.wheel(float(e.wheel.y)); break;
+    case SDL_TEXTINPUT: in.textInput(e.text.text); break;
+    case SDL_KEYDOWN:
+        switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: in.pressBack(); break;
+        case SDLK_BACKSPACE: in.keyBackspace(); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: in.keyEnter(); break;
+        default: break;
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; forceRedraw_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: if (options_.pauseOnFocusLoss) focusPaused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focusPaused_ = false; forceRedraw_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED: forceRedraw_ = true; break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+bool WindowRunner::iterate() {
+    if (ended_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+
+    bool wantPause = minimized_ || focusPaused_;
+    if (wantPause != engine_.paused()) {
+        engine_.setPaused(wantPause);
+        if (wantPause) engine_.prefs().flush();  // the game saved in its pause hook: make it durable
+    }
+    if (gQuitSignal || (quitPoll_ && quitPoll_())) engine_.quit();
+    if (engine_.quitRequested()) {
+        finish();
+        return false;
+    }
+
+    double now = nowSeconds();
+    double dt = lastTime_ < 0 ? framePeriod_ : std::clamp(now - lastTime_, 0.0, 0.25);
+    lastTime_ = now;
+    engine_.step(dt);
+    scene_->overlay().update(dt);
+    if (engine_.quitRequested()) {
+        finish();
+        return false;
+    }
+
+    bool drew = false;
+    if (!minimized_) {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        drew = scene_->render(engine_, ow, oh, forceRedraw_);
+        if (drew) {
+            SDL_RenderPresent(renderer_);
+            ++framesDrawn_;
+            forceRedraw_ = false;
+            if (framesDrawn_ == 1 && firstFrame_) firstFrame_();
+        }
+    }
+    unchangedFrames_ = drew ? 0 : unchangedFrames_ + 1;
+
+    // Pacing: vsync paces presented frames; otherwise sleep to the next frame time. A screen
+    // that has not changed for a while, or a paused one, sleeps in the event queue instead.
+    double deadline = engine_.nextDeadline();
+    bool idle = engine_.paused() || minimized_ || (unchangedFrames_ > 30 && deadline > 2 * framePeriod_ &&
+                                                   !scene_->overlay().busy() && !engine_.input().pointerHeld());
+    if (idle) {
+        double wait = engine_.paused() || minimized_ ? 0.25 : std::min(deadline, 0.1);
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, int(wait * 1000)))) {
+            // an event is waiting: handled at the top of the next iteration
+        }
+        nextFrameAt_ = nowSeconds();
+    } else if (!(vsync_ && drew)) {
+        nextFrameAt_ = std::max(nextFrameAt_ + framePeriod_, now - framePeriod_);
+        double sleep = nextFrameAt_ - nowSeconds();
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
+    return true;
+}
+
+void WindowRunner::finish() {
+    if (ended_) return;
+    ended_ = true;
+    engine_.prefs().flush();
+}
+
+int WindowRunner::run() {
+    if (!window_ && !open()) return 1;
+    while (iterate()) {
+    }
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,297 @@
+// Offscreen renders of small scenes built here: where things land, how they are tinted, faded,
+// filled, turned, clipped and written out.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/SceneRenderer.h"
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+struct Px {
+    int r, g, b;
+};
+
+Px rgb(uint32_t v) { return {int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)}; }
+
+class SceneRender : public ::testing::Test {
+protected:
+    engine::Engine eng;
+    platform::OffscreenRenderer out{1280, 720, {}, &eng.sprites()};
+
+    void SetUp() override { out.scene().clearColor = {0, 0, 0, 255}; }
+
+    engine::Node& node(const char* name, Vec2 size, Vec3 pos, engine::Node* parent = nullptr) {
+        engine::Node& n = (parent ? *parent : eng.sceneRoot()).createChild(name);
+        n.setSize(size);
+        n.setLocalPosition(pos);
+        return n;
+    }
+    engine::Image& rect(const char* name, Vec2 size, Vec3 pos, Color c, engine::Node* parent = nullptr) {
+        auto& img = node(name, size, pos, parent).addComponent<engine::Image>();
+        img.color = c;
+        return img;
+    }
+    // Pixel under a canvas point (origin at the centre, y up).
+    Px at(float x, float y) {
+        return rgb(out.pixel(int(std::lround(640 + x)), int(std::lround(360 - y))));
+    }
+    void draw() { out.render(eng.sceneRoot(), 0.1); }
+};
+
+bool isBlack(Px p) { return p.r < 8 && p.g < 8 && p.b < 8; }
+
+}  // namespace
+
+TEST_F(SceneRender, CanvasOriginIsTheCentreWithYUp) {
+    rect("box", {40, 20}, {300, 200, 0}, Color{1, 0, 0, 1});
+    draw();
+    Px inside = at(300, 200), above = at(300, 215), mirrored = at(300, -200);
+    EXPECT_GT(inside.r, 240);
+    EXPECT_LT(inside.g, 10);
+    EXPECT_TRUE(isBlack(above));
+    EXPECT_TRUE(isBlack(mirrored));
+}
+
+TEST_F(SceneRender, TintAndGroupAlphaMultiply) {
+    struct Case { Color tint; float groupAlpha; int expectR, expectG; };
+    const Case cases[] = {
+        {{1, 1, 1, 1}, 1.0f, 255, 255},
+        {{1, 0, 0, 0.5f}, 1.0f, 128, 0},
+        {{1, 1, 1, 1}, 0.5f, 128, 128},
+        {{1, 1, 0, 0.5f}, 0.5f, 64, 64},
+        {{1, 1, 1, 1}, 0.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        engine::Node& group = node("group", {100, 100}, {0, 0, 0});
+        group.addComponent<engine::CanvasGroup>().alpha = c.groupAlpha;
+        rect("box", {60, 60}, {0, 0, 0}, c.tint, &group);
+        draw();
+        Px p = at(0, 0);
+        EXPECT_NEAR(p.r, c.expectR, 3) << "alpha " << c.tint.a << " group " << c.groupAlpha;
+        EXPECT_NEAR(p.g, c.expectG, 3) << "alpha " << c.tint.a << " group " << c.groupAlpha;
+        group.setActive(false);
+    }
+}
+
+TEST_F(SceneRender, InactiveNodesAndDisabledGraphicsAreNotDrawn) {
+    auto& a = rect("a", {50, 50}, {-100, 0, 0}, Color::white());
+    auto& b = rect("b", {50, 50}, {100, 0, 0}, Color::white());
+    a.node().setActive(false);
+    b.setEnabled(false);
+    draw();
+    EXPECT_TRUE(isBlack(at(-100, 0)));
+    EXPECT_TRUE(isBlack(at(100, 0)));
+}
+
+TEST_F(SceneRender, HorizontalAndVerticalFillShowPartOfTheImage) {
+    auto& h = rect("h", {200, 40}, {-300, 0, 0}, Color::white());
+    h.type = engine::Image::Type::Filled;
+    h.fillMethod = engine::Image::FillMethod::Horizontal;
+    h.fillAmount = 0.25f;
+    auto& v = rect("v", {40, 200}, {300, 0, 0}, Color::white());
+    v.type = engine::Image::Type::Filled;
+    v.fillMethod = engine::Image::FillMethod::Vertical;
+    v.fillAmount = 0.5f;
+    draw();
+    EXPECT_GT(at(-390, 0).r, 200);  // first quarter from the left
+    EXPECT_TRUE(isBlack(at(-330, 0)));
+    EXPECT_GT(at(300, -60).r, 200);  // lower half
+    EXPECT_TRUE(isBlack(at(300, 60)));
+}
+
+TEST_F(SceneRender, YRotationSquashesAndZRotationTurns) {
+    auto& card = rect("card", {200, 100}, {-300, 0, 0}, Color::white());
+    card.node().setLocalEulerAngles({0, 60, 0});  // cos 60° = half width
+    auto& bar = rect("bar", {200, 20}, {300, 0, 0}, Color::white());
+    bar.node().setLocalEulerAngles({0, 0, 90});
+    draw();
+    EXPECT_GT(at(-300 + 40, 0).r, 200);
+    EXPECT_TRUE(isBlack(at(-300 + 70, 0)));
+    EXPECT_GT(at(300, 80).r, 200);
+    EXPECT_TRUE(isBlack(at(380, 0)));
+}
+
+TEST_F(SceneRender, ScrollViewClipsItsContent) {
+    engine::Node& view = node("view", {200, 100}, {0, 0, 0});
+    auto& sv = view.addComponent<engine::ScrollView>();
+    auto& content = rect("content", {200, 400}, {0, 0, 0}, Color::white(), &view);
+    sv.setContent(content.node());
+    rect("outside", {40, 40}, {400, 0, 0}, Color{0, 0, 1, 1});
+    draw();
+    EXPECT_GT(at(0, 40).r, 200);
+    EXPECT_TRUE(isBlack(at(0, 70)));   // content continues here but lies outside the view
+    EXPECT_GT(at(400, 0).b, 200);      // clipping ends with the view's subtree
+}
+
+TEST_F(SceneRender, DisabledButtonLooksDimmerAndShadowFallsBehind) {
+    auto& live = rect("live", {80, 80}, {-200, 0, 0}, Color::white());
+    live.node().addComponent<engine::Button>();
+    auto& dead = rect("dead", {80, 80}, {0, 0, 0}, Color::white());
+    dead.node().addComponent<engine::Button>().interactable = false;
+    auto& raised = rect("raised", {80, 80}, {200, 0, 0}, Color{0, 1, 0, 1});
+    auto& sh = raised.node().addComponent<engine::Shadow>();
+    sh.effectColor = Color{1, 0, 0, 1};
+    sh.effectDistance = {20, -20};
+    draw();
+    EXPECT_GT(at(-200, 0).r, at(0, 0).r + 40);
+    EXPECT_GT(at(0, 0).r, 40);
+    Px shadowOnly = at(200 + 50, -50), graphic = at(200, 0);
+    EXPECT_GT(shadowOnly.r, 200);
+    EXPECT_LT(shadowOnly.g, 20);
+    EXPECT_GT(graphic.g, 200);  // the graphic covers its own shadow
+}
+
+TEST_F(SceneRender, TextDrawsInsideItsRectangleAndFollowsItsString) {
+    auto& n = node("label", {400, 60}, {0, 0, 0});
+    auto& t = n.addComponent<engine::Text>("Knock 42", 40.f);
+    t.color = Color::white();
+    draw();
+    auto count = [&](int x0, int x1, int y0, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) lit += rgb(out.pixel(x, y)).r > 128;
+        return lit;
+    };
+    int inside = count(440, 840, 330, 390);
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(count(0, 1280, 0, 320), 0);
+    std::vector<uint32_t> before;
+    for (int x = 440; x < 840; ++x) before.push_back(out.pixel(x, 360));
+    t.text = "Spread 17";
+    draw();
+    std::vector<uint32_t> after;
+    for (int x = 440; x < 840; ++x) after.push_back(out.pixel(x, 360));
+    EXPECT_NE(before, after);
+}
+
+TEST_F(SceneRender, LongTextShrinksToFitItsRectangle) {
+    auto& n = node("label", {120, 40}, {0, 0, 0});
+    n.addComponent<engine::Text>("A very long line of text that cannot fit", 30.f).color = Color::white();
+    draw();
+    int outside = 0;
+    for (int x = 0; x < 1280; ++x)
+        if (x < 575 || x > 705) outside += rgb(out.pixel(x, 360)).r > 100;
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SceneRender, FocusedInputFieldBlinksItsCaret) {
+    auto& n = node("field", {300, 50}, {0, 0, 0});
+    auto& f = n.addComponent<engine::InputField>();
+    f.setText("Sam");
+    f.setFocused(true);
+    out.render(eng.sceneRoot(), 0.1);
+    std::vector<uint32_t> on;
+    for (int x = 490; x < 790; ++x) on.push_back(out.pixel(x, 360));
+    out.render(eng.sceneRoot(), 0.8);
+    std::vector<uint32_t> off;
+    for (int x = 490; x < 790; ++x) off.push_back(out.pixel(x, 360));
+    EXPECT_NE(on, off);
+}
+
+TEST_F(SceneRender, CardFacesAreDrawnFromTheirNames) {
+    eng.sprites().add("L_1", {100, 140});
+    auto& ace = node("ace", {100, 140}, {-200, 0, 0}).addComponent<engine::Image>("L_1");
+    (void)ace;
+    node("spade", {100, 140}, {200, 0, 0}).addComponent<engine::Image>("K_1");
+    draw();
+    Px heart = at(-200, 0), corner = at(-200 + 35, 0), spade = at(200, 0);
+    EXPECT_GT(heart.r, 150);
+    EXPECT_LT(heart.g, 90);  // the big red pip in the middle
+    EXPECT_GT(corner.r, 200);
+    EXPECT_GT(corner.g, 200);  // white card stock away from the pips
+    EXPECT_LT(spade.r, 80);    // spades are dark
+    EXPECT_TRUE(out.scene().sprites().unknownNames().empty());
+}
+
+TEST_F(SceneRender, UnknownSpriteDrawsAStandInAndIsRecorded) {
+    node("mystery", {120, 80}, {0, 0, 0}).addComponent<engine::Image>("no_such_picture_xyz");
+    draw();
+    EXPECT_FALSE(isBlack(at(0, 0)));
+    EXPECT_EQ(out.scene().sprites().unknownNames(), std::set<std::string>{"no_such_picture_xyz"});
+}
+
+TEST_F(SceneRender, UnchangedFrameIsNotDrawnAgain) {
+    auto& box = rect("box", {50, 50}, {0, 0, 0}, Color::white());
+    platform::SceneRenderer& s = out.scene();
+    EXPECT_TRUE(s.renderTree(eng.sceneRoot(), 1280, 720, 0, false));
+    EXPECT_FALSE(s.renderTree(eng.sceneRoot(), 1280, 720, 0, false));
+    box.node().setLocalPosition({1, 0, 0});
+    EXPECT_TRUE(s.renderTree(eng.sceneRoot(), 1280, 720, 0, false));
+    EXPECT_TRUE(s.renderTree(eng.sceneRoot(), 1280, 720, 0, true));  // forced
+}
+
+TEST_F(SceneRender, ToastShowsAtTheBottomCentreForItsDuration) {
+    auto band = [&] {
+        std::vector<uint32_t> v;
+        for (int x = 440; x < 840; ++x) v.push_back(out.pixel(x, 360 + 300));
+        return v;
+    };
+    draw();
+    auto empty = band();
+    out.scene().overlay().show("Deck Empty !! Low count user won game.", 2);
+    out.scene().overlay().update(0.5);
+    draw();
+    EXPECT_NE(band(), empty);
+    out.scene().overlay().update(2.0);
+    draw();
+    EXPECT_EQ(band(), empty);
+}
+
+TEST_F(SceneRender, LetterboxFitsAnyTarget) {
+    platform::OffscreenRenderer tall(720, 720, {}, &eng.sprites());
+    tall.scene().clearColor = {0, 0, 0, 255};
+    rect("full", {1280, 720}, {0, 0, 0}, Color::white());
+    tall.render(eng.sceneRoot());
+    // 720 wide → scale 0.5625, canvas 405 px tall, centred: bars of 157 px above and below.
+    EXPECT_TRUE(isBlack(rgb(tall.pixel(360, 100))));
+    EXPECT_GT(rgb(tall.pixel(360, 360)).r, 200);
+    EXPECT_GT(rgb(tall.pixel(2, 170)).r, 200);
+    auto box = platform::Letterbox::fit(720, 720);
+    Vec2 p = box.toPixel({640, 360});
+    EXPECT_NEAR(p.x, 720, 0.01);
+    EXPECT_NEAR(p.y, 157.5, 0.01);
+    Vec2 back = box.toCanvas(p);
+    EXPECT_NEAR(back.x, 640, 0.01);
+    EXPECT_NEAR(back.y, 360, 0.01);
+}
+
+TEST_F(SceneRender, ScreenshotIsAReadablePngOfTheTarget) {
+    rect("box", {100, 100}, {0, 0, 0}, Color{0, 0, 1, 1});
+    draw();
+    auto path = std::filesystem::temp_directory_path() / "tonk_render_test.png";
+    ASSERT_TRUE(out.writePng(path.string()));
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, path.string().c_str()));
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+    EXPECT_EQ(img.width, 1280u);
+    EXPECT_EQ(img.height, 720u);
+    const uint8_t* centre = &px[(size_t(360) * 1280 + 640) * 4];
+    EXPECT_GT(centre[2], 200);
+    EXPECT_LT(centre[0], 20);
+    EXPECT_EQ(centre[3], 255);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(out.writePng("/nonexistent-dir/x.png"));
+}

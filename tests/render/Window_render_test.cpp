@@ -1,0 +1,141 @@
+// The real window on an X server (Xvfb in CI): clicks reach buttons at the right place, Escape
+// is the back key, focus loss pauses, and SIGTERM quits through the game's save hook.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/fakes/MemoryPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "platform/render/WindowRunner.h"
+
+namespace {
+
+// Records what the app told its components.
+class Probe : public engine::Component {
+public:
+    int backs = 0, pauses = 0, resumes = 0;
+    void update() override { backs += engine::app().input().backPressed() ? 1 : 0; }
+    void onApplicationPause(bool p) override { (p ? pauses : resumes) += 1; }
+    void onApplicationQuit() override { engine::app().prefs().setInt("saved_on_quit", 1); }
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        engine::Services s;
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        prefs_ = prefs.get();
+        s.prefs = std::move(prefs);
+        eng_ = std::make_unique<engine::Engine>(std::move(s));
+        platform::WindowOptions o;
+        o.width = 960;  // not the canvas size, so the letterbox mapping matters
+        o.height = 600;
+        o.renderer = "software";
+        runner_ = std::make_unique<platform::WindowRunner>(*eng_, o);
+        ASSERT_TRUE(runner_->open());
+        probe_ = &eng_->sceneRoot().createChild("probe").addComponent<Probe>();
+    }
+    void TearDown() override {
+        runner_.reset();
+        eng_.reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n && runner_->iterate(); ++i) {
+        }
+    }
+    void push(Uint32 type, engine::Vec2 windowPos) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = int(windowPos.x);
+        e.button.y = int(windowPos.y);
+        e.button.windowID = SDL_GetWindowID(runner_->window());
+        SDL_PushEvent(&e);
+    }
+
+    engine::MemoryPrefs* prefs_ = nullptr;
+    std::unique_ptr<engine::Engine> eng_;
+    std::unique_ptr<platform::WindowRunner> runner_;
+    Probe* probe_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Window, ClickOnAButtonFiresItWhereItIsDrawn) {
+    engine::Node& n = eng_->sceneRoot().createChild("deck");
+    n.setSize({100, 140});
+    n.setLocalPosition({-300, 150, 0});
+    n.addComponent<engine::Image>("card_back");
+    int clicks = 0;
+    n.addComponent<engine::Button>().addListener([&] { ++clicks; });
+    frames(3);
+    EXPECT_GE(runner_->framesDrawn(), 1u);
+
+    engine::Vec2 miss = runner_->toWindow({300, -150});
+    push(SDL_MOUSEBUTTONDOWN, miss);
+    push(SDL_MOUSEBUTTONUP, miss);
+    frames(3);
+    EXPECT_EQ(clicks, 0);
+
+    engine::Vec2 hit = runner_->toWindow({-300, 150});
+    engine::Vec2 back = runner_->toCanvas(int(hit.x), int(hit.y));
+    EXPECT_NEAR(back.x, -300, 2);
+    EXPECT_NEAR(back.y, 150, 2);
+    push(SDL_MOUSEBUTTONDOWN, hit);
+    push(SDL_MOUSEBUTTONUP, hit);
+    frames(3);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Window, EscapeIsTheBackKey) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    frames(3);
+    EXPECT_EQ(probe_->backs, 1);
+}
+
+TEST_F(Window, FocusLossPausesUntilFocusReturns) {
+    frames(3);  // the window's own start-up events (shown, focus gained) come first
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = SDL_GetWindowID(runner_->window());
+    SDL_PushEvent(&e);
+    frames(2);
+    EXPECT_TRUE(eng_->paused());
+    EXPECT_EQ(probe_->pauses, 1);
+    EXPECT_GE(prefs_->flushCount(), 1);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    frames(2);
+    EXPECT_FALSE(eng_->paused());
+    EXPECT_EQ(probe_->resumes, 1);
+}
+
+TEST_F(Window, SigtermQuitsThroughTheSaveHookAndFlushes) {
+    platform::WindowRunner::installSignalHandlers();
+    frames(2);
+    std::raise(SIGTERM);
+    EXPECT_FALSE(runner_->iterate());
+    EXPECT_TRUE(eng_->quitRequested());
+    ASSERT_EQ(prefs_->committed().count("saved_on_quit"), 1u);
+    EXPECT_FALSE(runner_->iterate());
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+TEST_F(Window, ClosingTheWindowQuits) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(runner_->iterate());
+    EXPECT_EQ(prefs_->committed().count("saved_on_quit"), 1u);
+}
