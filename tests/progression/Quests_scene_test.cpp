@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bonus/LocalClock.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -96,6 +97,32 @@ TEST(QuestProgress, DailyResetLeavesMilestonesAlone) {
     EXPECT_EQ(gs.DailyQuests[0].AchievedValue, 0);
     EXPECT_FALSE(gs.DailyQuests[0].isCompleted);
     EXPECT_EQ(gs.mileStoneQuests[0].AchievedValue, 40);
+}
+
+// The lobby resets the daily quests on every opening while the day's bonus is still to collect.
+TEST(QuestDailyReset, LobbyOpeningResetsDailyQuestsOnlyOnALaterDay) {
+    struct Case {
+        const char* launchDate;
+        bool reset;
+    };
+    const Case cases[] = {{"12/22/2026 23:59:00", true}, {"12/01/2026 08:00:00", true}, {"12/23/2026 01:00:00", false}};
+    struct ClockAt {
+        ClockAt() { LocalClock::setOverride([] { return LocalDateTime{2026, 12, 23, 9, 30, 0}; }); }
+        ~ClockAt() { LocalClock::setOverride({}); }
+    } clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.launchDate);
+        QuestData stored{quest_rules::dailyTable(), quest_rules::milestoneTable()};
+        stored.DailyQuest[0].AchievedValue = 20;
+        stored.DailyQuest[0].isCompleted = true;
+        stored.MilestoneQuest[0].AchievedValue = 30;
+        ProgressionGame game({{"version", "1.0"}, {"Quest", questDataToText(stored)}, {"LaunchDate", c.launchDate}});
+        game.startLobby();
+        const QuestVo& daily = game.gs().DailyQuests[0];
+        EXPECT_EQ(daily.AchievedValue, c.reset ? 0 : 20);
+        EXPECT_EQ(daily.isCompleted, !c.reset);
+        EXPECT_EQ(game.gs().mileStoneQuests[0].AchievedValue, 30);
+    }
 }
 
 TEST(QuestPopup, RowsShowProgressCapsAboveTargetAndApplyTheClaimRules) {
