@@ -32,6 +32,12 @@ RateUs& RateUs::Create(engine::Node& parent) {
     return ui;
 }
 
+void RateUs::onCloseScreen() {
+    if (closing()) return;
+    PopupScreen::onCloseScreen();  // starts the 0.4 s fade
+    invoke(0.3, [this] { node().destroy(); }, "DestroyPrompt");
+}
+
 void RateUs::OnStarClick(int _star) {
     for (int i = 0; i < 5; ++i)
         if (auto* s = star[static_cast<size_t>(i)].get())

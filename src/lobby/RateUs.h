@@ -20,4 +20,6 @@ public:
     void OnStarClick(int _star);
     // "submit" or "close".
     void OnrateUsClick(const std::string& command);
+    // Fades the backdrop out and removes the prompt 0.3 s after the tap.
+    void onCloseScreen() override;
 };

@@ -27,7 +27,8 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
     auto& vib = lobbyui::button(panel, "Vibrate", LobbyArt::kButtonBlue, "", {300, 64}, {0, 10, 0}, on("vibrate"));
     ui.vibrateText = lobbyui::text(vib.node(), "Label", "", 28, {280, 56}, {0, 0, 0}).ref<engine::Text>();
     lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {300, 64}, {0, -70, 0}, on("help"));
-    lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "Sign In", {300, 64}, {0, -150, 0}, on("gplus"));
+    auto& gplus = lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "", {300, 64}, {0, -150, 0}, on("gplus"));
+    ui.gPlusText = lobbyui::text(gplus.node(), "Label", "", 28, {280, 56}, {0, 0, 0}).ref<engine::Text>();
     ui.versionNumber =
         lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -205, 0}, lobbyui::kPanelHeading)
             .ref<engine::Text>();
@@ -38,6 +39,11 @@ void SettingUI::start() {
     PopupScreen::start();
     if (auto* t = versionNumber.get()) t->text = "Version : " + engine::app().platform().version();
     refresh();
+    // The sign-in label follows the stored flag, which a sign-in may change at any moment.
+    invokeRepeating(0, 1, [this] {
+        if (auto* t = gPlusText.get())
+            t->text = engine::app().prefs().getInt("playgames", 0) == 1 ? "CONNECTED" : "CONNECT";
+    }, "RefreshSignIn", engine::Clock::Real);
 }
 
 void SettingUI::onDestroy() {

@@ -9,7 +9,7 @@ class SettingUI : public PopupScreen {
 public:
     static engine::Ref<SettingUI> Inst;
 
-    engine::Ref<engine::Text> versionNumber, soundText, vibrateText;
+    engine::Ref<engine::Text> versionNumber, soundText, vibrateText, gPlusText;
 
     // Builds the screen as the top child of `parent`.
     static SettingUI& Create(engine::Node& parent);

@@ -6,6 +6,8 @@
 #include "bonus/RouleteUI.h"
 #include "bonus/TimerController.h"
 #include "engine/ui/Button.h"
+#include "lobby/DashboardUI.h"
+#include "lobby/RateUs.h"
 
 namespace {
 LobbyGame::Stored lastCollect(const char* when, int streak) {
@@ -65,4 +67,22 @@ TEST(DailyBonus, TheRatePromptIsOfferedAgainEightDaysAfterRating) {
         EXPECT_EQ(g.prefs->hasKey("rate"), c.kept);
         EXPECT_EQ(g.prefs->committed().count("rateDate") == 1, c.kept);
     }
+}
+
+TEST(DailyBonus, SubmittingARatingRemembersTheDayAndKeepsThePromptOpen) {
+    LobbyGame g;
+    g.load("Dashboard");
+    RateUs& prompt = RateUs::Create(DashboardUI::Inst->node());
+    g.advance(0.6);
+    g.tap("Star3");
+    g.tap("Submit");
+    EXPECT_EQ(g.prefs->committed().at("rate"), engine::MemoryPrefs::Value{1});
+    EXPECT_EQ(g.prefs->committed().at("rateDate"), engine::MemoryPrefs::Value{std::string("12/23/2026 12:00:00")});
+    g.advance(0.5);
+    ASSERT_NE(g.find("RateUs"), nullptr);
+    prompt.OnrateUsClick("close");
+    g.advance(0.25);
+    EXPECT_NE(g.find("RateUs"), nullptr);
+    g.advance(0.1);
+    EXPECT_EQ(g.find("RateUs"), nullptr);
 }

@@ -392,6 +392,27 @@ TEST(LobbyCollectBonus, CreditsAtOnceCountsUpAndToastsTwoSecondsLater) {
     EXPECT_EQ(g.gs().myProfile.userChip, 50500);
 }
 
+TEST(LobbyCoinFlight, TheLastLevelBonusCoinClosesTheLevelUpPopup) {
+    LobbyGame g({{"rate", 1}, {"userChip", std::string("20000")}});
+    g.load("Dashboard");
+    LevelManager& levels = *LevelManager::Inst;
+    levels.LastLevelUpData.BonusChips = 3000;
+    levels.isLevelUp = true;
+    g.gs().fromSplash = false;
+    g.load("Dashboard");
+    ASSERT_TRUE(LevelUpPopup::Inst);
+    ASSERT_TRUE(g.game().runUntil([] { return LevelUpPopup::Inst->collected(); }, 5.0));
+    EXPECT_EQ(g.gs().myProfile.userChip, 23000);  // credited when the flight starts
+    EXPECT_NE(g.find("Coin"), nullptr);
+    g.advance(3.2);  // the fourteenth coin leaves 1.3 s in and flies for 2 s
+    EXPECT_FALSE(LevelUpPopup::Inst->closing());
+    g.advance(0.2);
+    ASSERT_TRUE(LevelUpPopup::Inst);
+    EXPECT_TRUE(LevelUpPopup::Inst->closing());
+    EXPECT_EQ(g.find("Coin"), nullptr);
+    EXPECT_EQ(g.gs().myProfile.userChip, 23000);
+}
+
 // --- alerts -----------------------------------------------------------------------------------
 
 TEST(LobbyAlert, WatchWithoutAVideoOrWithoutNetworkTellsWhyAndCloses) {
