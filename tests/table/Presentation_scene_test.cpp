@@ -4,6 +4,7 @@
 #include "support/TableFixture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
+#include "lobby/AlertUI.h"
 #include "table/TurnLabel.h"
 
 #include <set>
@@ -100,6 +101,40 @@ TEST(Presentation, LevelBonusShowersFourteenCoinsAndCreditsAtOnce) {
     EXPECT_EQ(created, 14u);
     EXPECT_GT(most, 1u);
     EXPECT_EQ(t.seat(0).playerData.Chips->text, GS::FormatNumber(before + 777));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableOptions, LeavingAsksFirstAndNoStaysAtTheTable) {
+    TableFixture t(2);
+    t.open({idle(0), idle(1)}, {}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.tap(*t.node("Table/BackBtn"));
+    t.game.advance(0.6);  // the alert grows in
+    AlertUI* a = t.node("Table")->getComponentInChildren<AlertUI>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Title->text, "Exit Table");
+    EXPECT_EQ(a->Msg->text, "If you leave, you will lose your chips. Are you sure ?");
+    ASSERT_TRUE(a->ButtonObjs[1]);
+    t.game.tap(*a->ButtonObjs[1]);
+    t.game.advance(1.0);
+    EXPECT_EQ(t.node("Table")->getComponentInChildren<AlertUI>(), nullptr);
+    EXPECT_EQ(t.game.engine().scenes().activeScene(), "Playing");
+    EXPECT_FALSE(TableFixture::gs().isLossgame);
+
+    t.game.tap(*t.node("Table/BackBtn"));
+    t.game.advance(0.6);
+    a = t.node("Table")->getComponentInChildren<AlertUI>();
+    ASSERT_NE(a, nullptr);
+    const int64_t chips = TableFixture::gs().myProfile.userChip;
+    t.game.tap(*a->ButtonObjs[0]);
+    EXPECT_TRUE(TableFixture::gs().isLossgame);  // (the lobby reads and clears it when it opens)
+    t.game.advance(1.0);
+    EXPECT_EQ(t.game.engine().scenes().activeScene(), "Dashboard");
+    EXPECT_EQ(TableFixture::gs().myProfile.userChip, chips);  // the boot stays paid
+    EXPECT_TRUE(t.game.engine().input().enabled());
 }
 
 }  // namespace
