@@ -63,6 +63,8 @@ public:
     virtual bool isRaycastTarget() const { return false; }
 
     // --- timed sequences and delayed calls owned by this component -----------------
+    // They end when the component is destroyed (frames freed at once), not when it is disabled
+    // or its node deactivated. Delayed calls default to game time; sequences pick per wait.
     // Starts a coroutine now (it runs to its first wait synchronously).
     CoroutineId startCoroutine(Task task);
     void stopCoroutine(CoroutineId id);

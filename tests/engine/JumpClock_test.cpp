@@ -108,6 +108,24 @@ TEST(JumpClock, WorkForTheNextFrameMeansNoJump) {
     EXPECT_EQ(game.engine().nextDeadline(), 0);
 }
 
+TEST(JumpClock, PhysicsStepsKeepTheirCountWhenTheClockJumps) {
+    struct Body : Component {
+        int steps = 0;
+        void fixedUpdate() override { ++steps; }
+    };
+    for (bool jumping : {false, true}) {
+        TestGame game;
+        auto& b = game.sceneRoot().createChild("b").addComponent<Body>();
+        auto& timer = game.sceneRoot().createChild("t").addComponent<Component>();
+        timer.invoke(3.0, [] {});
+        game.frame();
+        int before = b.steps;
+        if (jumping) game.jump(5.0);
+        else game.advance(5.0);
+        EXPECT_NEAR(b.steps - before, 250, 1) << (jumping ? "jumping" : "fixed frames");
+    }
+}
+
 TEST(JumpClock, RunUntilStopsWhenThePredicateHolds) {
     TestGame game;
     auto& c = game.sceneRoot().createChild("c").addComponent<Component>();

@@ -210,6 +210,20 @@ TEST(Node, ActiveFlagsDriveEnableDisableAndUpdates) {
     EXPECT_EQ(c.awakes, 1);
 }
 
+TEST(Node, ANodeFreedByItsOwnerLeavesNothingBehind) {
+    TestGame game;
+    int updates = 0;
+    {
+        Node loose("loose");
+        auto& h = loose.addComponent<Hook>();
+        h.onUpdate = [&] { ++updates; };
+        game.frame();
+        game.frame();
+    }
+    game.advance(0.1);  // the engine must not reach the freed component
+    EXPECT_EQ(updates, 2);
+}
+
 TEST(Node, ComponentLookupsUpAndDownTheTree) {
     TestGame game;
     Node& top = game.sceneRoot().createChild("top");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,9 @@ TEST(ScrollView, DragAndWheelStayWithinTheContent) {
     EXPECT_NEAR(sv.normalizedPosition(), 0.5f, 0.01f);
     game.drag(view, {0, 900}, 4);
     EXPECT_EQ(sv.normalizedPosition(), 1);
-    sv.scrollWheel(1);  // wheel up: back towards the top
+    game.engine().input().pointerMove({0, 0});
+    game.engine().input().wheel(1);  // wheel up over the view: back towards the top
+    game.frame();
     EXPECT_NEAR(sv.normalizedPosition(), 1 - 60.0f / 400, 1e-3);
     sv.setNormalizedPosition(0);
     EXPECT_NEAR(content.localPosition().y, -200, 1e-3);
