@@ -15,11 +15,11 @@ class Text;
 
 class QuestRender : public engine::Component {
 public:
-    engine::Ref<engine::Text> nameText;
-    engine::Ref<engine::Text> progressText;
-    engine::Ref<engine::Text> bonusText;
+    engine::Ref<engine::Text> nameText;        // the quest's name
+    engine::Ref<engine::Text> progressText;    // "achieved / target"
+    engine::Ref<engine::Text> bonusText;       // the bonus in chips
     engine::Ref<engine::Image> progressFill;   // filled image, 0..1
-    engine::Ref<engine::Button> claimButton;
+    engine::Ref<engine::Button> claimButton;   // shown once the target is reached
     engine::Ref<engine::Text> claimText;       // "CLAIM", or "CLAIMED" once taken
     engine::Ref<engine::Node> bonusChips;      // the bonus-chips picture
 

@@ -14,6 +14,10 @@
 #include "engine/ui/Image.h"
 #include "platform/render/WindowRunner.h"
 
+// SDL's bus connection (opened by its video and audio start-up) keeps one buffer that the
+// system's D-Bus library never frees; it is not ours to fix.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 // Records what the app told its components.

@@ -27,6 +27,7 @@ MixerAudio::~MixerAudio() {
     for (auto& [n, c] : chunks_) Mix_FreeChunk(c);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void MixerAudio::play(const std::string& clip, int source) {

@@ -72,7 +72,11 @@ inline uint64_t bitsOf(float f) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, ArtFactory& art, const engine::SpriteRegistry* registry)
-    : renderer_(renderer), fonts_(fonts), art_(art), sprites_(renderer, art, registry), texts_(renderer, fonts) {}
+    : renderer_(renderer), fonts_(fonts), art_(art), sprites_(renderer, art, registry), texts_(renderer, fonts) {
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
+        xform_ = std::make_unique<TransformCache>(renderer_);
+}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [k, e] : raws_)
@@ -475,8 +479,17 @@ uint64_t SceneRenderer::hashFrame() const {
 
 void SceneRenderer::execute() {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
-    SDL_RenderClear(renderer_);
+    // A full-screen opaque backdrop drawn first makes clearing the target wasted work.
+    bool covered = false;
+    if (!cmds_.empty() && cmds_[0].kind == Cmd::Quad && cmds_[0].opaque) {
+        const Vec2* p = cmds_[0].p;
+        covered = std::fabs(p[0].y - p[1].y) < 0.01f && std::fabs(p[0].x - p[3].x) < 0.01f && p[0].x <= 0.5f &&
+                  p[0].y <= 0.5f && p[2].x >= box_.pixelW - 0.5f && p[2].y >= box_.pixelH - 0.5f;
+    }
+    if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
+        SDL_RenderClear(renderer_);
+    }
     for (const Cmd& c : cmds_) {
         switch (c.kind) {
         case Cmd::Clip:
@@ -509,6 +522,19 @@ void SceneRenderer::execute() {
             SDL_SetTextureAlphaMod(c.tex, c.color.a);
             SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             bool axis = std::fabs(p[0].y - p[1].y) < 0.01f && std::fabs(p[0].x - p[3].x) < 0.01f;
+            bool plain = axis && p[1].x > p[0].x && p[3].y > p[0].y && std::fabs(p[1].x - p[0].x - c.src.w) < 0.5f &&
+                         std::fabs(p[3].y - p[0].y - c.src.h) < 0.5f;
+            if (xform_ && !plain) {
+                TransformCache::Hit hit = xform_->lookup(c.tex, c.src, p);
+                if (hit.texture) {
+                    SDL_SetTextureColorMod(hit.texture, c.color.r, c.color.g, c.color.b);
+                    SDL_SetTextureAlphaMod(hit.texture, c.color.a);
+                    SDL_RenderCopy(renderer_, hit.texture, nullptr, &hit.dst);
+                    break;
+                }
+                // Still moving: the cheapest direct draw (no filtering) is good enough in motion.
+                SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeNearest);
+            }
             if (axis) {
                 bool flipH = p[1].x < p[0].x, flipV = p[3].y < p[0].y;
                 SDL_FRect d{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x), std::fabs(p[3].y - p[0].y)};
@@ -536,6 +562,7 @@ void SceneRenderer::execute() {
                 SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
                 SDL_RenderGeometry(renderer_, c.tex, v, 4, idx, 6);
             }
+            if (xform_) SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeLinear);
             break;
         }
         case Cmd::Fan:
@@ -547,6 +574,7 @@ void SceneRenderer::execute() {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (xform_) xform_->endFrame();
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/ToastOverlay.h"
+#include "platform/render/TransformCache.h"
 
 namespace engine {
 class Engine;
@@ -114,6 +115,7 @@ private:
         int w = 0, h = 0;
     };
     std::unordered_map<const engine::RawImage*, RawEntry> raws_;
+    std::unique_ptr<TransformCache> xform_;  // software renderer only
 };
 
 }  // namespace platform

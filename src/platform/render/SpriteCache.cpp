@@ -8,11 +8,13 @@
 #include "engine/Sprites.h"
 #include "platform/render/ArtFactory.h"
 #include "platform/render/Pixmap.h"
+#include "platform/render/TransformCache.h"
 
 namespace platform {
 
 SDL_Texture* uploadPixmap(SDL_Renderer* renderer, const Pixmap& p) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width(), p.height());
+    // Streaming: the software renderer's transform cache reads the pixels back.
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p.width(), p.height());
     if (!t) {
         engine::log::warn("cannot create a {}x{} texture: {}", p.width(), p.height(), SDL_GetError());
         return nullptr;
@@ -20,6 +22,7 @@ SDL_Texture* uploadPixmap(SDL_Renderer* renderer, const Pixmap& p) {
     SDL_UpdateTexture(t, nullptr, p.pixels().data(), p.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    assignTextureSerial(t);
     return t;
 }
 

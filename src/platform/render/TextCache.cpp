@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/render/FontLibrary.h"
+#include "platform/render/TransformCache.h"
 
 namespace platform {
 
@@ -46,15 +47,19 @@ const TextCache::Entry& TextCache::get(const std::string& text, int px, bool bol
         } else {
             s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
         }
-        if (s) {
-            e.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            e.w = s->w;
-            e.h = s->h;
-            SDL_FreeSurface(s);
+        SDL_Surface* argb = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        if (argb) {
+            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+            e.w = argb->w;
+            e.h = argb->h;
             if (e.texture) {
+                SDL_UpdateTexture(e.texture, nullptr, argb->pixels, argb->pitch);
                 SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+                assignTextureSerial(e.texture);
             }
+            SDL_FreeSurface(argb);
         }
     }
     return entries_.emplace(std::move(key), e).first->second;

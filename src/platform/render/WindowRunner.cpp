@@ -46,6 +46,8 @@ WindowRunner::~WindowRunner() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last user of SDL shuts it down fully (this also closes SDL's bus connection).
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void WindowRunner::installSignalHandlers() {
