@@ -102,6 +102,7 @@ bool SceneRenderer::render(engine::Engine& engine, int pixelW, int pixelH, bool 
     drawOverlay();
     uint64_t h = hashFrame();
     texts_.endFrame();
+    sprites_.endFrame();
     if (!force && drewOnce_ && h == lastHash_) return false;
     lastHash_ = h;
     drewOnce_ = true;
@@ -115,6 +116,7 @@ bool SceneRenderer::renderTree(engine::Node& root, int pixelW, int pixelH, doubl
     drawOverlay();
     uint64_t h = hashFrame();
     texts_.endFrame();
+    sprites_.endFrame();
     if (!force && drewOnce_ && h == lastHash_) return false;
     lastHash_ = h;
     drewOnce_ = true;

@@ -49,7 +49,10 @@ const SpriteCache::Entry& SpriteCache::put(const std::string& name, const Pixmap
 }
 
 const SpriteCache::Entry& SpriteCache::get(const std::string& name, engine::Vec2 drawSize) {
-    if (auto it = entries_.find(name); it != entries_.end()) return it->second;
+    if (auto it = entries_.find(name); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
     engine::Vec2 size = registry_ ? registry_->size(name) : engine::Vec2{};
     ArtKind kind = ArtFactory::classify(name);
     if (size.x <= 0 || size.y <= 0) size = drawSize;
@@ -64,7 +67,23 @@ const SpriteCache::Entry& SpriteCache::get(const std::string& name, engine::Vec2
     }
     const Entry& e = put(name, *p);
     entries_[name].fallback = fallback;
+    entries_[name].lastUsed = frame_;
     return e;
+}
+
+void SpriteCache::endFrame(uint64_t maxAge, size_t largeBytes) {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        size_t b = size_t(it->second.w) * it->second.h * 4;
+        if (b >= largeBytes && frame_ - it->second.lastUsed > maxAge) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            bytes_ -= b;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SpriteCache::preload(const std::set<std::string>& names) {

@@ -24,6 +24,7 @@ public:
         int w = 0, h = 0;
         bool opaque = false;
         bool fallback = false;  // the name is unknown: a stand-in is shown
+        uint64_t lastUsed = 0;  // frame of the last draw
     };
 
     SpriteCache(SDL_Renderer* renderer, ArtFactory& art, const engine::SpriteRegistry* registry);
@@ -39,6 +40,8 @@ public:
     void preload(const std::set<std::string>& names);
     // Names drawn with the stand-in so far.
     const std::set<std::string>& unknownNames() const { return unknown_; }
+    // Ends a frame: large pictures not drawn for a while are released (painted again if needed).
+    void endFrame(uint64_t maxAge = 600, size_t largeBytes = 1u << 20);
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
 
@@ -49,6 +52,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::set<std::string> unknown_;
     size_t bytes_ = 0;
+    uint64_t frame_ = 0;
 };
 
 // Creates a texture from a picture (nullptr on failure).

@@ -31,7 +31,7 @@ public:
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
 
-    static constexpr size_t kMaxBytes = 16u << 20;
+    static constexpr size_t kMaxBytes = 8u << 20;
     static constexpr int kMaxNewPerFrame = 24;
 
 private:

@@ -57,6 +57,7 @@ void WindowRunner::installSignalHandlers() {
 
 bool WindowRunner::open() {
     gQuitSignal = 0;
+    openedAt_ = nowSeconds();
     software_ = options_.renderer == "software" || (options_.renderer == "auto" && !gpuPresent());
     if (software_) {
         // Without a GPU a GL context costs ~100 MB of Mesa; the plain window surface does not.
@@ -209,7 +210,10 @@ bool WindowRunner::iterate() {
             SDL_RenderPresent(renderer_);
             ++framesDrawn_;
             forceRedraw_ = false;
-            if (framesDrawn_ == 1 && firstFrame_) firstFrame_();
+            if (framesDrawn_ == 1) {
+                engine::log::info("first frame {:.0f} ms after the window was asked for", (nowSeconds() - openedAt_) * 1000);
+                if (firstFrame_) firstFrame_();
+            }
         }
     }
     unchangedFrames_ = drew ? 0 : unchangedFrames_ + 1;

@@ -79,6 +79,7 @@ private:
     double framePeriod_ = 1.0 / 60;
     double lastTime_ = -1;
     double nextFrameAt_ = 0;
+    double openedAt_ = 0;
     int unchangedFrames_ = 0;
     bool forceRedraw_ = true;
     bool ended_ = false;
