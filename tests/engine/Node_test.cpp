@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,35 @@ TEST(Node, DestroyIsDeferredButRefsReadNullAtOnce) {
     EXPECT_EQ(game.sceneRoot().childCount(), 1u);
     game.frame();
     EXPECT_EQ(game.sceneRoot().childCount(), 0u);
+}
+
+// onDestroy that destroys more, or builds under a dying node, is collected in the same frame.
+TEST(Node, DestroysMadeDuringCollectionAreCollectedToo) {
+    struct Chain : Component {
+        Ref<Node> next;
+        int* destroyed;
+        explicit Chain(int* d) : destroyed(d) {}
+        void onDestroy() override {
+            ++*destroyed;
+            node().createChild("orphan").addComponent<Chain>(destroyed);  // dies with its parent
+            if (Node* n = next.get()) n->destroy();
+        }
+    };
+    TestGame game;
+    int destroyed = 0;
+    Node& a = game.sceneRoot().createChild("a");
+    Node& b = game.sceneRoot().createChild("b");
+    Node& c = b.createChild("c");
+    game.sceneRoot().createChild("keep");
+    a.addComponent<Chain>(&destroyed).next = c.ref();
+    c.addComponent<Chain>(&destroyed).next = b.ref();
+    game.frame();
+    a.destroy();
+    game.frame();
+    EXPECT_EQ(destroyed, 2);  // a's and c's; the orphans never woke and b has no Chain
+    EXPECT_EQ(game.sceneRoot().childCount(), 1u);
+    EXPECT_NE(game.find("keep"), nullptr);
+    EXPECT_EQ(game.engine().nextDeadline(), std::numeric_limits<double>::infinity());
 }
 
 TEST(Node, DestroyingAComponentAloneKeepsTheNode) {
