@@ -4,6 +4,7 @@
 #include "platform/curl/CurlHttp.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FileAnalytics.h"
+#include "platform/render/MixerAudio.h"
 #include "platform/sqlite/SqlitePrefs.h"
 
 #ifndef TONK_VERSION
@@ -25,6 +26,8 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     s.prefs = std::make_unique<platform::SqlitePrefs>(platform::SqlitePrefs::inDataDir(platform->dataDir()));
     s.http = std::make_unique<platform::CurlHttp>();
     s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
+    // Sound only in the window: headless runs and screenshots stay silent.
+    if (!options.headless && options.screenshot.empty()) s.audio = std::make_unique<platform::MixerAudio>();
     engine::log::info("data folder {}", platform->dataDir());
     if (!settings.all().empty()) engine::log::debug("settings:\n{}", settings.describe());
     s.platform = std::move(platform);
