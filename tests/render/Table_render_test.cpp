@@ -96,6 +96,7 @@ TEST(TableWindow, ClickOnTheDeckDrawsAndSigtermStoresTheBalance) {
     o.width = 960;
     o.height = 540;
     o.renderer = "software";
+    o.pauseOnFocusLoss = false;  // other tests' windows may take the focus
     platform::WindowRunner window(t.game.engine(), o);
     ASSERT_TRUE(window.open());
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(window.iterate());

@@ -42,6 +42,8 @@ protected:
         o.width = 960;  // not the canvas size, so the letterbox mapping matters
         o.height = 600;
         o.renderer = "software";
+        // Windows of other tests on the same X server take the focus away at random moments.
+        o.pauseOnFocusLoss = false;
         runner_ = std::make_unique<platform::WindowRunner>(*eng_, o);
         ASSERT_TRUE(runner_->open());
         probe_ = &eng_->sceneRoot().createChild("probe").addComponent<Probe>();
@@ -108,6 +110,10 @@ TEST_F(Window, EscapeIsTheBackKey) {
 }
 
 TEST_F(Window, FocusLossPausesUntilFocusReturns) {
+    platform::WindowOptions o;
+    o.renderer = "software";
+    runner_ = std::make_unique<platform::WindowRunner>(*eng_, o);
+    ASSERT_TRUE(runner_->open());
     frames(3);  // the window's own start-up events (shown, focus gained) come first
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
