@@ -30,8 +30,12 @@ bool isTargetHere(const Node& n) {
 // Topmost hit in a subtree: later siblings and children draw over earlier ones and parents.
 Node* hitIn(Node& n, Vec2 pos) {
     if (n.isDestroyed() || !n.activeSelf() || !blocksRaycastsHere(n)) return nullptr;
-    for (size_t i = n.childCount(); i-- > 0;)
-        if (Node* h = hitIn(*n.child(i), pos)) return h;
+    // A scroll view clips its content: nothing below it is hit outside its viewport.
+    bool clipped = false;
+    if (auto* sv = n.getComponent<ScrollView>(); sv && sv->enabled()) clipped = !n.containsWorldPoint(pos);
+    if (!clipped)
+        for (size_t i = n.childCount(); i-- > 0;)
+            if (Node* h = hitIn(*n.child(i), pos)) return h;
     if (isTargetHere(n) && n.containsWorldPoint(pos)) return &n;
     return nullptr;
 }

@@ -108,6 +108,32 @@ TEST(ScrollView, DragAndWheelStayWithinTheContent) {
     EXPECT_NEAR(content.localPosition().y, -200, 1e-3);
 }
 
+TEST(ScrollView, ContentOutsideTheViewportIsNotHit) {
+    TestGame game;
+    Node& view = game.sceneRoot().createChild("view");
+    view.setSize({200, 200});
+    view.addComponent<Image>();
+    auto& sv = view.addComponent<ScrollView>();
+    Node& content = view.createChild("content");
+    content.setSize({200, 600});
+    sv.setContent(content);
+    sv.setNormalizedPosition(0);
+    Node& inside = content.createChild("inside");
+    inside.setSize({100, 50});
+    inside.setLocalPosition({0, 250, 0});  // near the content's top, within the viewport
+    inside.addComponent<Image>();
+    Node& below = content.createChild("below");
+    below.setSize({100, 50});
+    below.setLocalPosition({0, -250, 0});  // scrolled out below the viewport
+    below.addComponent<Image>();
+    auto& input = game.engine().input();
+    EXPECT_EQ(input.hitTest(inside.position().xy()), &inside);
+    EXPECT_EQ(input.hitTest(below.position().xy()), nullptr);
+    sv.setNormalizedPosition(1);  // scrolled to the bottom: the roles swap
+    EXPECT_EQ(input.hitTest(below.position().xy()), &below);
+    EXPECT_EQ(input.hitTest(inside.position().xy()), nullptr);
+}
+
 TEST(LayoutGroup, CentresTheActiveChildrenInARow) {
     TestGame game;
     Node& row = game.sceneRoot().createChild("row");

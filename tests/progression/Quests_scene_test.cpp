@@ -4,6 +4,7 @@
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "progression/ProgressionArt.h"
 #include "progression/QuestPopupUI.h"
@@ -230,6 +231,10 @@ TEST(QuestPopup, InTheLobbyTheClaimFliesAlongTheQuestPath) {
     ASSERT_TRUE(QuestPopupUI::Inst);
     EXPECT_TRUE(QuestPopupUI::Inst->isDaily);
     game.advance(1.0);
+    // The last row sits below the viewport: scroll the list up to reach it, as a player would.
+    engine::Node& view = QuestPopupUI::Inst->scroll->node();
+    game.game().drag(view, view.position().xy() + engine::Vec2{0, 800}, 6);
+    game.advance(0.1);
     game.tap(rowsOf(*QuestPopupUI::Inst)[5]->claimButton->node());
     EXPECT_TRUE(game.gs().DailyQuests[5].isCompleted);
     game.advance(0.6);
