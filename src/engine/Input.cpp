@@ -32,7 +32,8 @@ Node* hitIn(Node& n, Vec2 pos) {
     if (n.isDestroyed() || !n.activeSelf() || !blocksRaycastsHere(n)) return nullptr;
     // A scroll view clips its content: nothing below it is hit outside its viewport.
     bool clipped = false;
-    if (auto* sv = n.getComponent<ScrollView>(); sv && sv->enabled()) clipped = !n.containsWorldPoint(pos);
+    if (n.mayHaveScrollView())
+        if (auto* sv = n.getComponent<ScrollView>(); sv && sv->enabled()) clipped = !n.containsWorldPoint(pos);
     if (!clipped)
         for (size_t i = n.childCount(); i-- > 0;)
             if (Node* h = hitIn(*n.child(i), pos)) return h;

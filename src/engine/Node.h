@@ -12,6 +12,7 @@
 namespace engine {
 
 class CanvasGroup;
+class ScrollView;
 class Component;
 class Engine;
 
@@ -96,6 +97,7 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
+        if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
         attach(std::move(c));
         return ref;
     }
@@ -137,6 +139,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // False when no CanvasGroup was ever added here (lets group lookups skip the node).
     bool mayHaveCanvasGroup() const { return canvasGroups_ != 0; }
+    // False when no ScrollView was ever added here (lets hit tests skip the lookup).
+    bool mayHaveScrollView() const { return scrollViews_ != 0; }
 
     // --- lifetime -----------------------------------------------------------------
     // Marks the node and its subtree destroyed: refs read null at once, nothing scheduled for
@@ -177,6 +181,7 @@ private:
     bool activeInHierarchy_ = true;  // cached: active_ here and on every ancestor
     bool destroyed_ = false;
     uint16_t canvasGroups_ = 0;  // CanvasGroups ever added (never decremented)
+    uint16_t scrollViews_ = 0;   // ScrollViews ever added (never decremented)
     AliveToken alive_ = makeAliveToken();
 };
 
