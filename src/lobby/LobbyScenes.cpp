@@ -91,7 +91,8 @@ void buildSplash(engine::Node& root) {
     lobbyui::image(splash, "Logo", LobbyArt::kSplashLogo, {560, 220}, {0, 70, 0});
     lobbyui::text(splash, "Subtitle", "the card game", 34, {520, 44}, {0, -70, 0}, kInk);
     splash.addComponent<LoginUI>();
-    Preloader::Create(root);
+    // Below the logo and subtitle, which stay readable while the lobby loads.
+    Preloader::Create(root, {0, -200, 0});
 }
 
 void buildDashboard(engine::Node& root) {

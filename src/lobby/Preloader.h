@@ -15,7 +15,7 @@ public:
     engine::Ref<engine::Node> child;  // the object shown and hidden (the preloader's own node)
 
     // Builds a preloader (hidden) as the last child of `parent`.
-    static Preloader& Create(engine::Node& parent);
+    static Preloader& Create(engine::Node& parent, engine::Vec3 at = {});
     // Shows (drawn above its siblings) or hides the indicator.
     void PreloaderOnOff(bool isOn);
     // PreloaderOnOff on the current scene's preloader, when there is one.

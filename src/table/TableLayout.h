@@ -19,15 +19,15 @@ struct SeatLayout {
 // centred on x = 2.5 × factor inside its container.
 inline constexpr std::array<SeatLayout, 3> kSeats{{
     {{-540, -270, 0}, {-225, -265, 0}, 90, {{{-610, -55, 0}, {610, -55, 0}}}, {24, -24}},
-    {{-545, 250, 0}, {-450, 250, 0}, 24, {{{-610, 100, 0}, {-610, 25, 0}}}, {24, 24}},
-    {{545, 250, 0}, {330, 250, 0}, 24, {{{610, 100, 0}, {610, 25, 0}}}, {-24, -24}},
+    {{-545, 250, 0}, {-415, 250, 0}, 24, {{{-610, 100, 0}, {-610, 25, 0}}}, {24, 24}},
+    {{545, 250, 0}, {250, 250, 0}, 24, {{{610, 100, 0}, {610, 25, 0}}}, {-24, -24}},
 }};
 
 inline constexpr engine::Vec3 kDeck{-75, 60, 0};
 inline constexpr engine::Vec3 kPile{75, 60, 0};
 inline constexpr engine::Vec3 kDropCentre{0, 60, 0};
 inline constexpr engine::Vec2 kDropSize{400, 170};
-inline constexpr engine::Vec3 kPot{0, 235, 0};
+inline constexpr engine::Vec3 kPot{0, 252, 0};
 inline constexpr engine::Vec3 kModePlate{0, 165, 0};
 inline constexpr engine::Vec3 kSpreadHint{0, -62, 0};
 inline constexpr engine::Vec3 kKnock{560, -300, 0};
@@ -38,6 +38,6 @@ inline constexpr engine::Vec3 kHelp{0, 325, 0};
 inline constexpr engine::Vec3 kLeaderboard{70, 325, 0};
 inline constexpr engine::Vec3 kCoinLayer{0, 120, 0};
 inline constexpr engine::Vec3 kHammer{0, 40, 0};
-inline constexpr std::array<engine::Vec3, 4> kLevelCurve{{{0, 235, 0}, {-300, 320, 0}, {-640, 40, 0}, {-540, -330, 0}}};
+inline constexpr std::array<engine::Vec3, 4> kLevelCurve{{{0, 252, 0}, {-300, 320, 0}, {-640, 40, 0}, {-540, -330, 0}}};
 
 }  // namespace TableLayout
