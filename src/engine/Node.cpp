@@ -255,6 +255,12 @@ void Node::refreshActive() {
 void Node::propagateActive(bool nowActive) {
     // First settle the cached flags of the whole subtree, then run the hooks, so a hook sees a
     // consistent tree. Each hook re-reads the live state, since hooks may change it again.
+    if (children_.empty()) {  // a leaf needs no walk (and no allocation)
+        activeInHierarchy_ = nowActive;
+        if (!destroyed_)
+            for (size_t i = 0; i < components_.size(); ++i) syncComponent(*components_[i]);
+        return;
+    }
     std::vector<Node*> nodes;
     std::vector<Node*> stack{this};
     activeInHierarchy_ = nowActive;

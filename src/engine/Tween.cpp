@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -172,10 +171,16 @@ double Tween::remaining() const {
 
 struct TweenManager::Impl {
     std::vector<std::unique_ptr<Tween>> list;
-    std::unordered_map<TweenId, Tween*> byId;
     std::vector<Tween*> fresh;  // added since the last step: their deadlines are read live
     TweenId nextId = 1;
     double minReal = kInf, minGame = kInf;
+
+    // Ids grow with each add and removal keeps the order, so the list is sorted by id.
+    Tween* find(TweenId id) const {
+        auto it = std::lower_bound(list.begin(), list.end(), id,
+                                   [](const std::unique_ptr<Tween>& t, TweenId v) { return t->id_ < v; });
+        return it != list.end() && (*it)->id_ == id ? it->get() : nullptr;
+    }
 
     void recompute() {
         minReal = minGame = kInf;
@@ -194,7 +199,6 @@ Tween& TweenManager::add(Tween::Kind kind, Node& node, double duration) {
     TweenId id = impl_->nextId++;
     impl_->list.push_back(std::make_unique<Tween>(id, kind, node, duration));
     Tween* t = impl_->list.back().get();
-    impl_->byId.emplace(id, t);
     impl_->fresh.push_back(t);
     return *t;
 }
@@ -210,11 +214,7 @@ void TweenManager::step(double gameDt, double realDt) {
         if (!t.step(t.usesRealTime() ? realDt : gameDt) && !t.cancelled_ && t.node_ && t.onComplete_)
             completions.push_back(std::move(t.onComplete_));
     }
-    auto dead = std::remove_if(m.list.begin(), m.list.end(), [&](const std::unique_ptr<Tween>& t) {
-        if (!t->finished_) return false;
-        m.byId.erase(t->id_);
-        return true;
-    });
+    auto dead = std::remove_if(m.list.begin(), m.list.end(), [](const std::unique_ptr<Tween>& t) { return t->finished_; });
     m.list.erase(dead, m.list.end());
     m.recompute();
     deadlineDirty_ = false;
@@ -222,8 +222,7 @@ void TweenManager::step(double gameDt, double realDt) {
 }
 
 void TweenManager::cancel(TweenId id) {
-    auto it = impl_->byId.find(id);
-    if (it != impl_->byId.end()) it->second->cancel();
+    if (Tween* t = impl_->find(id)) t->cancel();
     deadlineDirty_ = true;
 }
 
@@ -270,7 +269,6 @@ double TweenManager::nextDeadline(double timeScale) const {
 
 void TweenManager::clear() {
     impl_->list.clear();
-    impl_->byId.clear();
     impl_->fresh.clear();
     impl_->minReal = impl_->minGame = kInf;
 }
