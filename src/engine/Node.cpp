@@ -175,7 +175,16 @@ Affine Node::localMatrix() const {
 
 Affine Node::worldMatrix() const {
     Affine m = localMatrix();
-    for (const Node* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    for (const Node* p = parent_; p; p = p->parent_) {
+        // Most ancestors only translate; adding the offset gives the same floats as the full product.
+        const Vec3& e = p->localEuler_;
+        if (e.x == 0 && e.y == 0 && e.z == 0 && p->localScale_.x == 1 && p->localScale_.y == 1) {
+            m.tx += p->localPosition_.x;
+            m.ty += p->localPosition_.y;
+        } else {
+            m = p->localMatrix() * m;
+        }
+    }
     return m;
 }
 
