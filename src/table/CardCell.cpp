@@ -1,6 +1,7 @@
 #include "table/CardCell.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "cards/CardFaces.h"
 #include "engine/Engine.h"
@@ -38,7 +39,9 @@ CardCell& CardCell::Create(engine::Node& parent) {
 CardCell* CardCell::of(const engine::Node& n) {
     const auto& comps = n.components();
     if (comps.empty()) return nullptr;
-    auto* c = dynamic_cast<CardCell*>(comps.back().get());
+    engine::Component* last = comps.back().get();
+    // Hot in hand scans: an exact type match skips the dynamic_cast.
+    auto* c = typeid(*last) == typeid(CardCell) ? static_cast<CardCell*>(last) : dynamic_cast<CardCell*>(last);
     return (c && !c->isDestroyed()) ? c : n.getComponent<CardCell>();
 }
 
