@@ -85,16 +85,28 @@ TEST(InputField, TappingElsewhereEndsTheEdit) {
     EXPECT_EQ(ends, 1);
 }
 
-TEST(ScrollView, DragAndWheelStayWithinTheContent) {
+// A 200 x 200 viewport over a 600-high content, scrolled to the top.
+struct ScrollFixture {
     TestGame game;
     Node& view = game.sceneRoot().createChild("view");
-    view.setSize({200, 200});
-    view.addComponent<Image>();
-    auto& sv = view.addComponent<ScrollView>();
-    Node& content = view.createChild("content");
-    content.setSize({200, 600});
-    sv.setContent(content);
-    sv.setNormalizedPosition(0);
+    ScrollView& sv = makeView(view);
+    Node& content = *sv.content();
+
+    static ScrollView& makeView(Node& view) {
+        view.setSize({200, 200});
+        view.addComponent<Image>();
+        auto& sv = view.addComponent<ScrollView>();
+        Node& content = view.createChild("content");
+        content.setSize({200, 600});
+        sv.setContent(content);
+        sv.setNormalizedPosition(0);
+        return sv;
+    }
+};
+
+TEST(ScrollView, DragAndWheelStayWithinTheContent) {
+    ScrollFixture f;
+    auto& [game, view, sv, content] = f;
     EXPECT_NEAR(content.localPosition().y, -200, 1e-3);  // top edges aligned
     game.drag(view, {0, 200}, 4);  // push the content up by 200: halfway
     EXPECT_NEAR(sv.normalizedPosition(), 0.5f, 0.01f);
@@ -109,15 +121,8 @@ TEST(ScrollView, DragAndWheelStayWithinTheContent) {
 }
 
 TEST(ScrollView, ContentOutsideTheViewportIsNotHit) {
-    TestGame game;
-    Node& view = game.sceneRoot().createChild("view");
-    view.setSize({200, 200});
-    view.addComponent<Image>();
-    auto& sv = view.addComponent<ScrollView>();
-    Node& content = view.createChild("content");
-    content.setSize({200, 600});
-    sv.setContent(content);
-    sv.setNormalizedPosition(0);
+    ScrollFixture f;
+    auto& [game, view, sv, content] = f;
     Node& inside = content.createChild("inside");
     inside.setSize({100, 50});
     inside.setLocalPosition({0, 250, 0});  // near the content's top, within the viewport
