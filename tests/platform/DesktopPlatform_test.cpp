@@ -78,15 +78,15 @@ TEST(DesktopPlatform, ChosenFoldersAreCreatedOnDemand) {
 TEST(DesktopPlatform, OnlyWebAndStoreLinksAreOpenable) {
     struct Case { const char* url; bool ok; };
     const Case cases[] = {
-        {"https://example.invalid/page?a=1&b=2", true},
+        {"https://127.0.0.1/page?a=1&b=2", true},
         {"http://127.0.0.1:8080/x", true},
         {"market://details?id=some.game", true},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"--help", false},
         {"https://", false},
-        {"https://a b", false},
-        {"https://a\nb", false},
+        {"https://127.0.0.1 b", false},
+        {"https://127.0.0.1\nb", false},
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(DesktopPlatform::isOpenableUrl(c.url), c.ok) << c.url;
@@ -104,7 +104,7 @@ TEST(DesktopPlatform, OpenUrlPassesTheLinkAsOneLiteralArgument) {
     TempDir dir;
     const fs::path launcher = recordingLauncher(dir.path());
     DesktopPlatform p(options(dir.path(), dir.path(), launcher.string()));
-    const std::string url = "https://example.invalid/?q=$(touch${IFS}pwned);x=`id`&y='1'";
+    const std::string url = "https://127.0.0.1/?q=$(touch${IFS}pwned);x=`id`&y='1'";
     p.openUrl(url);
     for (int i = 0; i < 5000 && p.reapLaunchers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(readAll(launcher.string() + ".out"), url + "\n");
