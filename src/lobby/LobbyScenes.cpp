@@ -16,8 +16,6 @@
 #include "lobby/LoginUI.h"
 #include "lobby/Preloader.h"
 #include "lobby/Rotate.h"
-#include "progression/LevelManager.h"
-#include "progression/QuestManager.h"
 #include "state/GS.h"
 
 namespace lobbyscenes {
@@ -76,9 +74,7 @@ engine::Button& menuButton(engine::Node& parent, DashboardUI& lobby, const char*
 
 void ensureLongLived() {
     lobbyui::registerSprites();
-    GS::ensure();
-    LevelManager::ensure();
-    QuestManager::ensure();
+    GS::ensure();  // also brings up the level and quest controllers
     TimerController::Ensure();
     lobbyui::installPrefabs();
 }

@@ -19,6 +19,14 @@ const Color kGold = hex(0xF2C14E);
 
 using Painter = std::function<Pixmap(ArtFactory&, int, int)>;
 
+// A dark rounded groove with a thin rim: the bed of progress bars and sliders.
+Pixmap track(int w, int h, float alpha) {
+    Pixmap p(w, h);
+    p.roundRect(0.5f, 0.5f, w - 1.f, h - 1.f, h / 2.f, hex(0x0B141D, alpha));
+    p.strokeRoundRect(1, 1, w - 2.f, h - 2.f, h / 2.f, 1.5f, hex(0x4A5D72));
+    return p;
+}
+
 const std::map<std::string, Painter>& table() {
     static const std::map<std::string, Painter> t = [] {
         std::map<std::string, Painter> m;
@@ -38,12 +46,7 @@ const std::map<std::string, Painter>& table() {
             return p;
         };
         m["level_star"] = [](ArtFactory& a, int w, int h) { return a.icon("star", w, h); };
-        m["bar_bg"] = [](ArtFactory&, int w, int h) {
-            Pixmap p(w, h);
-            p.roundRect(0.5f, 0.5f, w - 1.f, h - 1.f, h / 2.f, hex(0x0B141D, 0.9f));
-            p.strokeRoundRect(1, 1, w - 2.f, h - 2.f, h / 2.f, 1.5f, hex(0x4A5D72));
-            return p;
-        };
+        m["bar_bg"] = [](ArtFactory&, int w, int h) { return track(w, h, 0.9f); };
         m["bar_fill"] = [](ArtFactory&, int w, int h) {
             Pixmap p(w, h);
             p.roundRect(2, 2, w - 4.f, h - 4.f, (h - 4) / 2.f, Pixmap::vertical(2, h - 2.f, hex(0x9BE86A), hex(0x2E9E4F)));
@@ -87,12 +90,7 @@ const std::map<std::string, Painter>& table() {
         m["tick_box"] = [](ArtFactory&, int w, int h) { return NamedArt::tickBox(w, h); };
         m["tick_mark"] = [](ArtFactory&, int w, int h) { return NamedArt::tickMark(w, h); };
         m["table_row"] = [](ArtFactory& a, int w, int h) { return a.panel(w, h, hex(0x2A4A3A, 0.95f), hex(0x173024, 0.95f), hex(0x6FAF7F)); };
-        m["slider_track"] = [](ArtFactory&, int w, int h) {
-            Pixmap p(w, h);
-            p.roundRect(0.5f, 0.5f, w - 1.f, h - 1.f, h / 2.f, hex(0x0B141D, 0.92f));
-            p.strokeRoundRect(1, 1, w - 2.f, h - 2.f, h / 2.f, 1.5f, hex(0x4A5D72));
-            return p;
-        };
+        m["slider_track"] = [](ArtFactory&, int w, int h) { return track(w, h, 0.92f); };
         m["slider_fill"] = [](ArtFactory&, int w, int h) {
             Pixmap p(w, h);
             p.roundRect(2, 2, w - 4.f, h - 4.f, (h - 4) / 2.f, Pixmap::vertical(2, h - 2.f, hex(0xFFE08A), hex(0xE09A1A)));

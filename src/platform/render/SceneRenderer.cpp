@@ -99,20 +99,16 @@ bool SceneRenderer::render(engine::Engine& engine, int pixelW, int pixelH, bool 
     beginFrame(pixelW, pixelH, engine.time().realTime);
     visit(engine.sceneRoot(), Affine{}, 1.f);
     visit(engine.persistentRoot(), Affine{}, 1.f);
-    drawOverlay();
-    uint64_t h = hashFrame();
-    texts_.endFrame();
-    sprites_.endFrame();
-    if (!force && drewOnce_ && h == lastHash_) return false;
-    lastHash_ = h;
-    drewOnce_ = true;
-    execute();
-    return true;
+    return finishFrame(force);
 }
 
 bool SceneRenderer::renderTree(engine::Node& root, int pixelW, int pixelH, double realTime, bool force) {
     beginFrame(pixelW, pixelH, realTime);
     visit(root, Affine{}, 1.f);
+    return finishFrame(force);
+}
+
+bool SceneRenderer::finishFrame(bool force) {
     drawOverlay();
     uint64_t h = hashFrame();
     texts_.endFrame();

@@ -73,6 +73,8 @@ private:
     };
 
     void beginFrame(int pixelW, int pixelH, double realTime);
+    // Overlay, change check and drawing shared by both render entry points; false when unchanged.
+    bool finishFrame(bool force);
     void visit(engine::Node& n, const engine::Affine& parent, float alpha);
     void drawImage(engine::Node& n, const engine::Image& img, const engine::Affine& m, float alpha, engine::Color tint);
     void drawRaw(engine::Node& n, const engine::RawImage& img, const engine::Affine& m, float alpha);
