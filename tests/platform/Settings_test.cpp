@@ -55,6 +55,14 @@ struct BadFile {
     const char* contents;  // nullptr: nothing is written there
     bool folder;
     const char* says;      // part of the message
+
+    // Makes the file (or folder, or nothing) under `dir`; its path.
+    std::filesystem::path place(const std::filesystem::path& dir) const {
+        const auto file = dir / name;
+        if (folder) std::filesystem::create_directory(file);
+        if (contents) std::ofstream(file) << contents;
+        return file;
+    }
 };
 
 const BadFile kBadFiles[] = {
@@ -69,9 +77,7 @@ TEST(Settings, NamedFileThatCannotBeUsedIsAnErrorNamingFileAndPosition) {
     tonktest::TempDir dir;
     for (const auto& c : kBadFiles) {
         SCOPED_TRACE(c.what);
-        const auto file = dir.path() / c.name;
-        if (c.folder) std::filesystem::create_directory(file);
-        if (c.contents) std::ofstream(file) << c.contents;
+        const auto file = c.place(dir.path());
         std::string error;
         auto s = Settings::read(file, Settings::FileRole::Named, {"a=1"}, error);
         EXPECT_FALSE(s);
@@ -84,9 +90,7 @@ TEST(Settings, DefaultFileThatCannotBeUsedIsAWarningAndTheOptionsStillApply) {
     tonktest::TempDir dir;
     for (const auto& c : kBadFiles) {
         SCOPED_TRACE(c.what);
-        const auto file = dir.path() / c.name;
-        if (c.folder) std::filesystem::create_directory(file);
-        if (c.contents) std::ofstream(file) << c.contents;
+        const auto file = c.place(dir.path());
         auto previous = engine::log::logger();
         auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
         engine::log::setLogger(std::make_shared<spdlog::logger>("test", sink));
