@@ -1,6 +1,7 @@
 #include "services/NrbfReader.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -83,23 +84,19 @@ bool NrbfReader::readByte(uint8_t& out, const char* what) {
     return true;
 }
 
-bool NrbfReader::readInt32(int32_t& out, const char* what) {
-    if (!need(4, what)) return false;
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in_[pos_ + i]) << (8 * i);
-    pos_ += 4;
-    out = static_cast<int32_t>(u);
+template <class T>
+bool NrbfReader::readLittleEndian(T& out, const char* what) {
+    using U = std::make_unsigned_t<T>;
+    if (!need(sizeof(T), what)) return false;
+    U u = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(in_[pos_ + i]) << (8 * i));
+    pos_ += sizeof(T);
+    out = static_cast<T>(u);
     return true;
 }
 
-bool NrbfReader::readInt64(int64_t& out, const char* what) {
-    if (!need(8, what)) return false;
-    uint64_t u = 0;
-    for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(in_[pos_ + i]) << (8 * i);
-    pos_ += 8;
-    out = static_cast<int64_t>(u);
-    return true;
-}
+bool NrbfReader::readInt32(int32_t& out, const char* what) { return readLittleEndian(out, what); }
+bool NrbfReader::readInt64(int64_t& out, const char* what) { return readLittleEndian(out, what); }
 
 // Length in 1 to 5 groups of 7 bits, low group first; the fifth byte may hold only 3 bits, so
 // a length never exceeds 2^31 - 1. The bytes are checked to be there before they are copied.

@@ -65,6 +65,8 @@ private:
     bool fail(const std::string& what);
     bool need(size_t n, const char* what);
     bool readByte(uint8_t& out, const char* what);
+    template <class T>
+    bool readLittleEndian(T& out, const char* what);
     bool readInt32(int32_t& out, const char* what);
     bool readInt64(int64_t& out, const char* what);
     bool readString(std::string& out, const char* what);
