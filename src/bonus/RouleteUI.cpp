@@ -5,7 +5,6 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/ui/Text.h"
-#include "lobby/DashboardUI.h"
 #include "lobby/LobbyArt.h"
 #include "lobby/LobbyWidgets.h"
 #include "state/GS.h"
@@ -67,7 +66,7 @@ void RouleteUI::OnCollectBonusBtnClick(const std::string& command) {
     auto& prefs = engine::app().prefs();
     prefs.setString("LaunchDate", LocalClock::format(LocalClock::now()));
     prefs.flush();
-    gs->myProfile.userChip += _totalBonus;
+    gs->addChips(_totalBonus);
     gs->ShowToastMsg(std::to_string(_totalBonus) + " added to your account.", 3);
     onCloseScreen();
 }
@@ -79,5 +78,4 @@ void RouleteUI::DailySpinComplete() {
     const int32_t day = TimerController::Inst ? TimerController::Inst->_collectCount : 1;
     prefs.setInt("collectcount", day + 1);
     prefs.flush();
-    if (auto* d = DashboardUI::Inst.get()) d->SetuserDetail();
 }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "bonus/TimerController.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
 #include "engine/ui/Animator.h"
@@ -72,15 +71,7 @@ engine::Button& menuButton(engine::Node& parent, DashboardUI& lobby, const char*
 
 }  // namespace
 
-void ensureLongLived() {
-    lobbyui::registerSprites();
-    GS::ensure();  // also brings up the level and quest controllers
-    TimerController::Ensure();
-    lobbyui::installPrefabs();
-}
-
 void buildSplash(engine::Node& root) {
-    ensureLongLived();
     engine::Node& splash = root.createChild("Splash");
     splash.setSize({1280, 720});
     lobbyui::image(splash, "Background", LobbyArt::kSplashBg, {1280, 720}, {0, 0, 0});
@@ -92,7 +83,6 @@ void buildSplash(engine::Node& root) {
 }
 
 void buildDashboard(engine::Node& root) {
-    ensureLongLived();
     engine::Node& n = root.createChild("Dashboard");
     n.setSize({1280, 720});
     auto& lobby = n.addComponent<DashboardUI>();

@@ -36,8 +36,6 @@ engine::Node& popupParent();
 // The more-games list under `parent` when it holds two or more games; otherwise the store's developer
 // page without network, or a fresh request with a "loading" toast.
 void openMoreGames(engine::Node& parent);
-// Points the global state's screen templates at the lobby's screens.
-void installPrefabs();
 // Registers every lobby sprite name with the engine's registry (idempotent).
 void registerSprites();
 

@@ -105,16 +105,7 @@ HUDPlayer& seatPanel(Node& table, int index, const L::SeatLayout& at) {
 
 }  // namespace
 
-void installPrefabs() {
-    GS* gs = GS::Inst.get();
-    if (!gs) return;
-    gs->cardPrefeb = [](Node& p) -> CardCell& { return CardCell::Create(p); };
-    gs->coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
-}
-
 void buildPlaying(Node& root) {
-    GS::ensure();
-    installPrefabs();
     TableArt::registerSprites();
     auto& sprites = engine::app().sprites();
     if (!sprites.has(cardfaces::kCardBackName)) registerCardSprites(sprites);
@@ -223,6 +214,5 @@ void buildPlaying(Node& root) {
     Preloader::Create(root);
 }
 
-void registerScene(engine::SceneManager& scenes) { scenes.registerScene("Playing", buildPlaying); }
 
 }  // namespace tablescene
