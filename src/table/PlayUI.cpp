@@ -17,7 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
+#include "widgets/AlertUI.h"
 #include "state/ChipMath.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"

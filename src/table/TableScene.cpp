@@ -11,7 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "lobby/Preloader.h"
+#include "widgets/Preloader.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/CoinCollectCell.h"
