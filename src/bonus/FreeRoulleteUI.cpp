@@ -6,10 +6,9 @@
 #include "bonus/WheelRules.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
-#include "lobby/DashboardUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/AlertUI.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
 
 engine::Ref<FreeRoulleteUI> FreeRoulleteUI::Inst;
@@ -71,8 +70,7 @@ void FreeRoulleteUI::payPrize() {
     GS* gs = GS::Inst.get();
     if (!w || !gs) return;
     gs->PlaySFX(2);
-    gs->myProfile.userChip += w->prizeValue;
-    if (auto* d = DashboardUI::Inst.get()) d->SetuserDetail();
+    gs->addChips(w->prizeValue);
     GS::ShowToastMsg(std::to_string(w->prizeValue) + " added to your account.", 3);
     if (auto* t = w->spintxt.get()) t->text = "Spin\nAgain";
     OnSpinCompleted();

@@ -9,7 +9,7 @@
 #include "bonus/WheelRules.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
+#include "widgets/AlertUI.h"
 #include "lobby/DashboardUI.h"
 #include "lobby/LobbyGame.h"
 
