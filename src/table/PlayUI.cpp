@@ -233,13 +233,15 @@ engine::Task PlayUI::OpenUserCard() {
         });
     }
     co_await engine::wait(0.5);
+    // The figure appears with the faces, never over cards still face down.
+    handRevealed_ = true;
     setActive(_gameOption, true);
     SortCardsList();
 }
 
 void PlayUI::OpenCardTurn() {
     setText(totaldeckTxt, std::to_string(gs().totalCards.size()));
-    SetDeadWood();
+    // The deadwood figure waits for the faces: the sort at the end of the reveal shows it.
     invoke(2.0, [this] { StartGame(); }, "StartGame", engine::Clock::Real);
 }
 
@@ -341,8 +343,10 @@ void PlayUI::UserShowOptions() {
 }
 
 void PlayUI::SetDeadWood() {
+    if (!handRevealed_) return;
     if (auto* t = userDeadwood.get()) {
-        if (engine::Node* p = t->node().parent()) engine::tween::scale(*p, {1, 1, 1}, 0.4);
+        // Pops in once; later refreshes only change the figure.
+        if (engine::Node* p = t->node().parent(); p && p->localScale().x != 1.0f) engine::tween::scale(*p, {1, 1, 1}, 0.4);
         HUDPlayer* me = seat(0);
         t->text = std::to_string(me ? me->playerDeadwood() : 0);
     }

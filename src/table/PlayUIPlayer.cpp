@@ -331,6 +331,8 @@ void PlayUI::ClearReassign() {
         if (auto* s = c->cardUpShadow.get()) s->setEnabled(false);
         if (auto* img = c->card_img.get()) img->color = engine::Color::white();
     }
+    // Every change of the hand (draw, discard, spread, hit, sort) ends here: the figure follows it.
+    SetDeadWood();
 }
 
 void PlayUI::RestrictCardCell(CardCell& _cell) {
