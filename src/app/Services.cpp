@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "engine/Log.h"
+#include "state/SettingKeys.h"
 #include "platform/curl/CurlHttp.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FileAnalytics.h"
@@ -24,7 +25,7 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
         p.cacheDir = std::filesystem::path(options.dataDir) / "cache";
     }
     p.version = TONK_VERSION;
-    p.reachability = settings.get(engine::setting::kNetworkReachable, "auto");
+    p.reachability = settings.get(setting::kNetworkReachable, "auto");
     auto platform = std::make_unique<platform::DesktopPlatform>(std::move(p));
 
     engine::Services s;
