@@ -32,29 +32,21 @@
 #include "table/TonkHammer.h"
 #include "table/TurnLabel.h"
 #include "table/WinUI.h"
+#include "table/TableLayout.h"
+#include "table/TableViewHelpers.h"
 
 engine::Ref<PlayUI> PlayUI::Inst;
 
 namespace {
 
-constexpr engine::Vec2 kHandCard{131, 188};
-constexpr engine::Vec2 kRobotCard{80, 110};
-constexpr engine::Vec2 kPileCard{78, 112};
+using TableLayout::kHandCard;
+using TableLayout::kRobotCard;
+using TableLayout::kPileCard;
+using table_view::worldOf;
+using table_view::setText;
+using table_view::setActive;
 
 GS& gs() { return *GS::Inst.get(); }
-
-engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
-    if (auto* p = n.get()) return p->position();
-    return {};
-}
-
-void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
-}
-
-void setActive(const engine::Ref<engine::Node>& n, bool on) {
-    if (auto* p = n.get()) p->setActive(on);
-}
 
 }  // namespace
 

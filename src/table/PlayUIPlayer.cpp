@@ -17,21 +17,16 @@
 #include "table/HitIndicate.h"
 #include "table/PlayUI.h"
 #include "table/RECTTransform.h"
+#include "table/TableLayout.h"
+#include "table/TableViewHelpers.h"
 
 namespace {
 
-constexpr engine::Vec2 kHandCard{131, 188};
-constexpr engine::Vec2 kRobotCard{80, 110};
-constexpr engine::Vec2 kPileCard{78, 112};
-
-engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
-    if (auto* p = n.get()) return p->position();
-    return {};
-}
-
-void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
-}
+using TableLayout::kHandCard;
+using TableLayout::kRobotCard;
+using TableLayout::kPileCard;
+using table_view::worldOf;
+using table_view::setText;
 
 std::string roundsLeft(int32_t counter) { return fmt::format("{} Round(s) left", counter); }
 
