@@ -7,10 +7,15 @@
 #include "platform/desktop/FileAnalytics.h"
 #include "platform/render/MixerAudio.h"
 #include "platform/sqlite/SqlitePrefs.h"
+#include "state/GS.h"
 
 #ifndef TONK_VERSION
 #define TONK_VERSION "dev"
 #endif
+
+std::filesystem::path dataDirOf(const AppOptions& options) {
+    return options.dataDir.empty() ? platform::DesktopPlatform::defaultDataDir() : std::filesystem::path(options.dataDir);
+}
 
 engine::Services makeServices(const AppOptions& options, const engine::Settings& settings) {
     platform::DesktopPlatform::Options p;
@@ -33,4 +38,14 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     if (!settings.all().empty()) engine::log::debug("settings:\n{}", settings.describe());
     s.platform = std::move(platform);
     return s;
+}
+
+void announceUnsavedProgress(engine::Engine& engine) {
+    auto* store = dynamic_cast<platform::SqlitePrefs*>(&engine.prefs());
+    if (!store || !GS::Inst) return;
+    engine::Ref<GS> gs = GS::Inst;
+    store->setUnsavedHandler([gs](const std::string& message) {
+        // Through the game's own toast, on a frame, so that the window's overlay shows it.
+        if (GS* g = gs.get()) g->invoke(0, [message] { GS::ShowToastMsg(message, 3); }, "UnsavedProgressToast");
+    });
 }

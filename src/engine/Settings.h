@@ -25,6 +25,9 @@ public:
     // log (a missing default file is normal and says nothing) and only the overrides apply.
     static std::optional<Settings> read(const std::filesystem::path& file, FileRole role,
                                         const std::vector<std::string>& overrides, std::string& error);
+    // read() of text already in memory; `file` only names it in messages.
+    static std::optional<Settings> parse(const std::string& text, const std::filesystem::path& file, FileRole role,
+                                         const std::vector<std::string>& overrides, std::string& error);
     // read() of a Default file.
     static Settings load(const std::filesystem::path& file, const std::vector<std::string>& overrides = {});
     // The settings file's usual place: $XDG_CONFIG_HOME/tonk/settings.json (~/.config when unset).
