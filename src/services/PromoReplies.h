@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/MoreGames.h"
-#include "services/PromotionalDetail.h"
+#include "state/MoreGames.h"
+#include "state/PromotionalDetail.h"
 
 namespace promo {
 

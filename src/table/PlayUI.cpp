@@ -17,9 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
-#include "lobby/HelpUI.h"
-#include "progression/ChipMath.h"
+#include "widgets/AlertUI.h"
+#include "state/ChipMath.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/QuestManager.h"
@@ -33,29 +32,21 @@
 #include "table/TonkHammer.h"
 #include "table/TurnLabel.h"
 #include "table/WinUI.h"
+#include "table/TableLayout.h"
+#include "table/TableViewHelpers.h"
 
 engine::Ref<PlayUI> PlayUI::Inst;
 
 namespace {
 
-constexpr engine::Vec2 kHandCard{131, 188};
-constexpr engine::Vec2 kRobotCard{80, 110};
-constexpr engine::Vec2 kPileCard{78, 112};
+using TableLayout::kHandCard;
+using TableLayout::kRobotCard;
+using TableLayout::kPileCard;
+using table_view::worldOf;
+using table_view::setText;
+using table_view::setActive;
 
 GS& gs() { return *GS::Inst.get(); }
-
-engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
-    if (auto* p = n.get()) return p->position();
-    return {};
-}
-
-void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
-}
-
-void setActive(const engine::Ref<engine::Node>& n, bool on) {
-    if (auto* p = n.get()) p->setActive(on);
-}
 
 }  // namespace
 
@@ -64,7 +55,10 @@ PlayUI::~PlayUI() = default;
 
 // --- opening -------------------------------------------------------------------------------------
 
-void PlayUI::awake() { Inst = ref<PlayUI>(); }
+void PlayUI::awake() {
+    Inst = ref<PlayUI>();
+    progression_host::attachScreen(progression_host::ScreenSlot::Table, ref<engine::Component>(), this);
+}
 
 void PlayUI::start() {
     Inst = ref<PlayUI>();
@@ -89,6 +83,7 @@ void PlayUI::start() {
 }
 
 void PlayUI::onDestroy() {
+    progression_host::detachScreen(progression_host::ScreenSlot::Table, this);
     // Leaving the table mid-lock must not leave the next scene without touch.
     if (auto* e = engine::Engine::tryGet()) e->input().setEnabled(true);
     if (Inst.get() == this || !Inst) Inst.reset();
@@ -161,7 +156,7 @@ void PlayUI::DeductPlayingPlayersChip() {
     for (int i = 0; i < g.totalPlayer; ++i) {
         HUDPlayer* s = seat(seatOf(i));
         if (i == 0) {
-            g.myProfile.userChip = chip_math::add(g.myProfile.userChip, -g.boot_amount);
+            g.addChips(-g.boot_amount);
             if (s) setText(s->playerData.Chips, GS::FormatNumber(g.myProfile.userChip));
         } else {
             auto& d = g.roboDetails[static_cast<size_t>(i - 1)]._detail;
@@ -238,13 +233,15 @@ engine::Task PlayUI::OpenUserCard() {
         });
     }
     co_await engine::wait(0.5);
+    // The figure appears with the faces, never over cards still face down.
+    handRevealed_ = true;
     setActive(_gameOption, true);
     SortCardsList();
 }
 
 void PlayUI::OpenCardTurn() {
     setText(totaldeckTxt, std::to_string(gs().totalCards.size()));
-    SetDeadWood();
+    // The deadwood figure waits for the faces: the sort at the end of the reveal shows it.
     invoke(2.0, [this] { StartGame(); }, "StartGame", engine::Clock::Real);
 }
 
@@ -346,8 +343,10 @@ void PlayUI::UserShowOptions() {
 }
 
 void PlayUI::SetDeadWood() {
+    if (!handRevealed_) return;
     if (auto* t = userDeadwood.get()) {
-        if (engine::Node* p = t->node().parent()) engine::tween::scale(*p, {1, 1, 1}, 0.4);
+        // Pops in once; later refreshes only change the figure.
+        if (engine::Node* p = t->node().parent(); p && p->localScale().x != 1.0f) engine::tween::scale(*p, {1, 1, 1}, 0.4);
         HUDPlayer* me = seat(0);
         t->text = std::to_string(me ? me->playerDeadwood() : 0);
     }
@@ -381,7 +380,6 @@ void PlayUI::OnPlayingOptionClick(const std::string& str) {
         a.ShowSlot(1);
     } else if (str == "help") {
         if (g.helpPrefeb) g.helpPrefeb(node());
-        else HelpUI::Create(node());
     } else if (str == "leaderboard") {
         if (auto* l = LeaderboardManager::Inst.get()) l->AuthenticateANDShowLeaderboard();
     }

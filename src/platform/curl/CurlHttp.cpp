@@ -5,9 +5,8 @@
 #include <map>
 #include <utility>
 
-#include <curl/curl.h>
-
 #include "engine/Log.h"
+#include "platform/curl/CurlLibrary.h"
 #include "platform/desktop/PictureDecoder.h"
 
 namespace platform {
@@ -32,8 +31,6 @@ struct CurlHttp::Request {
 
 namespace {
 
-std::once_flag globalInit;
-
 size_t onData(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<CurlHttp::Request*>(user);
     const size_t n = size * count;
@@ -44,27 +41,32 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
 
 struct UrlParts {
     bool ok = false;
-    std::string scheme, host;
+    std::string scheme, host;  // lower case
 };
 
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// Scheme and host of an absolute address ("scheme://[user@]host[:port]/…").
 UrlParts parts(const std::string& url) {
     UrlParts out;
-    CURLU* u = curl_url();
-    if (!u) return out;
-    char* scheme = nullptr;
-    char* host = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
-        out.ok = true;
-        out.scheme = scheme;
-        out.host = host;
-        for (auto* s : {&out.scheme, &out.host})
-            std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos || sep == 0) return out;
+    out.scheme = lower(url.substr(0, sep));
+    std::string authority = url.substr(sep + 3, url.find_first_of("/?#", sep + 3) - (sep + 3));
+    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    if (!authority.empty() && authority.front() == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string::npos) return out;
+        out.host = lower(authority.substr(0, close + 1));
+    } else {
+        out.host = lower(authority.substr(0, authority.find(':')));
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(u);
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return out;
+    out.ok = !out.host.empty();
     return out;
 }
 
@@ -101,36 +103,61 @@ CurlHttp::RedirectStep CurlHttp::redirectStep(const std::string& method, const s
 
 CurlHttp::CurlHttp() : CurlHttp(Options{}) {}
 
-CurlHttp::CurlHttp(Options options) : options_(std::move(options)) {
-    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    worker_ = std::thread([this] { run(); });
-    decoder_ = std::thread([this] { decodeLoop(); });
-}
+// The library and the workers wait for the first request.
+CurlHttp::CurlHttp(Options options) : options_(std::move(options)) {}
 
 CurlHttp::~CurlHttp() {
+    if (!worker_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
     decodeWake_.notify_all();
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    curl_->multi_wakeup(static_cast<CURLM*>(multi_));
     worker_.join();
     decoder_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
+
+bool CurlHttp::startWorker() {
+    if (worker_.joinable()) return true;
+    if (unavailable_) return false;
+    curl_ = CurlLibrary::get();
+    CURLM* multi = curl_ ? curl_->multi_init() : nullptr;
+    if (!multi) {
+        unavailable_ = true;
+        return false;
+    }
+    multi_ = multi;
+    worker_ = std::thread([this] { run(); });
+    decoder_ = std::thread([this] { decodeLoop(); });
+    return true;
+}
+
+namespace {
+// Percent-encoding of everything but the unreserved characters (as curl_easy_escape does).
+void appendEscaped(std::string& out, const std::string& s) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : s) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+}
+}  // namespace
 
 std::string CurlHttp::encodeForm(const engine::HttpForm& form) {
     std::string out;
     for (const auto& [k, v] : form) {
-        char* ek = curl_easy_escape(nullptr, k.data(), static_cast<int>(k.size()));
-        char* ev = curl_easy_escape(nullptr, v.data(), static_cast<int>(v.size()));
         if (!out.empty()) out += '&';
-        out += ek ? ek : "";
+        appendEscaped(out, k);
         out += '=';
-        out += ev ? ev : "";
-        curl_free(ek);
-        curl_free(ev);
+        appendEscaped(out, v);
     }
     return out;
 }
@@ -164,12 +191,17 @@ void CurlHttp::getPicture(const std::string& url, engine::PictureCallback done) 
 void CurlHttp::submit(std::unique_ptr<Request> r) {
     r->limit = r->picture ? options_.maxPictureBytes : options_.maxReplyBytes;
     r->deadline = Clock::now() + std::chrono::milliseconds(options_.totalTimeoutMs);
+    const bool ready = startWorker();
+    if (!ready) {
+        r->response.error = "HTTP is unavailable: libcurl could not be loaded";
+        r->decoded.error = r->response.error;
+    }
     {
         std::lock_guard lock(mutex_);
-        incoming_.push_back(std::move(r));
+        (ready ? incoming_ : finished_).push_back(std::move(r));
         ++inFlight_;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (ready) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void CurlHttp::poll() {
@@ -230,6 +262,7 @@ void CurlHttp::decodeLoop() {
 
 void CurlHttp::run() {
     auto* multi = static_cast<CURLM*>(multi_);
+    const CurlLibrary& api = *curl_;
     std::map<CURL*, std::unique_ptr<Request>> active;
 
     // Starts (or restarts, after a redirect) one hop of a request; false when no time is left.
@@ -241,30 +274,30 @@ void CurlHttp::run() {
             finish(std::move(r));
             return;
         }
-        CURL* e = curl_easy_init();
+        CURL* e = api.easy_init();
         r->easy = e;
         r->response = {};
         r->errorBuffer[0] = 0;
-        curl_easy_setopt(e, CURLOPT_URL, r->url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        api.easy_setopt(e, CURLOPT_URL, r->url.c_str());
+        api.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         // Redirects are followed by the worker, hop by hop, so each one is checked.
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        api.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        api.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         // Loopback services (local stand-ins, tests) never go through a proxy.
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(options_.connectTimeoutMs, left));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r->limit));
-        curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errorBuffer);
+        api.easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        api.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(options_.connectTimeoutMs, left));
+        api.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        api.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r->limit));
+        api.easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
+        api.easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+        api.easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+        api.easy_setopt(e, CURLOPT_ERRORBUFFER, r->errorBuffer);
         if (r->method == "POST") {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->body.c_str());
+            api.easy_setopt(e, CURLOPT_POST, 1L);
+            api.easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
+            api.easy_setopt(e, CURLOPT_POSTFIELDS, r->body.c_str());
         }
-        curl_multi_add_handle(multi, e);
+        api.multi_add_handle(multi, e);
         active.emplace(e, std::move(r));
     };
 
@@ -278,10 +311,10 @@ void CurlHttp::run() {
         for (auto& r : fresh) start(std::move(r));
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        api.multi_perform(multi, &running);
         int queued = 0;
         std::deque<std::unique_ptr<Request>> hops;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = api.multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = active.find(msg->easy_handle);
             if (it == active.end()) continue;
@@ -291,8 +324,8 @@ void CurlHttp::run() {
             if (msg->data.result == CURLE_OK) {
                 long status = 0;
                 char* location = nullptr;
-                curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
-                curl_easy_getinfo(r->easy, CURLINFO_REDIRECT_URL, &location);
+                api.easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
+                api.easy_getinfo(r->easy, CURLINFO_REDIRECT_URL, &location);
                 r->response.status = static_cast<int>(status);
                 if (isRedirectStatus(status) && location) {
                     const std::string to = location;
@@ -312,20 +345,20 @@ void CurlHttp::run() {
             } else {
                 r->response.status = 0;
                 r->response.body.clear();
-                r->response.error = r->errorBuffer[0] ? r->errorBuffer : curl_easy_strerror(msg->data.result);
+                r->response.error = r->errorBuffer[0] ? r->errorBuffer : api.easy_strerror(msg->data.result);
             }
-            curl_multi_remove_handle(multi, r->easy);
-            curl_easy_cleanup(r->easy);
+            api.multi_remove_handle(multi, r->easy);
+            api.easy_cleanup(r->easy);
             r->easy = nullptr;
             if (redirected) hops.push_back(std::move(r));
             else finish(std::move(r));
         }
         for (auto& r : hops) start(std::move(r));
-        curl_multi_poll(multi, nullptr, 0, hops.empty() ? 1000 : 0, nullptr);
+        api.multi_poll(multi, nullptr, 0, hops.empty() ? 1000 : 0, nullptr);
     }
     for (auto& [e, r] : active) {
-        curl_multi_remove_handle(multi, e);
-        curl_easy_cleanup(e);
+        api.multi_remove_handle(multi, e);
+        api.easy_cleanup(e);
     }
 }
 

@@ -7,6 +7,9 @@
 // and https only, at most `maxRedirects` hops followed by us (never by curl, so each hop is
 // checked), and a size cap enforced while the bytes arrive. A posted form is sent to the host it
 // was addressed to only: a redirect to another host is followed as a plain GET without it.
+//
+// The library is loaded and the workers started by the first request; without the library every
+// request fails as a transport error.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -18,6 +21,8 @@
 #include "engine/Http.h"
 
 namespace platform {
+
+struct CurlLibrary;
 
 class CurlHttp : public engine::Http {
 public:
@@ -63,6 +68,7 @@ public:
     struct Request;  // one transfer (defined with the worker)
 
 private:
+    bool startWorker();
     void submit(std::unique_ptr<Request> r);
     void run();
     void decodeLoop();
@@ -77,6 +83,8 @@ private:
     size_t inFlight_ = 0;                            // submitted and not yet delivered
     bool stop_ = false;
     void* multi_ = nullptr;                          // CURLM*, touched by the worker only
+    const CurlLibrary* curl_ = nullptr;              // set by the first request
+    bool unavailable_ = false;                       // the library could not be loaded
     std::thread worker_;
     std::thread decoder_;
 };

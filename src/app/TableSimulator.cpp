@@ -1,0 +1,372 @@
+#include "app/TableSimulator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <cstdlib>
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "cards/RobotMove.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Tween.h"
+#include "engine/fakes/FakeHttp.h"
+#include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/MemoryPrefs.h"
+#include "engine/ui/Button.h"
+#include "app/GameAssembly.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/PointerDriver.h"
+#include "progression/LevelUpPopup.h"
+#include "state/GS.h"
+#include "table/CardCell.h"
+#include "table/HUDPlayer.h"
+#include "table/HitIndicate.h"
+#include "table/PlayUI.h"
+#include "table/WinUI.h"
+
+namespace {
+
+class SilentAudio : public engine::Audio {
+public:
+    void play(const std::string&, int) override {}
+    void setMuted(bool m) override { muted_ = m; }
+    bool muted() const override { return muted_; }
+
+private:
+    bool muted_ = false;
+};
+
+class SilentAnalytics : public engine::Analytics {
+public:
+    void logEvent(const std::string&, const engine::EventParams&) override {}
+    void setUserProperty(const std::string&, const std::string&) override {}
+    void setUserId(const std::string&) override {}
+};
+
+// A platform that answers like a quiet device and drops what it is asked to show.
+class QuietPlatform : public engine::FakePlatform {
+public:
+    QuietPlatform() {
+        auto dir = std::filesystem::temp_directory_path() / "tonk-simulate";
+        cache = dir.string();
+        data = dir.string();
+        networkReachable = false;
+    }
+    void showToast(const std::string&, double) override {}
+    void vibrate() override {}
+};
+
+
+class Driver {
+public:
+    Driver(engine::Engine& e, platform::HeadlessRunner& run, const SimulationConfig& cfg, SimulationResult& res)
+        : e_(e), run_(run), cfg_(cfg), res_(res) {}
+
+    void play() {
+        GS& gs = *GS::Inst.get();
+        gs.LoadPlayScene();
+        if (!waitForNewTable({})) return;
+        while (res_.hands < cfg_.hands) {
+            const double handStart = run_.virtualTime();
+            PlayUI* table = PlayUI::Inst.get();
+            bool ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
+            while (ok && !WinUI::Inst) {
+                if (!act()) {
+                    ok = false;
+                    break;
+                }
+                ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
+                if (run_.virtualTime() - handStart > kMaxHand) ok = false;
+            }
+            if (!ok || !WinUI::Inst) {
+                ++res_.stuck;
+                restartTable();
+                continue;
+            }
+            record(*table);
+            if (res_.hands >= cfg_.hands) break;
+            nextHand();
+        }
+    }
+
+private:
+    static constexpr double kMaxWait = 300;  // virtual seconds a table may stand still
+    static constexpr double kMaxHand = 3600;
+    static constexpr double kTapGap = 0.41;
+    static constexpr int kLongHandTurns = 120;  // keeps separate taps on one card from being a double tap
+
+    bool ready() const {
+        if (WinUI::Inst) return true;
+        PlayUI* t = PlayUI::Inst.get();
+        if (!t || !t->userTurn || t->handOver() || !e_.input().enabled() || LevelUpPopup::Inst) return false;
+        for (const auto& r : t->UserCards)
+            if (CardCell* c = r.get(); c && e_.tweens().isTweening(c->node())) return false;
+        return true;
+    }
+
+    void tap(engine::Node& n) { pointer_.tap(n); }
+    void tapAndPause(engine::Node& n) {
+        tap(n);
+        run_.advanceJump(kTapGap);
+    }
+    void drag(engine::Node& n, engine::Vec2 to) { pointer_.drag(n, to, 4); }
+
+    CardList hand(PlayUI& t) const { return RobotMove::getList(t.UserCards); }
+
+    // One action of the player's seat; false when nothing sensible can be done.
+    bool act() {
+        PlayUI& t = *PlayUI::Inst.get();
+        HUDPlayer& me = *t.seat(0);
+        if (!t.cardTaken) {
+            tried_.clear();
+            turnActions_ = 0;
+            if (playsLikeRobot(t) && mayKnock(t) &&
+                me.playerDeadwood() < engine::Random::range(6, 10)) {
+                tap(t._knockBtn->node());
+                return true;
+            }
+            bool fromDeck = true;
+            if (playsLikeRobot(t) && t.OpenCard) {
+                std::vector<CardList> spreads;
+                for (auto& s : t._spreadLists) spreads.push_back(RobotMove::getList(s));
+                fromDeck = moves_.RobotChooseCard(hand(t), t.OpenCard->_card, spreads);
+            }
+            engine::Node& target = (fromDeck || !t.OpenCard) ? t.deckInitCard->node() : t.OpenCard->node();
+            tap(target);
+            return true;
+        }
+        if (++turnActions_ > 60) return false;
+        if (!playsLikeRobot(t) || turnActions_ > 30) return discardHighest(t, false);
+        if (lowerRaised(t)) return true;
+        if (spreadOne(t)) return true;
+        if (hitOne(t)) return true;
+        return discardRobotChoice(t);
+    }
+
+    // Two players who both keep pairs can pass equal cards to each other forever and never draw;
+    // past a long hand the seat draws from the deck and throws its highest card, which ends it.
+    bool playsLikeRobot(PlayUI& t) const {
+        return cfg_.policy == SimulationConfig::Policy::Robot && t.turnsPlayed() < kLongHandTurns;
+    }
+
+    bool mayKnock(PlayUI& t) const {
+        engine::Button* k = t._knockBtn.get();
+        return k && k->interactable && k->node().activeInHierarchy();
+    }
+
+    bool lowerRaised(PlayUI& t) {
+        for (auto& r : t.UserCards)
+            if (CardCell* c = r.get(); c && c->isCardUp) {
+                tapAndPause(c->node());
+                return true;
+            }
+        return false;
+    }
+
+    bool spreadOne(PlayUI& t) {
+        moves_.MakeAllPossible(hand(t), 3);
+        for (const CardList& meld : moves_._roboList) {
+            if (meld.empty() || tried_.count(meld.front()->card_name)) continue;
+            tried_.insert(meld.front()->card_name);
+            for (const CardRef& c : meld) {
+                CardCell* v = t.userCardByName(c->card_name);
+                if (!v) return true;
+                tapAndPause(v->node());
+            }
+            engine::Node* hint = t._tableIndicator.get();
+            if (hint && hint->activeInHierarchy()) tapAndPause(*hint);
+            return true;
+        }
+        return false;
+    }
+
+    bool hitOne(PlayUI& t) {
+        for (const CardRef& card : hand(t)) {
+            if (tried_.count("hit:" + card->card_name)) continue;
+            for (auto& spread : t._spreadLists) {
+                CardList cards = RobotMove::getList(spread);
+                if (cards.empty() || RobotMove::CheckHitCardsGroupType(cards, card) == GroupType::None) continue;
+                tried_.insert("hit:" + card->card_name);
+                CardCell* v = t.userCardByName(card->card_name);
+                if (!v) return true;
+                tapAndPause(v->node());
+                for (auto& m : t._tmpHitList)
+                    if (HitIndicate* h = m.get(); h && h->_firstCard && h->_firstCard->card_name == cards.front()->card_name) {
+                        tapAndPause(h->node());
+                        break;
+                    }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool discardRobotChoice(PlayUI& t) {
+        CardRef pick = moves_.backCard(hand(t));
+        CardCell* v = pick ? t.userCardByName(pick->card_name) : nullptr;
+        if (!v || !t.deckBGRef) return discardHighest(t, false);
+        drag(v->node(), platform::PointerDriver::centreOf(*t.deckBGRef));
+        return true;
+    }
+
+    bool discardHighest(PlayUI& t, bool) {
+        CardCell* best = nullptr;
+        for (auto& r : t.UserCards)
+            if (CardCell* c = r.get(); c && c->_card && (!best || c->_card->card_value > best->_card->card_value)) best = c;
+        if (!best) return false;
+        if (best->isCardUp) tapAndPause(best->node());  // a raised card would drop on the first tap
+        tap(best->node());
+        tap(best->node());
+        return true;
+    }
+
+    int64_t balanceOfSeat(PlayUI& t, int s) const {
+        GS& gs = *GS::Inst.get();
+        int p = t.playerOfSeat(s);
+        if (p == 0) return gs.myProfile.userChip;
+        auto& d = gs.roboDetails[static_cast<size_t>(p - 1)]._detail;
+        return d ? d->chip : 0;
+    }
+
+    // A new table has opened once the old one is gone (addresses may be reused, refs tell).
+    bool waitForNewTable(engine::Ref<PlayUI> old) {
+        bool ok = run_.runUntil([old] { return PlayUI::Inst && !old && !WinUI::Inst; }, 30, true);
+        if (!ok) return false;
+        PlayUI& t = *PlayUI::Inst.get();
+        const int64_t boot = GS::Inst->boot_amount;
+        for (int s : t.seatsInPlay()) baseline_[static_cast<size_t>(s)] = balanceOfSeat(t, s) + boot;
+        return true;
+    }
+
+    void record(PlayUI& t) {
+        ++res_.hands;
+        switch (t.ending()) {
+            case PlayUI::Ending::AutoWin: ++res_.autoWins; break;
+            case PlayUI::Ending::DeckEmpty: ++res_.deckEmpty; break;
+            case PlayUI::Ending::Knock: ++res_.knocks; break;
+            case PlayUI::Ending::Tonk: ++res_.tonks; break;
+            case PlayUI::Ending::None: break;
+        }
+        // The result screen settles when it opens; one frame makes sure it has.
+        run_.frame();
+        for (int s : t.seatsInPlay()) {
+            HUDPlayer* h = t.seat(s);
+            if (h && h->isWin) ++res_.seats[static_cast<size_t>(s)].wins;
+            res_.seats[static_cast<size_t>(s)].net += balanceOfSeat(t, s) - baseline_[static_cast<size_t>(s)];
+        }
+        res_.turns += t.turnsPlayed();
+    }
+
+    void topUp() {
+        GS& gs = *GS::Inst.get();
+        if (gs.boot_amount < gs.myProfile.userChip) return;
+        gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
+        ++res_.topUps;
+    }
+
+    void nextHand() {
+        topUp();
+        engine::Ref<PlayUI> old = PlayUI::Inst;
+        engine::Node* play = WinUI::Inst ? WinUI::Inst->node().find("Panel/PlayBtn") : nullptr;
+        run_.runUntil([this] { return e_.input().enabled(); }, 5, true);
+        if (play) tap(*play);
+        if (!waitForNewTable(old)) restartTable();
+    }
+
+    void restartTable() {
+        topUp();
+        engine::Ref<PlayUI> old = PlayUI::Inst;
+        GS::Inst->LoadPlayScene();
+        waitForNewTable(old);
+    }
+
+    engine::Engine& e_;
+    platform::HeadlessRunner& run_;
+    platform::PointerDriver pointer_{e_, [this] { run_.frame(); }};
+    const SimulationConfig& cfg_;
+    SimulationResult& res_;
+    RobotMove moves_;
+    std::set<std::string> tried_;
+    int turnActions_ = 0;
+    std::array<int64_t, 3> baseline_{};
+};
+
+}  // namespace
+
+SimulationResult runTableSimulation(const SimulationConfig& config) {
+    SimulationResult res;
+    engine::Random::seed(config.seed);
+    engine::Services services;
+    services.prefs = std::make_unique<engine::MemoryPrefs>();
+    services.platform = std::make_unique<QuietPlatform>();
+    services.http = std::make_unique<engine::FakeHttp>();
+    services.audio = std::make_unique<SilentAudio>();
+    services.analytics = std::make_unique<SilentAnalytics>();
+    engine::Engine e(std::move(services));
+    platform::HeadlessRunner run(e);
+    assembleGame(e, {.collectTimer = false});
+    run.frame();
+    GS& gs = *GS::Inst.get();
+    gs.totalPlayer = std::clamp(config.players, 2, 3);
+    gs._gameMode = config.mode;
+    gs.boot_amount = std::max<int64_t>(1, config.boot);
+    gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
+    gs.isVibrateOn = false;
+
+    Driver driver(e, run, config, res);
+    const double start = run.virtualTime();
+    driver.play();
+    res.virtualSeconds = run.virtualTime() - start;
+    res.frames = run.frames();
+    return res;
+}
+
+std::string formatSimulationText(const SimulationConfig& c, const SimulationResult& r) {
+    std::string out;
+    out += fmt::format("table             {} players, {}, boot {}, policy {}, seed {}\n", c.players,
+                       c.mode == gameMode::NoKnock ? "noknock" : "classic", c.boot,
+                       c.policy == SimulationConfig::Policy::Robot ? "robot" : "passive", c.seed);
+    out += fmt::format("hands played      {}\n", r.hands);
+    out += fmt::format("endings           auto win {}, deck empty {}, knock {}, tonk {}\n", r.autoWins, r.deckEmpty,
+                       r.knocks, r.tonks);
+    out += "seat              wins        net chips\n";
+    for (int s = 0; s < 3; ++s) {
+        if (c.players == 2 && s == 1) continue;
+        out += fmt::format("  {} {:<13} {:>6} {:>16}\n", s, s == 0 ? "(player)" : "(robot)", r.seats[static_cast<size_t>(s)].wins,
+                           r.seats[static_cast<size_t>(s)].net);
+    }
+    out += fmt::format("average turns     {:.2f}\n", r.averageTurns());
+    out += fmt::format("top-ups           {}\n", r.topUps);
+    out += fmt::format("virtual seconds   {:.1f}\n", r.virtualSeconds);
+    if (r.stuck) out += fmt::format("stuck hands       {}\n", r.stuck);
+    return out;
+}
+
+std::string formatSimulationJson(const SimulationConfig& c, const SimulationResult& r) {
+    nlohmann::ordered_json j;
+    j["players"] = c.players;
+    j["mode"] = c.mode == gameMode::NoKnock ? "noknock" : "classic";
+    j["boot"] = c.boot;
+    j["policy"] = c.policy == SimulationConfig::Policy::Robot ? "robot" : "passive";
+    j["seed"] = c.seed;
+    j["hands"] = r.hands;
+    j["endings"] = {{"autoWin", r.autoWins}, {"deckEmpty", r.deckEmpty}, {"knock", r.knocks}, {"tonk", r.tonks}};
+    auto seats = nlohmann::ordered_json::array();
+    for (int s = 0; s < 3; ++s) {
+        if (c.players == 2 && s == 1) continue;
+        seats.push_back({{"seat", s}, {"wins", r.seats[static_cast<size_t>(s)].wins}, {"net", r.seats[static_cast<size_t>(s)].net}});
+    }
+    j["seats"] = seats;
+    j["averageTurns"] = r.averageTurns();
+    j["topUps"] = r.topUps;
+    j["virtualSeconds"] = r.virtualSeconds;
+    j["stuck"] = r.stuck;
+    j["frames"] = r.frames;
+    return j.dump();
+}

@@ -1,0 +1,29 @@
+#include "table/RobotSeat.h"
+
+#include <vector>
+
+#include "cards/RobotMove.h"
+#include "state/GS.h"
+#include "table/CardCell.h"
+#include "table/PlayUI.h"
+
+namespace robot_seat {
+
+const CardList& handOf(int32_t roboIndex) {
+    static const CardList empty;
+    GS* gs = GS::Inst.get();
+    if (!gs || roboIndex < 1 || static_cast<size_t>(roboIndex) > gs->roboDetails.size()) return empty;
+    return gs->roboDetails[static_cast<size_t>(roboIndex - 1)].player_cards;
+}
+
+bool drawsFromDeck(RobotMove& moves, int32_t roboIndex) {
+    PlayUI* table = PlayUI::Inst.get();
+    CardCell* open = table ? table->OpenCard.get() : nullptr;
+    if (!open) return true;
+    std::vector<CardList> spreads;
+    spreads.reserve(table->_spreadLists.size());
+    for (const auto& s : table->_spreadLists) spreads.push_back(RobotMove::getList(s));
+    return moves.RobotChooseCard(handOf(roboIndex), open->_card, spreads);
+}
+
+}  // namespace robot_seat
