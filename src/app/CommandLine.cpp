@@ -9,6 +9,7 @@
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& out) {
     CLI::App cli{"Tonk, the card game, against robots.", "tonk"};
     cli.set_version_flag("--version", std::string("tonk ") + TONK_VERSION);
+    cli.footer(kSubcommandsHelp);
     cli.add_option("--data-dir", out.dataDir, "Folder for the saved game (default: $XDG_DATA_HOME/tonk)");
     cli.add_option("--seed", out.seed, "Seed for the random generator (repeatable runs)");
     cli.add_flag("--headless", out.headless, "Run without a window on a virtual clock, then exit");
