@@ -56,13 +56,17 @@ TEST(DesktopPlatform, FoldersFollowXdgRules) {
     {
         EnvVar data("XDG_DATA_HOME", "/xdg/data");
         EnvVar cache("XDG_CACHE_HOME", "/xdg/cache");
+        EnvVar state("XDG_STATE_HOME", "/xdg/state");
         EXPECT_EQ(DesktopPlatform::defaultDataDir(), "/xdg/data/tonk");
         EXPECT_EQ(DesktopPlatform::defaultCacheDir(), "/xdg/cache/tonk");
+        EXPECT_EQ(DesktopPlatform::defaultStateDir(), "/xdg/state/tonk");
     }
     {
         EnvVar data("XDG_DATA_HOME", nullptr);
         EnvVar cache("XDG_CACHE_HOME", "relative/ignored");
+        EnvVar state("XDG_STATE_HOME", nullptr);
         EXPECT_EQ(DesktopPlatform::defaultDataDir(), "/home/someone/.local/share/tonk");
+        EXPECT_EQ(DesktopPlatform::defaultStateDir(), "/home/someone/.local/state/tonk");
         EXPECT_EQ(DesktopPlatform::defaultCacheDir(), "/home/someone/.cache/tonk");
     }
 }

@@ -67,6 +67,8 @@ fs::path DesktopPlatform::defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".lo
 
 fs::path DesktopPlatform::defaultCacheDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 
+fs::path DesktopPlatform::defaultStateDir() { return xdgDir("XDG_STATE_HOME", ".local/state"); }
+
 bool DesktopPlatform::isOpenableUrl(const std::string& url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;

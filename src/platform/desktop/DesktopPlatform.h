@@ -36,6 +36,8 @@ public:
     static std::filesystem::path defaultDataDir();
     // $XDG_CACHE_HOME/tonk, or ~/.cache/tonk.
     static std::filesystem::path defaultCacheDir();
+    // $XDG_STATE_HOME/tonk, or ~/.local/state/tonk: where the log file lives.
+    static std::filesystem::path defaultStateDir();
     // Whether a link may be handed to the launcher: http, https or market, no spaces or controls.
     static bool isOpenableUrl(const std::string& url);
 
