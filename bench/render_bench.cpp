@@ -4,7 +4,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "cards/CardFaces.h"
 #include "engine/Engine.h"
@@ -97,6 +100,29 @@ void BM_BusyTableFrameSoftware(benchmark::State& state) {
     state.counters["peak_rss_MB"] = double(peakRssKb()) / 1024.0;
 }
 BENCHMARK(BM_BusyTableFrameSoftware)->Unit(benchmark::kMillisecond);
+
+// The same frame timed one by one, for the tail: p50 and p99 over 1,000 frames per iteration.
+void BM_BusyTableFrameSoftwareP99(benchmark::State& state) {
+    engine::Engine eng;
+    registerCardSprites(eng.sprites());
+    buildBusyTable(eng.sceneRoot());
+    platform::OffscreenRenderer out(1280, 720, {}, &eng.sprites());
+    out.render(eng.sceneRoot());
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            out.render(eng.sceneRoot());
+            benchmark::DoNotOptimize(out.pixel(640, 360));
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+}
+BENCHMARK(BM_BusyTableFrameSoftwareP99)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The walk over the tree alone: what an unchanged (idle) frame costs.
 void BM_BusyTableIdleFrame(benchmark::State& state) {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "support/TableMonkey.h"
-#include "table/TableSimulator.h"
+#include "app/TableSimulator.h"
 
 namespace {
 

@@ -1,23 +1,63 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <CLI/CLI.hpp>
 
 #ifndef TONK_VERSION
 #define TONK_VERSION "dev"
 #endif
 
+namespace {
+
+// A seed is plain decimal digits that fit in 64 bits: no sign, no wrap, no saturation.
+std::string checkSeed(const std::string& text) {
+    uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return "the seed must be a whole number from 0 to 18446744073709551615, not \"" + text + "\"";
+    if (ec != std::errc() || end != text.data() + text.size())
+        return "the seed " + text + " is larger than 18446744073709551615";
+    return {};
+}
+
+// A length of time: a finite number, above zero unless zero is allowed.
+CLI::Validator timeSpan(bool zeroAllowed) {
+    return CLI::Validator(
+        [zeroAllowed](std::string& text) -> std::string {
+            double v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+                return "expected a number of seconds, not \"" + text + "\"";
+            if (v < 0 || (v == 0 && !zeroAllowed))
+                return std::string("the number of seconds must be ") + (zeroAllowed ? "0 or more" : "above 0");
+            return {};
+        },
+        zeroAllowed ? "SECONDS>=0" : "SECONDS>0");
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "an empty path is not allowed" : ""; }, "PATH");
+
+}  // namespace
+
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& out) {
     CLI::App cli{"Tonk, the card game, against robots.", "tonk"};
     cli.set_version_flag("--version", std::string("tonk ") + TONK_VERSION);
     cli.footer(kSubcommandsHelp);
-    cli.add_option("--data-dir", out.dataDir, "Folder for the saved game (default: $XDG_DATA_HOME/tonk)");
-    cli.add_option("--seed", out.seed, "Seed for the random generator (repeatable runs)");
+    cli.add_option("--data-dir", out.dataDir, "Folder for the saved game (default: $XDG_DATA_HOME/tonk)")
+        ->check(kNotEmpty);
+    std::string seedText;
+    auto* seed = cli.add_option("--seed", seedText, "Seed for the random generator (repeatable runs)")
+                     ->check(CLI::Validator([](std::string& t) { return checkSeed(t); }, "UINT64"));
     cli.add_flag("--headless", out.headless, "Run without a window on a virtual clock, then exit");
     cli.add_option("--seconds", out.seconds, "Virtual seconds a headless run lasts")
-        ->check(CLI::PositiveNumber)
+        ->check(timeSpan(false))
         ->capture_default_str();
     cli.add_option("--scene", out.scene, "Open this scene first (Splash, Dashboard, Playing)");
-    cli.add_option("--settings", out.settingsFile, "Settings file (default: $XDG_CONFIG_HOME/tonk/settings.json)");
+    cli.add_option("--settings", out.settingsFile, "Settings file (default: $XDG_CONFIG_HOME/tonk/settings.json)")
+        ->check(kNotEmpty);
     cli.add_option("--set", out.settings, "Override one setting, as key=value (repeatable)")
         ->each([](const std::string& kv) {
             if (kv.find('=') == std::string::npos || kv.front() == '=') throw CLI::ValidationError("--set", "expected key=value");
@@ -30,7 +70,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
         ->transform(CLI::IsMember({"classic", "noknock"}, CLI::ignore_case));
     cli.add_option("--screenshot", out.screenshot, "Run offscreen on the virtual clock, write this PNG and exit");
     cli.add_option("--after", out.after, "Virtual seconds before the screenshot is taken")
-        ->check(CLI::NonNegativeNumber)
+        ->check(timeSpan(true))
         ->capture_default_str();
     cli.add_option("--renderer", out.renderer, "Window renderer: auto, software or accelerated")
         ->transform(CLI::IsMember({"auto", "software", "accelerated"}, CLI::ignore_case))
@@ -40,5 +80,6 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (seed->count() > 0) out.seed = std::stoull(seedText);
     return std::nullopt;
 }

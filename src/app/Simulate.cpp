@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
-#include "table/TableSimulator.h"
+#include "app/TableSimulator.h"
 
 int runSimulateCommand(int argc, const char* const* argv) {
     CLI::App cli{"Plays hands headless on a jumping virtual clock and prints the results.", "tonk simulate"};

@@ -4,14 +4,13 @@
 
 #include "app/Backend.h"
 #include "app/CommandLine.h"
+#include "app/GameAssembly.h"
 #include "app/Services.h"
 #include "app/Simulate.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
-#include "game/Scenes.h"
-#include "lobby/LobbyScenes.h"
 #include "state/GS.h"
 
 int main(int argc, char** argv) {
@@ -26,12 +25,11 @@ int main(int argc, char** argv) {
     if (options.seed) engine::Random::seed(*options.seed);
 
     engine::Engine engine(makeServices(options, engine::Settings::current()));
-    registerGameScenes(engine);
+    assembleGame(engine);
     const std::string scene = options.scene.empty() ? defaultSceneName() : options.scene;
     if (scene == "Playing" && engine.scenes().hasScene(scene)) {
         // A table straight away: the global state is made first so that the table settings apply,
         // and the table starts through it once the stored state has loaded (its first frame).
-        lobbyscenes::ensureLongLived();  // the table's pop-ups come from the lobby's templates
         GS& gs = *GS::Inst;
         gs.boot_amount = options.boot.value_or(gs.privateBoot[0]);
         gs.totalPlayer = options.players.value_or(2);

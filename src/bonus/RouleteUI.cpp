@@ -5,9 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/ui/Text.h"
-#include "lobby/DashboardUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
 
 engine::Ref<RouleteUI> RouleteUI::Inst;
@@ -67,7 +66,7 @@ void RouleteUI::OnCollectBonusBtnClick(const std::string& command) {
     auto& prefs = engine::app().prefs();
     prefs.setString("LaunchDate", LocalClock::format(LocalClock::now()));
     prefs.flush();
-    gs->myProfile.userChip += _totalBonus;
+    gs->addChips(_totalBonus);
     gs->ShowToastMsg(std::to_string(_totalBonus) + " added to your account.", 3);
     onCloseScreen();
 }
@@ -79,5 +78,4 @@ void RouleteUI::DailySpinComplete() {
     const int32_t day = TimerController::Inst ? TimerController::Inst->_collectCount : 1;
     prefs.setInt("collectcount", day + 1);
     prefs.flush();
-    if (auto* d = DashboardUI::Inst.get()) d->SetuserDetail();
 }

@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "lobby/DashboardUI.h"
 #include "state/GS.h"
 
 engine::Ref<TimerController> TimerController::Inst;
@@ -81,9 +80,6 @@ void TimerController::AfterCollectChipStartTimer() {
     StartCollectChipTimer(_time);
 }
 
-void TimerController::refreshLobby() {
-    if (auto* d = DashboardUI::Inst.get()) d->ShowMagicTimers();
-}
 
 LocalDateTime TimerController::FetchCustomDate(int32_t day, int32_t month, int32_t year) {
     auto parsed = LocalClock::parse(fmt::format("{:02}/{:02}/{} 00:00:00", month, day, year));

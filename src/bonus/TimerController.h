@@ -5,6 +5,7 @@
 
 #include "bonus/LocalClock.h"
 #include "engine/Component.h"
+#include "engine/Hook.h"
 #include "engine/Ref.h"
 
 class TimerController : public engine::Component {
@@ -18,6 +19,9 @@ public:
     std::string CollectTimer;         // the countdown as mm:ss
     int32_t _collectCount = 1;        // the daily wheel's streak multiplier
     int32_t tmpTimeSpan = 0, tmpRewardTimeSpan = 0, CollectRewardTimeSpan = 0;  // kept across a pause
+
+    // The countdown or the bonus state changed (the lobby shows them).
+    engine::Hook<> onTimersChanged;
 
     // Creates the instance on the persistent root unless one exists; returns it.
     static TimerController& Ensure();
@@ -42,5 +46,5 @@ public:
 
 private:
     void RearmRatePrompt();
-    void refreshLobby();
+    void refreshLobby() { onTimersChanged(); }
 };

@@ -10,9 +10,10 @@ class Prefs {
 public:
     virtual ~Prefs() = default;
     virtual bool hasKey(const std::string& key) const = 0;
-    // Value of an integer key; `def` when missing or stored as text.
+    // Value of an integer key; `def` when missing or not a whole number (a real store also
+    // reads decimal text here).
     virtual int getInt(const std::string& key, int def = 0) const = 0;
-    // Value of a text key; `def` when missing or stored as an integer.
+    // Value of a text key; `def` when missing (a real store gives an integer as decimal text).
     virtual std::string getString(const std::string& key, const std::string& def = "") const = 0;
     virtual void setInt(const std::string& key, int value) = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,16 +20,89 @@ std::string lower(std::string s) {
     return s;
 }
 
-void flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::string, std::string>& out) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+// Settings are a few levels deep; anything below this is dropped with a warning (dotted keys of
+// deeper levels would only grow without bound).
+constexpr size_t kMaxDepth = 32;
+
+// Nested objects to dotted keys, walked with an explicit stack so that deep nesting cannot
+// exhaust the call stack. Members are visited in the same order a recursive walk would take, so
+// a later null still removes an earlier value of the same dotted key.
+void flatten(const nlohmann::json& root, const std::filesystem::path& file, std::map<std::string, std::string>& out) {
+    bool warnedDepth = false;
+    struct Frame {
+        const nlohmann::json* object;
+        nlohmann::json::const_iterator next;
+        std::string prefix;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({&root, root.begin(), ""});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.object->end()) {
+            stack.pop_back();
+            continue;
+        }
+        auto it = top.next++;
+        const std::string key = top.prefix.empty() ? it.key() : top.prefix + "." + it.key();
         const auto& v = it.value();
-        if (v.is_object()) flatten(v, key, out);
-        else if (v.is_string()) out[key] = v.get<std::string>();
-        else if (v.is_null()) out.erase(key);
-        else if (v.is_array()) log::warn("settings: ignoring list value of {}", key);
-        else out[key] = v.dump();
+        if (v.is_object() && stack.size() >= kMaxDepth) {
+            if (!warnedDepth)
+                log::warn("settings file {}: ignoring values nested more than {} levels deep", file.string(), kMaxDepth);
+            warnedDepth = true;
+        } else if (v.is_object()) {
+            stack.push_back({&v, v.begin(), key});  // `top` is not used after this
+        } else if (v.is_string()) {
+            out[key] = v.get<std::string>();
+        } else if (v.is_null()) {
+            out.erase(key);
+        } else if (v.is_array()) {
+            log::warn("settings: ignoring list value of {}", key);
+        } else {
+            out[key] = v.dump();
+        }
     }
+}
+
+// The whole file as text; nullopt with `why` when it is missing, a folder or cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file, bool& missing, std::string& why) {
+    std::error_code ec;
+    missing = false;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+        missing = true;
+        why = "does not exist";
+        return std::nullopt;
+    }
+    if (std::filesystem::is_directory(status)) {
+        why = "is a folder, not a file";
+        return std::nullopt;
+    }
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        why = std::string("cannot be read: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) {
+        why = std::string("cannot be read: ") + std::strerror(err);
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The parser's own message without its exception id ("[json.exception.parse_error.101] ").
+std::string parseMessage(const nlohmann::json::exception& e) {
+    std::string m = e.what();
+    if (!m.empty() && m.front() == '[') {
+        if (auto close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
+    }
+    return m;
 }
 
 Settings& currentSlot() {
@@ -36,13 +112,28 @@ Settings& currentSlot() {
 
 }  // namespace
 
-Settings Settings::load(const std::filesystem::path& file, const std::vector<std::string>& overrides) {
+std::optional<Settings> Settings::read(const std::filesystem::path& file, FileRole role,
+                                       const std::vector<std::string>& overrides, std::string& error) {
     std::map<std::string, std::string> values;
-    std::ifstream in(file);
-    if (in) {
-        auto j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-        if (j.is_object()) flatten(j, "", values);
-        else log::warn("settings: {} is not a JSON object; ignored", file.string());
+    std::string problem;
+    bool missing = false;
+    if (auto text = readFile(file, missing, problem)) {
+        try {
+            auto j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+            if (j.is_object()) flatten(j, file, values);
+            else problem = fmt::format("holds a JSON {}, not an object", j.type_name());
+        } catch (const nlohmann::json::exception& e) {
+            problem = "is not valid JSON: " + parseMessage(e);
+        }
+    }
+    if (!problem.empty()) {
+        const std::string message = fmt::format("settings file {} {}", file.string(), problem);
+        if (role == FileRole::Named) {
+            error = message;
+            return std::nullopt;
+        }
+        if (!missing) log::warn("{}; using no settings from it", message);
+        values.clear();
     }
     for (const auto& o : overrides) {
         auto eq = o.find('=');
@@ -53,6 +144,11 @@ Settings Settings::load(const std::filesystem::path& file, const std::vector<std
         values[o.substr(0, eq)] = o.substr(eq + 1);
     }
     return Settings(std::move(values));
+}
+
+Settings Settings::load(const std::filesystem::path& file, const std::vector<std::string>& overrides) {
+    std::string unused;
+    return *read(file, FileRole::Default, overrides, unused);
 }
 
 std::filesystem::path Settings::defaultFile() {

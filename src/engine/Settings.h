@@ -4,6 +4,7 @@
 // built-in outside address: an unset key means "not configured".
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,18 @@ public:
     Settings() = default;
     explicit Settings(std::map<std::string, std::string> values) : values_(std::move(values)) {}
 
+    // Where the settings file came from: named by the player, or the usual place.
+    enum class FileRole { Named, Default };
+
     // Reads a JSON object; nested objects become dotted keys ("promo": {"host": …} → promo.host),
-    // numbers and booleans become their text. A missing file gives no settings; a broken one is
-    // logged and ignored. `key=value` overrides are applied on top; malformed ones are logged.
+    // numbers and booleans become their text. `key=value` overrides are applied on top; malformed
+    // ones are logged. A file that is missing, a folder, unreadable or not a JSON object (the
+    // message names the file and, for bad JSON, the line and column) is an error for a Named
+    // file: nothing is returned and `error` says why. For the Default file it is a warning in the
+    // log (a missing default file is normal and says nothing) and only the overrides apply.
+    static std::optional<Settings> read(const std::filesystem::path& file, FileRole role,
+                                        const std::vector<std::string>& overrides, std::string& error);
+    // read() of a Default file.
     static Settings load(const std::filesystem::path& file, const std::vector<std::string>& overrides = {});
     // The settings file's usual place: $XDG_CONFIG_HOME/tonk/settings.json (~/.config when unset).
     static std::filesystem::path defaultFile();

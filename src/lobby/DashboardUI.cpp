@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
-#include "bonus/HiLoGameScript.h"
-#include "bonus/RouleteUI.h"
 #include "bonus/TimerController.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -13,21 +12,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
-#include "lobby/HelpUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
-#include "lobby/PlayOnTableUI.h"
-#include "lobby/Preloader.h"
-#include "lobby/PrivateTableUI.h"
-#include "lobby/ProfileUI.h"
-#include "lobby/RateUs.h"
-#include "lobby/SettingUI.h"
+#include "widgets/AlertUI.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
+#include "widgets/Preloader.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/QuestManager.h"
-#include "progression/QuestPopupUI.h"
-#include "services/EarnFreeChips.h"
 #include "services/LeaderboardManager.h"
 #include "state/GS.h"
 
@@ -41,10 +32,43 @@ constexpr float kBonusRestY = 25;
 constexpr float kBonusRaisedY = 50;
 }  // namespace
 
-void DashboardUI::awake() { Inst = ref<DashboardUI>(); }
+void DashboardUI::awake() {
+    Inst = ref<DashboardUI>();
+    lobbyui::setPopupHost(&node());
+    progression_host::attachScreen(progression_host::ScreenSlot::Lobby, ref<engine::Component>(), this);
+    auto self = ref<DashboardUI>();
+    if (GS* gs = GS::Inst.get())
+        walletListener_ = gs->onWalletChanged.connect([self](int64_t) {
+            if (auto* d = self.get(); d && !d->counting_) d->SetuserDetail();
+        });
+    if (TimerController* timer = TimerController::Inst.get())
+        timersListener_ = timer->onTimersChanged.connect([self] {
+            if (auto* d = self.get()) d->ShowMagicTimers();
+        });
+}
 
 void DashboardUI::onDestroy() {
     if (Inst.get() == this) Inst.reset();
+    progression_host::detachScreen(progression_host::ScreenSlot::Lobby, this);
+    if (GS* gs = GS::Inst.get()) gs->onWalletChanged.disconnect(walletListener_);
+    if (TimerController* timer = TimerController::Inst.get()) timer->onTimersChanged.disconnect(timersListener_);
+}
+
+namespace {
+// The lobby's flight counts in 32-bit chips; larger rewards are credited without it.
+bool fitsFlight(int64_t chips) { return chips >= 0 && chips <= std::numeric_limits<int32_t>::max(); }
+}  // namespace
+
+bool DashboardUI::flyLevelBonus(int64_t chips) {
+    if (!fitsFlight(chips)) return false;
+    PathAnimation(static_cast<int32_t>(chips), _levelpath);
+    return true;
+}
+
+bool DashboardUI::flyQuestBonus(int64_t chips, bool daily) {
+    if (!fitsFlight(chips)) return false;
+    PathAnimation(static_cast<int32_t>(chips), daily ? _questpath : _achivPath);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -64,7 +88,7 @@ void DashboardUI::start() {
     if (!gs) return;
     if (gs->fromSplash) {
         FreshInstall();
-        if (timer && timer->isAbleToCollect()) RouleteUI::Create(node());
+        if (timer && timer->isAbleToCollect()) if (gs->rouletePrefeb) gs->rouletePrefeb(node());
         if (PromotionalEligible()) ShowPromotional();
     } else {
         if (auto* lb = LeaderboardManager::Inst.get()) lb->WriteUpdateData();
@@ -77,7 +101,7 @@ void DashboardUI::start() {
             lobbyui::openMoreGames(node());
         } else if (engine::Random::range(0, 100) <= 14 && !engine::app().prefs().hasKey("rate")) {
             gs->FabricCustomeEvents("RateUs");
-            RateUs::Create(node());
+            if (gs->rateUsPrefeb) gs->rateUsPrefeb(node());
         }
     }
     gs->fromSplash = false;
@@ -190,7 +214,7 @@ void DashboardUI::OnDashboardPlayClick(const std::string& command) {
         return;
     }
     if (command == "private") {
-        PrivateTableUI::Create(node());
+        if (gs->privatePrefeb) gs->privatePrefeb(node());
     } else if (command == "knock" || command == "noknock") {
         Preloader::SetIfPresent(true);
         gs->boot_amount = gs->privateBoot[fetchAutoassignChipToPlay()];
@@ -199,9 +223,9 @@ void DashboardUI::OnDashboardPlayClick(const std::string& command) {
             if (auto* g = GS::Inst.get()) g->LoadPlayScene();
         }, "LoadPlayScene");
     } else if (command == "playontable") {
-        PlayOnTableUI::Create(node());
+        if (gs->playonTablePrefeb) gs->playonTablePrefeb(node());
     } else if (command == "hilo") {
-        HiLoGameScript::Create(node());
+        if (gs->hiLoPrefeb) gs->hiLoPrefeb(node());
     }
 }
 
@@ -214,13 +238,13 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
     gs->PlaySFX(0);
     if (command == "quest" || command == "achievement") {
         IsQuest = command == "quest";
-        QuestPopupUI::create(node(), IsQuest);
+        if (gs->questPopup) gs->questPopup(node(), IsQuest);
     } else if (command == "profile") {
-        ProfileUI::Create(node());
+        if (gs->profilePrefeb) gs->profilePrefeb(node());
     } else if (command == "setting") {
-        SettingUI::Create(node());
+        if (gs->settingPrefeb) gs->settingPrefeb(node());
     } else if (command == "rules") {
-        HelpUI::Create(node());
+        if (gs->helpPrefeb) gs->helpPrefeb(node());
     } else if (command == "leaderboard") {
         LeaderboardManager* lb = LeaderboardManager::Inst.get();
         if (lb && lb->socialAuthenitcated()) {
@@ -240,7 +264,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
     } else if (command == "moregame") {
         lobbyui::openMoreGames(node());
     } else if (command == "getchips") {
-        EarnFreeChips::Create(node());
+        if (gs->FreeChips) gs->FreeChips(node());
     }
     std::string event = command;
     std::transform(event.begin(), event.end(), event.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -352,12 +376,16 @@ void DashboardUI::CurrveCoinAnimations(int32_t chips, std::vector<engine::Vec3> 
     if (auto* a = _StartAdding.get()) a->setTrigger("Start");
     auto counter = userChip;
     auto anim = _StartAdding;
+    auto self = ref<DashboardUI>();
     engine::tween::value(node(), from, to, 2.0, [counter](float v) {  // CollectValueUpdate
         if (auto* t = counter.get()) t->text = GS::FormatNumber(static_cast<int64_t>(v));
-    }).setEase(engine::Ease::OutExpo).setOnComplete([anim] {  // StopAnim
+    }).setEase(engine::Ease::OutExpo).setOnComplete([anim, self] {  // StopAnim
         if (auto* a = anim.get()) a->setTrigger("Stop");
+        if (auto* d = self.get()) d->counting_ = false;
     });
-    gs->myProfile.userChip += chips;
+    // The counter counts up on its own; the wallet hook must not jump it to the end first.
+    counting_ = true;
+    gs->addChips(chips);
     startCoroutine(CoinCollectAnimation(std::move(path)));
     ShowToastDASHBOARD(chips, 2);
 }

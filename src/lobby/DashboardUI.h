@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "progression/ProgressionScreen.h"
 
 namespace engine {
 class Node;
@@ -16,7 +17,7 @@ class Animator;
 class Button;
 }  // namespace engine
 
-class DashboardUI : public engine::Component {
+class DashboardUI : public engine::Component, public ProgressionScreen {
 public:
     // The lobby of the current scene (null outside the lobby).
     static engine::Ref<DashboardUI> Inst;
@@ -83,11 +84,20 @@ public:
     static void FinishAnim(engine::Node* coin);
     static void FinishAnimLast(engine::Node* coin);
 
+    // The lobby as the host of level and quest pop-ups and their coin flights.
+    engine::Node& progressionPopupParent() override { return node(); }
+    bool flyLevelBonus(int64_t chips) override;
+    bool flyQuestBonus(int64_t chips, bool daily) override;
+    void levelChanged() override { UpdateLevelProgress(); }
+    void questCountChanged() override { UpdateQuestCount(); }
+
     void awake() override;
     void start() override;
     void onDestroy() override;
 
 private:
+    int walletListener_ = 0, timersListener_ = 0;
+    bool counting_ = false;  // the chip counter is counting up to the new balance
     bool PromotionalEligible() const;
     void ShowPromotional();
     void SetBadges(int quests, int achievements);

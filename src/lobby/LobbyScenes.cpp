@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "bonus/TimerController.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
 #include "engine/ui/Animator.h"
@@ -11,11 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "lobby/DashboardUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "lobby/LoginUI.h"
-#include "lobby/Preloader.h"
-#include "lobby/Rotate.h"
+#include "widgets/Preloader.h"
+#include "widgets/Rotate.h"
 #include "state/GS.h"
 
 namespace lobbyscenes {
@@ -72,15 +71,7 @@ engine::Button& menuButton(engine::Node& parent, DashboardUI& lobby, const char*
 
 }  // namespace
 
-void ensureLongLived() {
-    lobbyui::registerSprites();
-    GS::ensure();  // also brings up the level and quest controllers
-    TimerController::Ensure();
-    lobbyui::installPrefabs();
-}
-
 void buildSplash(engine::Node& root) {
-    ensureLongLived();
     engine::Node& splash = root.createChild("Splash");
     splash.setSize({1280, 720});
     lobbyui::image(splash, "Background", LobbyArt::kSplashBg, {1280, 720}, {0, 0, 0});
@@ -92,7 +83,6 @@ void buildSplash(engine::Node& root) {
 }
 
 void buildDashboard(engine::Node& root) {
-    ensureLongLived();
     engine::Node& n = root.createChild("Dashboard");
     n.setSize({1280, 720});
     auto& lobby = n.addComponent<DashboardUI>();

@@ -7,9 +7,7 @@ class Node;
 
 namespace lobbyscenes {
 
-// Creates the components that live for the whole run (global state, level and quest controllers,
-// collect timer) unless they exist, and points the state's screen templates at the lobby's screens.
-void ensureLongLived();
+// The long-lived components and the screen templates come from the game's assembly (app/GameAssembly.h).
 // Scene "Splash": the title, the splash controller and a preloader.
 void buildSplash(engine::Node& sceneRoot);
 // Scene "Dashboard": the lobby with its header, play and menu entries, collect bonus and preloader.

@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "progression/ChipMath.h"
+#include "state/ChipMath.h"
 #include "progression/LevelTable.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/ProgressionArt.h"
@@ -50,8 +50,6 @@ LevelData LevelManager::rowOf(int32_t level) { return level_table::rowOf(AllLeve
 
 void LevelManager::start() {
     syncWithState();
-    if (auto* gs = GS::Inst.get(); gs && !gs->LevelUpPrefeb)
-        gs->LevelUpPrefeb = [](engine::Node& parent) -> engine::Component& { return LevelUpPopup::create(parent); };
 }
 
 void LevelManager::syncWithState() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "progression/ChipMath.h"
+#include "state/ChipMath.h"
 
 namespace level_table {
 namespace {

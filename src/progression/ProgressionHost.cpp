@@ -2,11 +2,10 @@
 
 #include <limits>
 
+#include "engine/Component.h"
 #include "engine/Engine.h"
-#include "lobby/DashboardUI.h"
-#include "progression/ChipMath.h"
+#include "progression/ProgressionScreen.h"
 #include "state/GS.h"
-#include "table/PlayUI.h"
 
 namespace progression_host {
 namespace {
@@ -20,9 +19,25 @@ Detached& detached() {
     static Detached s;
     return s;
 }
-DashboardUI* lobby() { return DashboardUI::Inst.get(); }
-PlayUI* table() { return PlayUI::Inst.get(); }
+struct Attached {
+    engine::Ref<engine::Component> owner;
+    ProgressionScreen* screen = nullptr;
+    ProgressionScreen* get() const { return owner.get() ? screen : nullptr; }
+};
+Attached& slot(ScreenSlot s) {
+    static Attached lobbySlot, tableSlot;
+    return s == ScreenSlot::Lobby ? lobbySlot : tableSlot;
+}
+ProgressionScreen* lobby() { return slot(ScreenSlot::Lobby).get(); }
+ProgressionScreen* table() { return slot(ScreenSlot::Table).get(); }
 }  // namespace
+
+void attachScreen(ScreenSlot s, engine::Ref<engine::Component> owner, ProgressionScreen* screen) {
+    slot(s) = Attached{std::move(owner), screen};
+}
+void detachScreen(ScreenSlot s, const ProgressionScreen* screen) {
+    if (slot(s).screen == screen) slot(s) = Attached{};
+}
 
 int32_t& currentLevel() {
     if (auto* gs = GS::Inst.get()) return gs->currentLevel;
@@ -58,50 +73,33 @@ void loadState() {
 
 std::string formatNumber(int64_t chips) { return GS::FormatNumber(chips); }
 void addChips(int64_t chips) {
-    auto* gs = GS::Inst.get();
-    if (!gs) return;
-    gs->myProfile.userChip = chip_math::add(gs->myProfile.userChip, chips);
-    if (auto* d = lobby()) d->SetuserDetail();
+    if (auto* gs = GS::Inst.get()) gs->addChips(chips);
 }
 void playSfx(int32_t id) {
     if (auto* gs = GS::Inst.get()) gs->PlaySFX(id);
 }
 
 engine::Node* popupParent() {
-    if (auto* d = lobby()) return &d->node();
-    if (auto* t = table()) return &t->node();
+    if (auto* d = lobby()) return &d->progressionPopupParent();
+    if (auto* t = table()) return &t->progressionPopupParent();
     return nullptr;
 }
 bool lobbyOpen() { return lobby() != nullptr; }
 
-namespace {
-// The lobby's flight counts in 32-bit chips; larger rewards are credited without it.
-bool fitsFlight(int64_t chips) { return chips >= 0 && chips <= std::numeric_limits<int32_t>::max(); }
-}  // namespace
-
 bool flyLevelBonus(int64_t chips) {
-    if (auto* d = lobby()) {
-        if (!fitsFlight(chips)) return false;
-        d->PathAnimation(static_cast<int32_t>(chips), d->_levelpath);
-        return true;
-    }
-    if (auto* t = table()) {
-        t->PathAnimation(chips, t->_levelpath);
-        return true;
-    }
+    if (auto* d = lobby()) return d->flyLevelBonus(chips);
+    if (auto* t = table()) return t->flyLevelBonus(chips);
     return false;
 }
 bool flyQuestBonus(int64_t chips, bool daily) {
     auto* d = lobby();
-    if (!d || !fitsFlight(chips)) return false;
-    d->PathAnimation(static_cast<int32_t>(chips), daily ? d->_questpath : d->_achivPath);
-    return true;
+    return d && d->flyQuestBonus(chips, daily);
 }
 void levelChanged() {
-    if (auto* d = lobby()) d->UpdateLevelProgress();
+    if (auto* d = lobby()) d->levelChanged();
 }
 void questCountChanged() {
-    if (auto* d = lobby()) d->UpdateQuestCount();
+    if (auto* d = lobby()) d->questCountChanged();
 }
 
 }  // namespace progression_host

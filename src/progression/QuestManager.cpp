@@ -4,7 +4,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "progression/ProgressionHost.h"
-#include "progression/QuestPopupUI.h"
 #include "progression/QuestRules.h"
 #include "state/GS.h"
 
@@ -39,8 +38,6 @@ void QuestManager::AddOrUpdateQuestAfterUpdateApp() {
 
 void QuestManager::start() {
     syncWithState();
-    if (auto* gs = GS::Inst.get(); gs && !gs->questPopup)
-        gs->questPopup = [](engine::Node& parent) -> engine::Component& { return QuestPopupUI::create(parent); };
 }
 
 void QuestManager::syncWithState() {

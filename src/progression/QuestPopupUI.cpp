@@ -9,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "lobby/DashboardUI.h"
 #include "progression/ProgressionArt.h"
 #include "progression/ProgressionHost.h"
 #include "progression/QuestManager.h"
@@ -37,11 +36,6 @@ QuestPopupUI::QuestPopupUI() { Inst = ref<QuestPopupUI>(); }
 
 QuestPopupUI::~QuestPopupUI() {
     if (Inst.rawUnchecked() == this) Inst.reset();
-}
-
-QuestPopupUI& QuestPopupUI::create(Node& parent) {
-    DashboardUI* lobby = DashboardUI::Inst.get();
-    return create(parent, lobby ? lobby->IsQuest : true);
 }
 
 QuestPopupUI& QuestPopupUI::create(Node& parent, bool daily) {

@@ -33,8 +33,6 @@ public:
 
     // Builds the pop-up as the top child of `parent` showing the daily (true) or milestone list.
     static QuestPopupUI& create(engine::Node& parent, bool isDaily);
-    // The same for the list the lobby last asked for (daily when no lobby is open).
-    static QuestPopupUI& create(engine::Node& parent);
 
     void start() override;
     void onDestroy() override;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "progression/ChipMath.h"
+#include "state/ChipMath.h"
 
 namespace quest_rules {
 

@@ -25,11 +25,5 @@ void AnalyticsInit::onDestroy() {
 }
 
 void AnalyticsInit::CustomeEvents(const std::string& name, const nlohmann::json& payload) {
-    if (!initialised_ || !GS::internetAvail()) return;
-    auto& sink = engine::app().analytics();
-    if (!payload.is_object() || payload.empty()) {
-        sink.logEvent(name);
-        return;
-    }
-    sink.logEvent(name, {{"data", payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}});
+    if (initialised_) GS::FabricCustomeEvents(name, payload);
 }

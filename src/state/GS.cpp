@@ -14,12 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "cards/CardFaces.h"
-#include "lobby/AlertUI.h"
-#include "progression/LevelManager.h"
-#include "progression/QuestManager.h"
-#include "services/AnalyticsInit.h"
-#include "services/LeaderboardManager.h"
-#include "services/ToastHelper.h"
+#include "state/ChipMath.h"
 #include "state/PngEncoder.h"
 #include "state/QuestData.h"
 #include "state/StoredJson.h"
@@ -48,7 +43,6 @@ GS::GS() {
     for (int i = 1; i <= kAvatarCount; ++i) user_pic.push_back(engine::Sprite{"U_" + std::to_string(i)});
     OriginalCard = cardFaceSprites();
     BaseXmlFile = readAsset("robots.json");
-    alertPrefeb = [](engine::Node& parent) -> AlertUI& { return AlertUI::Create(parent); };
     _shareTxt = "Come and play Tonk with me! ";
 
     // Deployment data comes from the settings; unset keys leave the links and services off.
@@ -68,12 +62,13 @@ GS::~GS() = default;
 GS& GS::ensure() {
     if (auto* gs = Inst.get()) return *gs;
     auto& node = engine::app().sceneRoot().createChild("GS");
-    GS& gs = node.addComponent<GS>();
-    AnalyticsInit::ensure();
-    LeaderboardManager::ensure();
-    LevelManager::ensure();
-    QuestManager::ensure();
-    return gs;
+    return node.addComponent<GS>();
+}
+
+int64_t GS::addChips(int64_t delta) {
+    myProfile.userChip = chip_math::add(myProfile.userChip, delta);
+    onWalletChanged(myProfile.userChip);
+    return myProfile.userChip;
 }
 
 std::string GS::assetsDir() {
@@ -403,7 +398,9 @@ void GS::PlaySFX(int32_t id) {
     engine::app().audio().play(_Clips[static_cast<size_t>(id)], SFX);
 }
 
-void GS::ShowToastMsg(const std::string& text, int32_t duration) { ToastPlugin::ToastHelper::ShowToast(text, duration); }
+void GS::ShowToastMsg(const std::string& text, int32_t duration) {
+    if (auto* e = engine::Engine::tryGet()) e->platform().showToast(text, duration);
+}
 
 engine::Task GS::ShowCustomToastMessage(int64_t chips, float wait) {
     co_await engine::wait(wait);
@@ -442,15 +439,20 @@ bool GS::internetAvail() {
     return e && e->platform().isNetworkReachable();
 }
 
+// No parameters for an empty payload, else one "data" parameter holding the payload as compact JSON.
 void GS::FabricCustomeEvents(const std::string& name, const nlohmann::json& payload) {
-    auto* analytics = AnalyticsInit::Inst.get();
-    if (!internetAvail() || !analytics) return;
-    analytics->CustomeEvents(name, payload.is_object() ? payload : nlohmann::json::object());
+    if (!internetAvail()) return;
+    auto& sink = engine::app().analytics();
+    if (!payload.is_object() || payload.empty()) {
+        sink.logEvent(name);
+        return;
+    }
+    sink.logEvent(name, {{"data", payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}});
 }
 
 void GS::AuthenticateGPG() {
     if (!internetAvail()) return;
-    if (auto* lb = LeaderboardManager::Inst.get()) lb->AuthenticateGplusService();
+    if (auto* gs = Inst.get()) gs->onSignInRequested();
 }
 
 // --- cross-promotion -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // the scene-supplied assets many screens share; it loads and saves all of it and changes scenes.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,12 +17,13 @@
 #include "cards/CardColor.h"
 #include "cards/Deck.h"
 #include "engine/Component.h"
+#include "engine/Hook.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
 #include "engine/Task.h"
-#include "services/MoreGames.h"
-#include "services/PromotionalDetail.h"
+#include "state/MoreGames.h"
+#include "state/PromotionalDetail.h"
 #include "state/PlayerDetail.h"
 #include "state/Prefab.h"
 #include "state/QuestVo.h"
@@ -42,16 +44,20 @@ public:
     static engine::Ref<GS> Inst;
 
     // --- supplied by the scene -----------------------------------------------------------
+    // Every screen opens through its template; the game's assembly fills them (app/GameAssembly.cpp)
+    // and a test or the simulator may replace one.
     Prefab<engine::Component> profilePrefeb, settingPrefeb, helpPrefeb, rateUsPrefeb;  // lobby screens
     Prefab<engine::Component> rouletePrefeb, freeRoulleteprefeb;                       // daily wheel, free spin
     Prefab<engine::Component> LevelUpPrefeb;                                           // level-up pop-up
-    Prefab<engine::Component> questPopup;                                              // quest pop-up
+    std::function<engine::Component&(engine::Node& parent, bool daily)> questPopup;    // quests / achievements
     Prefab<AlertUI> alertPrefeb;                                                       // the alert pop-up
     Prefab<PrivateTableUI> privatePrefeb;                                              // private table
     Prefab<PlayOnTableUI> playonTablePrefeb;                                           // table list
     Prefab<engine::Component> moreGamePrefeb, prompPrefeb;                             // cross-promotion pop-ups
     Prefab<engine::Component> FreeChips;                                               // free-chips screen
     Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
+    Prefab<engine::Component> leaderboardPrefeb;                                       // leaderboard screen
+    Prefab<engine::Component> videoPrefeb;                                             // rewarded video
     Prefab<CardCell> cardPrefeb;                                                       // card view
     Prefab<CoinCollectCell> coincollectPrefeb;                                         // flying boot chip
     RgbaImage gameIcon = RgbaImage::gameIcon();  // written to the icon cache file at creation
@@ -96,12 +102,21 @@ public:
     std::vector<MoreGames> _moreGames;
     std::string serviceURL, promotionalURL;  // cross-promotion endpoints (settings; empty = none)
 
+    // --- hooks: raised here, listened to by the screens, connected by the assembly ---------------
+    engine::Hook<int64_t> onWalletChanged;  // the balance changed (the new balance)
+    engine::Hook<> onSignInRequested;       // the play-games sign-in was asked for (network reachable)
+
     GS();
     ~GS() override;
 
-    // Creates the instance, with the analytics and play-games components beside it, on a node of
-    // the current scene when none exists; returns it.
+    // Creates the instance on a node of the current scene when none exists; returns it. The other
+    // long-lived components come from the game's assembly (app/GameAssembly.h).
     static GS& ensure();
+
+    // --- the wallet -------------------------------------------------------------------------
+    // The one way the balance changes: adds `delta` (negative to take), held at the int64 limits,
+    // and raises onWalletChanged. Returns the new balance.
+    int64_t addChips(int64_t delta);
     // Folder of the data files: a runtime override, else $TONK_ASSETS_DIR, else the built-in one.
     static std::string assetsDir();
     static void setAssetsDir(std::string dir);

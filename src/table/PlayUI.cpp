@@ -17,9 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
-#include "lobby/HelpUI.h"
-#include "progression/ChipMath.h"
+#include "widgets/AlertUI.h"
+#include "state/ChipMath.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/QuestManager.h"
@@ -64,7 +63,10 @@ PlayUI::~PlayUI() = default;
 
 // --- opening -------------------------------------------------------------------------------------
 
-void PlayUI::awake() { Inst = ref<PlayUI>(); }
+void PlayUI::awake() {
+    Inst = ref<PlayUI>();
+    progression_host::attachScreen(progression_host::ScreenSlot::Table, ref<engine::Component>(), this);
+}
 
 void PlayUI::start() {
     Inst = ref<PlayUI>();
@@ -89,6 +91,7 @@ void PlayUI::start() {
 }
 
 void PlayUI::onDestroy() {
+    progression_host::detachScreen(progression_host::ScreenSlot::Table, this);
     // Leaving the table mid-lock must not leave the next scene without touch.
     if (auto* e = engine::Engine::tryGet()) e->input().setEnabled(true);
     if (Inst.get() == this || !Inst) Inst.reset();
@@ -161,7 +164,7 @@ void PlayUI::DeductPlayingPlayersChip() {
     for (int i = 0; i < g.totalPlayer; ++i) {
         HUDPlayer* s = seat(seatOf(i));
         if (i == 0) {
-            g.myProfile.userChip = chip_math::add(g.myProfile.userChip, -g.boot_amount);
+            g.addChips(-g.boot_amount);
             if (s) setText(s->playerData.Chips, GS::FormatNumber(g.myProfile.userChip));
         } else {
             auto& d = g.roboDetails[static_cast<size_t>(i - 1)]._detail;
@@ -381,7 +384,6 @@ void PlayUI::OnPlayingOptionClick(const std::string& str) {
         a.ShowSlot(1);
     } else if (str == "help") {
         if (g.helpPrefeb) g.helpPrefeb(node());
-        else HelpUI::Create(node());
     } else if (str == "leaderboard") {
         if (auto* l = LeaderboardManager::Inst.get()) l->AuthenticateANDShowLeaderboard();
     }

@@ -11,6 +11,7 @@
 #include "cards/CARD.h"
 #include "cards/GroupType.h"
 #include "cards/RobotMove.h"
+#include "progression/ProgressionScreen.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -33,7 +34,7 @@ class TonkHammer;
 class TurnLabel;
 class WinUI;
 
-class PlayUI : public engine::Component {
+class PlayUI : public engine::Component, public ProgressionScreen {
 public:
     // The table on display.
     static engine::Ref<PlayUI> Inst;
@@ -159,6 +160,12 @@ public:
     void LabelAnimate(int lblIndex, int index);
     void GenerateiTweePaths();
     void PathAnimation(int64_t coin, std::vector<engine::Vec3> _path);
+    // The table as the host of level pop-ups and the level-bonus coin flight.
+    engine::Node& progressionPopupParent() override { return node(); }
+    bool flyLevelBonus(int64_t chips) override {
+        PathAnimation(chips, _levelpath);
+        return true;
+    }
     void CoinAnimations(int64_t chips, std::vector<engine::Vec3> __path);
     engine::Task CoinCollectAnimation(engine::Ref<engine::Node> parent, std::vector<engine::Vec3> __path);
     void CollectValueUpdate(float val);

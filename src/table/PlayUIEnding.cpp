@@ -5,7 +5,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/ui/Text.h"
-#include "progression/ChipMath.h"
+#include "state/ChipMath.h"
 #include "progression/LevelUpPopup.h"
 #include "state/GS.h"
 #include "table/HUDPlayer.h"
@@ -92,12 +92,12 @@ void PlayUI::PathAnimation(int64_t coin, std::vector<engine::Vec3> _path) { Coin
 void PlayUI::CoinAnimations(int64_t chips, std::vector<engine::Vec3> __path) {
     GS& g = *GS::Inst.get();
     const int64_t from = g.myProfile.userChip;
-    const int64_t to = chip_math::add(from, chips);
+    const int64_t to = chip_math::add(from, chips);  // what the counter counts up to
     auto self = ref<PlayUI>();
     engine::tween::value(node(), static_cast<float>(from), static_cast<float>(to), 2.0, [self](float v) {
         if (auto* t = self.get()) t->CollectValueUpdate(v);
     });
-    g.myProfile.userChip = to;
+    g.addChips(chips);
     startCoroutine(CoinCollectAnimation(node().ref(), std::move(__path)));
 }
 

@@ -11,7 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "lobby/Preloader.h"
+#include "widgets/Preloader.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/CoinCollectCell.h"
@@ -105,16 +105,7 @@ HUDPlayer& seatPanel(Node& table, int index, const L::SeatLayout& at) {
 
 }  // namespace
 
-void installPrefabs() {
-    GS* gs = GS::Inst.get();
-    if (!gs) return;
-    gs->cardPrefeb = [](Node& p) -> CardCell& { return CardCell::Create(p); };
-    gs->coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
-}
-
 void buildPlaying(Node& root) {
-    GS::ensure();
-    installPrefabs();
     TableArt::registerSprites();
     auto& sprites = engine::app().sprites();
     if (!sprites.has(cardfaces::kCardBackName)) registerCardSprites(sprites);
@@ -223,6 +214,5 @@ void buildPlaying(Node& root) {
     Preloader::Create(root);
 }
 
-void registerScene(engine::SceneManager& scenes) { scenes.registerScene("Playing", buildPlaying); }
 
 }  // namespace tablescene

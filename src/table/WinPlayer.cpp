@@ -5,7 +5,7 @@
 #include "engine/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "progression/ChipMath.h"
+#include "state/ChipMath.h"
 #include "progression/QuestManager.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
@@ -108,7 +108,7 @@ void WinPlayer::SetPlayerCardsDeadwood(HUDPlayer& _player) {
         if (auto* n = knockObj.get()) n->setActive(_player.isKnock && !deckEmpty);
         if (auto* t = userCoins.get()) t->text = GS::FormatNumber(amount);
         if (_player.isLocalPlayer) {
-            if (gs) gs->myProfile.userChip = chip_math::add(gs->myProfile.userChip, amount);
+            if (gs) gs->addChips(amount);
             if (auto* q = QuestManager::Inst.get()) {
                 q->UpdateQuest(QuestType::WonGame, 1, gameMode::Classic);
                 q->UpdateQuest(QuestType::WonGameChips, amount, gameMode::Classic);

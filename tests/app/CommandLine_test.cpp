@@ -4,13 +4,14 @@
 
 namespace {
 
-std::optional<int> parse(std::vector<const char*> args, AppOptions& out) {
+std::optional<int> parse(std::vector<const char*> args, AppOptions& out, std::string* err = nullptr) {
     args.insert(args.begin(), "tonk");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     auto r = parseCommandLine(static_cast<int>(args.size()), args.data(), out);
     testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
+    std::string e = testing::internal::GetCapturedStderr();
+    if (err) *err = e;
     return r;
 }
 
@@ -51,12 +52,47 @@ TEST(CommandLine, HelpVersionAndMistakesStopWithAnExitCode) {
         {{"--set", "novalue"}, false},
         {{"--set", "=value"}, false},
         {{"--scene"}, false},
+        {{"--seed", "-1"}, false},
+        {{"--seed", "99999999999999999999"}, false},
+        {{"--seed", "18446744073709551616"}, false},
+        {{"--seed", "+5"}, false},
+        {{"--seed", ""}, false},
+        {{"--seconds", "nan"}, false},
+        {{"--seconds", "inf"}, false},
+        {{"--seconds", "-inf"}, false},
+        {{"--seconds", "0"}, false},
+        {{"--seconds", "1e400"}, false},
+        {{"--after", "nan"}, false},
+        {{"--after", "-0.5"}, false},
+        {{"--data-dir", ""}, false},
+        {{"--settings", ""}, false},
+        {{"--seed", "0", "--seconds", "0.25", "--after", "0", "--help"}, true},
     };
     for (const auto& c : cases) {
         AppOptions o;
         auto r = parse(c.args, o);
         ASSERT_TRUE(r.has_value()) << c.args[0];
         EXPECT_EQ(*r == 0, c.success) << c.args[0];
+    }
+}
+
+TEST(CommandLine, RefusedValuesAreNamedInTheMessage) {
+    struct Case { std::vector<const char*> args; const char* says; };
+    const Case cases[] = {
+        {{"--seed", "-1"}, "whole number from 0 to 18446744073709551615"},
+        {{"--seed", "99999999999999999999"}, "larger than 18446744073709551615"},
+        {{"--seconds", "nan"}, "expected a number of seconds, not \"nan\""},
+        {{"--seconds", "-3"}, "must be above 0"},
+        {{"--data-dir", ""}, "empty path"},
+    };
+    for (const auto& c : cases) {
+        AppOptions o;
+        std::string err;
+        auto r = parse(c.args, o, &err);
+        ASSERT_TRUE(r.has_value()) << c.args[0];
+        EXPECT_NE(*r, 0);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_NE(err.find(c.args[0]), std::string::npos) << err;
     }
 }
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "bonus/LocalClock.h"
-#include "game/Scenes.h"
+#include "app/GameAssembly.h"
 #include "state/GS.h"
 #include "support/TestGame.h"
 
@@ -35,8 +35,16 @@ public:
     GS& gs() { return *GS::Inst; }
     const std::string& scene() { return eng().scenes().activeScene(); }
 
-    // Loads a scene and lets it start.
+    // Loads a scene and lets it start (the first load assembles the game, once the test has set it up).
     void load(const std::string& name) {
+        if (!assembled_) {
+            assembleGame(eng());
+            if (!realTable_)
+                eng().scenes().registerScene("Playing", [this](engine::Node& r) {
+                    if (playingScene) playingScene(r);
+                });
+            assembled_ = true;
+        }
         game_->loadScene(name);
         game_->frame();
     }
@@ -83,14 +91,11 @@ private:
         }
         prefs->flush();
         LocalClock::setOverride([this] { return today; });
-        registerGameScenes(eng());
-        if (!realTable_ || !eng().scenes().hasScene("Playing"))
-            eng().scenes().registerScene("Playing", [this](engine::Node& r) {
-                if (playingScene) playingScene(r);
-            });
+        assembled_ = false;
     }
 
     bool realTable_;
+    bool assembled_ = false;
     uint64_t seedOffset_ = 0;
     std::unique_ptr<TestGame> game_;
 };

@@ -3,6 +3,9 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+
+#include "engine/Log.h"
 
 #include "platform/PrefsKillLoop.h"
 
@@ -44,6 +47,119 @@ TEST(Settings, MissingOrBrokenFileGivesOnlyTheOptions) {
         EXPECT_EQ(s.all().size(), 1u) << f;
         EXPECT_EQ(s.get("a"), "1");
     }
+}
+
+struct BadFile {
+    const char* what;
+    std::string name;      // inside the temp folder
+    const char* contents;  // nullptr: nothing is written there
+    bool folder;
+    const char* says;      // part of the message
+
+    // Makes the file (or folder, or nothing) under `dir`; its path.
+    std::filesystem::path place(const std::filesystem::path& dir) const {
+        const auto file = dir / name;
+        if (folder) std::filesystem::create_directory(file);
+        if (contents) std::ofstream(file) << contents;
+        return file;
+    }
+};
+
+const BadFile kBadFiles[] = {
+    {"missing", "none.json", nullptr, false, "does not exist"},
+    {"folder", "conf.d", nullptr, true, "is a folder"},
+    {"cut short", "cut.json", "{\n  \"a\": ", false, "line 2, column 8"},
+    {"stray text", "stray.json", "{\"a\": 1} trailing", false, "line 1, column 12"},
+    {"list at the top", "list.json", "[1, 2]", false, "not an object"},
+};
+
+TEST(Settings, NamedFileThatCannotBeUsedIsAnErrorNamingFileAndPosition) {
+    tonktest::TempDir dir;
+    for (const auto& c : kBadFiles) {
+        SCOPED_TRACE(c.what);
+        const auto file = c.place(dir.path());
+        std::string error;
+        auto s = Settings::read(file, Settings::FileRole::Named, {"a=1"}, error);
+        EXPECT_FALSE(s);
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(Settings, DefaultFileThatCannotBeUsedIsAWarningAndTheOptionsStillApply) {
+    tonktest::TempDir dir;
+    for (const auto& c : kBadFiles) {
+        SCOPED_TRACE(c.what);
+        const auto file = c.place(dir.path());
+        auto previous = engine::log::logger();
+        auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
+        engine::log::setLogger(std::make_shared<spdlog::logger>("test", sink));
+        std::string error;
+        auto s = Settings::read(file, Settings::FileRole::Default, {"a=1"}, error);
+        engine::log::setLogger(previous);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->all(), (std::map<std::string, std::string>{{"a", "1"}}));
+        const auto lines = sink->last_formatted();
+        if (c.contents || c.folder) {
+            // Only a missing default file is quiet: it is the normal case.
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
+}
+
+TEST(Settings, DeepNestingReadsWithoutRunningOutOfStack) {
+    tonktest::TempDir dir;
+    constexpr int kDepth = 150000;
+    const auto objects = dir.path() / "objects.json";
+    {
+        std::ofstream out(objects);
+        for (int i = 0; i < kDepth; ++i) out << "{\"a\":";
+        out << "\"deep\"";
+        for (int i = 0; i < kDepth; ++i) out << '}';
+    }
+    std::string error;
+    auto s = Settings::read(objects, Settings::FileRole::Named, {}, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_TRUE(s->all().empty());  // the one value sits far below what settings use
+
+    const auto lists = dir.path() / "lists.json";
+    {
+        std::ofstream out(lists);
+        out << "{\"l\":";
+        for (int i = 0; i < kDepth; ++i) out << '[';
+        for (int i = 0; i < kDepth; ++i) out << ']';
+        out << ",\"b\":2}";
+    }
+    s = Settings::read(lists, Settings::FileRole::Named, {}, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->all(), (std::map<std::string, std::string>{{"b", "2"}}));
+}
+
+TEST(Settings, ValuesAFewLevelsDownAreKept) {
+    tonktest::TempDir dir;
+    const auto file = dir.path() / "s.json";
+    std::string text = "{\"top\":\"t\",";
+    for (int i = 0; i < 10; ++i) text += "\"n\":{";
+    text += "\"v\":\"ten\"";
+    for (int i = 0; i < 10; ++i) text += "}";
+    text += ",\"after\":1}";
+    std::ofstream(file) << text;
+    auto s = Settings::load(file);
+    EXPECT_EQ(s.get("n.n.n.n.n.n.n.n.n.n.v"), "ten");
+    EXPECT_EQ(s.get("top"), "t");
+    EXPECT_EQ(s.get("after"), "1");
+}
+
+TEST(Settings, LaterNullRemovesAnEarlierNestedValue) {
+    tonktest::TempDir dir;
+    const auto file = dir.path() / "s.json";
+    std::ofstream(file) << R"({"a": {"b": "1", "c": "2"}, "a.b": null})";
+    auto s = Settings::load(file);
+    EXPECT_EQ(s.all(), (std::map<std::string, std::string>{{"a.c", "2"}}));
 }
 
 TEST(Settings, SecretsAreMaskedInDescriptions) {

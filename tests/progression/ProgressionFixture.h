@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
+#include "app/GameAssembly.h"
 #include "support/TestGame.h"
 #include "engine/Node.h"
 #include "lobby/DashboardUI.h"
-#include "lobby/LobbyScenes.h"
 #include "progression/LevelManager.h"
 #include "progression/QuestManager.h"
 #include "state/GS.h"
@@ -19,9 +19,6 @@ public:
         for (const auto& [k, v] : stored) game_.prefs().setString(k, v);
         game_.prefs().flush();
         game_.platform().versionText = std::move(version);
-        auto& scenes = game_.engine().scenes();
-        scenes.registerScene("Empty", [](engine::Node&) { lobbyscenes::ensureLongLived(); });
-        scenes.registerScene("Dashboard", lobbyscenes::buildDashboard);
     }
 
     // Starts on a scene without lobby or table.
@@ -29,6 +26,12 @@ public:
     // Starts in the lobby.
     void startLobby() { load("Dashboard"); }
     void load(const std::string& scene) {
+        // The game is assembled at the first start, once the test has set up the store.
+        if (!assembled_) {
+            assembleGame(game_.engine());
+            game_.engine().scenes().registerScene("Empty", [](engine::Node&) {});
+            assembled_ = true;
+        }
         game_.loadScene(scene);
         game_.frame();
     }
@@ -49,4 +52,5 @@ public:
 
 private:
     TestGame game_;
+    bool assembled_ = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "services/AnalyticsInit.h"
+#include "app/GameAssembly.h"
 #include "services/LeaderboardManager.h"
 #include "state/GS.h"
 #include "support/TestGame.h"
@@ -62,7 +63,10 @@ protected:
     }
     // Creates the state with its service components and runs the first frame (the start-up load).
     GS& startGame() {
-        GS& gs = GS::ensure();
+        assembleGame(*eng, {.collectTimer = false});
+        eng->scenes().registerScene("Playing", [](engine::Node&) {});
+        eng->scenes().registerScene("Dashboard", [](engine::Node&) {});
+        GS& gs = *GS::Inst;
         eng->step(1.0 / 60);
         return gs;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameAssembly.h"
 #include "engine/Engine.h"
 #include "engine/fakes/FakeAnalytics.h"
 #include "engine/fakes/FakePlatform.h"
@@ -58,8 +59,9 @@ TEST(StoredGarbage, StartUpAndSaveStayInRange) {
         s.platform = std::move(platform);
         s.analytics = std::make_unique<engine::FakeAnalytics>();
         engine::Engine eng(std::move(s));
+        assembleGame(eng, {.collectTimer = false});
         eng.scenes().registerScene("Playing", [](engine::Node&) {});
-        GS& gs = GS::ensure();
+        GS& gs = *GS::Inst;
         eng.step(1.0 / 60);
 
         SCOPED_TRACE(round);

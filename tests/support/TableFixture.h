@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "app/GameAssembly.h"
 #include "cards/CardFaces.h"
 #include "cards/Deck.h"
 #include "engine/Node.h"
-#include "lobby/LobbyScenes.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/HUDPlayer.h"
 #include "table/PlayUI.h"
-#include "table/TableScene.h"
 #include "table/WinUI.h"
 
 class TableFixture {
@@ -30,9 +29,7 @@ public:
     explicit TableFixture(int players = 2, gameMode mode = gameMode::Classic, int64_t boot = 1000,
                           int64_t chips = 100000, uint64_t seed = TestGame::kDefaultSeed)
         : game(seed) {
-        tablescene::registerScene(game.engine().scenes());
-        game.engine().scenes().registerScene("Dashboard", [](engine::Node& root) { lobbyscenes::buildDashboard(root); });
-        GS::ensure();
+        assembleGame(game.engine(), {.collectTimer = false});
         game.frame();  // the global state loads the (empty) store
         GS& g = gs();
         g.totalPlayer = players;

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "app/GameAssembly.h"
 #include "engine/Engine.h"
 #include "engine/fakes/FakeAnalytics.h"
 #include "engine/fakes/FakeAudio.h"
@@ -21,10 +22,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/PointerDriver.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/PlayUI.h"
-#include "table/TableScene.h"
 #include "table/WinUI.h"
 
 struct MonkeyReport {
@@ -45,9 +46,8 @@ inline MonkeyReport runTableMonkey(int players, gameMode mode, uint64_t seed, lo
     services.analytics = std::make_unique<engine::FakeAnalytics>();
     engine::Engine e(std::move(services));
     platform::HeadlessRunner run(e);
-    tablescene::registerScene(e.scenes());
+    assembleGame(e, {.collectTimer = false});
     e.scenes().registerScene("Dashboard", [](engine::Node& root) { root.createChild("Lobby"); });
-    GS::ensure();
     run.frame();
     GS& gs = *GS::Inst.get();
     gs.totalPlayer = players;
@@ -117,6 +117,7 @@ inline MonkeyReport runTableMonkey(int players, gameMode mode, uint64_t seed, lo
         ++rep.frames;
         check();
     };
+    platform::PointerDriver pointer(e, step);
 
     auto targets = [&] {
         std::vector<engine::Node*> out;
@@ -146,44 +147,21 @@ inline MonkeyReport runTableMonkey(int players, gameMode mode, uint64_t seed, lo
             if (!t->cardTaken && t->deckInitCard) {
                 n = &t->deckInitCard->node();
             } else if (CardCell* c = t->UserCards[rng() % t->UserCards.size()].get(); c && t->deckBGRef) {
-                engine::Vec2 from = c->node().position().xy(), to = t->deckBGRef->position().xy();
-                e.input().pointerDown(from);
-                step();
-                for (int i = 1; i <= 4; ++i) {
-                    e.input().pointerMove(from + (to - from) * (static_cast<float>(i) / 4.0f));
-                    step();
-                }
-                e.input().pointerUp(to);
-                step();
+                pointer.dragBetween(c->node().position().xy(), t->deckBGRef->position().xy(), 4);
                 n = nullptr;
             }
         }
         if (n && (pick < 5 || pick >= 8)) {
             engine::Vec2 at = n->position().xy();
-            e.input().pointerDown(at);
-            step();
-            e.input().pointerUp(at);
-            step();
-            if (pick == 0) {  // a second tap soon after: a double tap
-                e.input().pointerDown(at);
-                step();
-                e.input().pointerUp(at);
-                step();
-            }
+            pointer.tapAt(at);
+            if (pick == 0) pointer.tapAt(at);  // a second tap soon after: a double tap
         } else if (n && pick < 7) {
             engine::Vec2 from = n->position().xy();
             engine::Vec2 to = (rng() % 2 == 0 && PlayUI::Inst && PlayUI::Inst->deckBGRef)
                                   ? PlayUI::Inst->deckBGRef->position().xy()
                                   : engine::Vec2{static_cast<float>(static_cast<int>(rng() % 1280) - 640),
                                                  static_cast<float>(static_cast<int>(rng() % 720) - 360)};
-            e.input().pointerDown(from);
-            step();
-            for (int i = 1; i <= 4; ++i) {
-                e.input().pointerMove(from + (to - from) * (static_cast<float>(i) / 4.0f));
-                step();
-            }
-            e.input().pointerUp(to);
-            step();
+            pointer.dragBetween(from, to, 4);
         }
         const int idle = 1 + static_cast<int>(rng() % 40);
         for (int i = 0; i < idle && rep.failure.empty(); ++i) step();

@@ -3,11 +3,7 @@
 #include "engine/Random.h"
 
 namespace {
-// World position of the centre of a node's rectangle (also when rotated or scaled).
-engine::Vec2 centreOf(const engine::Node& n) {
-    engine::Vec2 size = n.size(), pivot = n.pivot();
-    return n.localToWorld({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
-}
+engine::Vec2 centreOf(const engine::Node& n) { return platform::PointerDriver::centreOf(n); }
 }  // namespace
 
 TestGame::TestGame(uint64_t seed) {
@@ -30,9 +26,11 @@ TestGame::TestGame(uint64_t seed) {
     services.analytics = std::move(analytics);
     engine_ = std::make_unique<engine::Engine>(std::move(services));
     runner_ = std::make_unique<platform::HeadlessRunner>(*engine_);
+    pointer_ = std::make_unique<platform::PointerDriver>(*engine_, [this] { frame(); });
 }
 
 TestGame::~TestGame() {
+    pointer_.reset();
     runner_.reset();
     engine_.reset();
 }
@@ -59,11 +57,7 @@ engine::Node* TestGame::find(std::string_view path) const {
 }
 
 void TestGame::tap(engine::Node& node) {
-    engine::Vec2 at = centreOf(node);
-    engine_->input().pointerDown(at);
-    frame();
-    engine_->input().pointerUp(at);
-    frame();
+    pointer_->tap(node);
     frame();
 }
 
@@ -71,31 +65,15 @@ void TestGame::doubleTap(engine::Node& node, double gap) {
     engine::Ref<engine::Node> ref = node.ref();
     engine::Vec2 at = centreOf(node);
     const double start = now();
-    engine_->input().pointerDown(at);
-    frame();
-    engine_->input().pointerUp(at);
-    frame();
+    pointer_->tapAt(at);
     while (now() - start + 1e-9 < gap) frame();
     if (engine::Node* n = ref.get()) at = centreOf(*n);
-    engine_->input().pointerDown(at);
-    frame();
-    engine_->input().pointerUp(at);
-    frame();
+    pointer_->tapAt(at);
     frame();
 }
 
 void TestGame::drag(engine::Node& node, engine::Vec2 worldTo, int steps) {
-    engine::Vec2 from = centreOf(node);
-    if (steps < 1) steps = 1;
-    engine_->input().pointerDown(from);
-    frame();
-    for (int i = 1; i <= steps; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(steps);
-        engine_->input().pointerMove(from + (worldTo - from) * t);
-        frame();
-    }
-    engine_->input().pointerUp(worldTo);
-    frame();
+    pointer_->drag(node, worldTo, steps);
     frame();
 }
 

@@ -3,7 +3,7 @@
 // generator, plus helpers that drive it the way a player would.
 //
 //   TestGame game;
-//   game.engine().scenes().registerScene("Menu", buildMenu);
+//   game.engine().scenes().registerScene("Menu", buildMenu);   // or assembleGame(game.engine()) for the game
 //   game.loadScene("Menu");
 //   game.tap(*game.find("Canvas/Play"));
 //   game.advance(1.0);
@@ -19,6 +19,7 @@
 #include "engine/fakes/FakePlatform.h"
 #include "engine/fakes/MemoryPrefs.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/PointerDriver.h"
 
 
 class TestGame {
@@ -75,4 +76,5 @@ private:
     engine::FakeAnalytics* analytics_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::HeadlessRunner> runner_;
+    std::unique_ptr<platform::PointerDriver> pointer_;
 };

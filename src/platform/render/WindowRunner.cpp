@@ -58,6 +58,7 @@ void WindowRunner::installSignalHandlers() {
 bool WindowRunner::open() {
     gQuitSignal = 0;
     openedAt_ = nowSeconds();
+    statsSince_ = openedAt_;
     software_ = options_.renderer == "software" || (options_.renderer == "auto" && !gpuPresent());
     if (software_) {
         // Without a GPU a GL context costs ~100 MB of Mesa; the plain window surface does not.
@@ -102,11 +103,12 @@ bool WindowRunner::open() {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_DisplayMode mode{};
-    int refresh = (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) ? mode.refresh_rate : 60;
-    framePeriod_ = 1.0 / std::clamp(refresh, 24, 240);
-    engine::log::info("window {}x{}, renderer {}, {} Hz", w, h, info.name ? info.name : "?", refresh);
+    int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    pacer_ = FramePacer(refresh);
+    // The vsync flag is only logged: frames are paced by the clock whatever it says.
+    engine::log::info("window {}x{}, renderer {}{}, pacing at {:.0f} Hz", w, h, info.name ? info.name : "?",
+                      (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (reports vsync)" : "", 1 / pacer_.period());
 
     fonts_ = std::make_unique<FontLibrary>(options_.fontPath);
     art_ = std::make_unique<ArtFactory>(*fonts_);
@@ -192,7 +194,7 @@ bool WindowRunner::iterate() {
     }
 
     double now = nowSeconds();
-    double dt = lastTime_ < 0 ? framePeriod_ : std::clamp(now - lastTime_, 0.0, 0.25);
+    double dt = lastTime_ < 0 ? pacer_.period() : std::clamp(now - lastTime_, 0.0, 0.25);
     lastTime_ = now;
     engine_.step(dt);
     scene_->overlay().update(dt);
@@ -216,23 +218,22 @@ bool WindowRunner::iterate() {
             }
         }
     }
-    unchangedFrames_ = drew ? 0 : unchangedFrames_ + 1;
+    ++iterations_;
+    if (now - statsSince_ >= 5) {
+        engine::log::debug("window: {:.1f} frames/s drawn, {:.1f} iterations/s", (framesDrawn_ - statsFrames_) / (now - statsSince_),
+                           (iterations_ - statsIterations_) / (now - statsSince_));
+        statsSince_ = now;
+        statsFrames_ = framesDrawn_;
+        statsIterations_ = iterations_;
+    }
 
-    // Pacing: vsync paces presented frames; otherwise sleep to the next frame time. A screen
-    // that has not changed for a while, or a paused one, sleeps in the event queue instead.
-    double deadline = engine_.nextDeadline();
-    bool idle = engine_.paused() || minimized_ || (unchangedFrames_ > 30 && deadline > 2 * framePeriod_ &&
-                                                   !scene_->overlay().busy() && !engine_.input().pointerHeld());
-    if (idle) {
-        double wait = engine_.paused() || minimized_ ? 0.25 : std::min(deadline, 0.1);
-        if (SDL_WaitEventTimeout(nullptr, std::max(1, int(wait * 1000)))) {
-            // an event is waiting: handled at the top of the next iteration
-        }
-        nextFrameAt_ = nowSeconds();
-    } else if (!(vsync_ && drew)) {
-        nextFrameAt_ = std::max(nextFrameAt_ + framePeriod_, now - framePeriod_);
-        double sleep = nextFrameAt_ - nowSeconds();
-        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    FramePacer::Plan plan = pacer_.next({nowSeconds(), drew, engine_.paused() || minimized_, engine_.nextDeadline(),
+                                         scene_->overlay().busy() || engine_.input().pointerHeld()});
+    if (plan.inEventQueue) {
+        // An event that arrives ends the wait; it is handled at the top of the next iteration.
+        SDL_WaitEventTimeout(nullptr, std::max(1, int(plan.wait * 1000)));
+    } else if (plan.wait > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(plan.wait));
     }
     return true;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Runs an Engine in a window: SDL events become touch, back key and text input; closing the
 // window, SIGINT or SIGTERM quit (the game saves, preferences are flushed); minimising or losing
-// focus pauses. Frames are paced to the display's refresh rate (60 fps when unknown) and an
-// unchanged screen is neither redrawn nor presented.
+// focus pauses. Frames are paced to the display's refresh rate (60 fps when unknown) by the clock,
+// whatever the renderer reports about vsync (FramePacer); an unchanged screen is neither redrawn
+// nor presented, and after a while it sleeps in the event queue.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Math.h"
+#include "platform/render/FramePacer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -75,12 +77,12 @@ private:
     std::unique_ptr<ArtFactory> art_;
     std::unique_ptr<SceneRenderer> scene_;
     bool software_ = true;
-    bool vsync_ = false;
-    double framePeriod_ = 1.0 / 60;
+    FramePacer pacer_;
     double lastTime_ = -1;
-    double nextFrameAt_ = 0;
     double openedAt_ = 0;
-    int unchangedFrames_ = 0;
+    uint64_t iterations_ = 0;
+    double statsSince_ = 0;  // start of the span the debug frame-rate line covers
+    uint64_t statsFrames_ = 0, statsIterations_ = 0;
     bool forceRedraw_ = true;
     bool ended_ = false;
     bool minimized_ = false;

@@ -1,8 +1,8 @@
 #include "platform/sqlite/SqlitePrefs.h"
 
 #include <chrono>
-#include <climits>
 #include <ctime>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -14,8 +14,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kBusyTimeoutMs = 2000;
 
 // A prepared statement that finalizes itself.
 struct Stmt {
@@ -57,17 +55,71 @@ std::string timestampSuffix() {
     return buf;
 }
 
+
+// Whether the last error on `db` is SQLite saying the file is not a database or is damaged:
+// the only failures that justify moving the player's file out of the way.
+bool saysBroken(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+// Reads every row of the prefs table into `rows`, stopping at the first that fails; the step
+// result that ended the scan (SQLITE_DONE when every row was read).
+int readRows(sqlite3* db, std::map<std::string, engine::PrefValue>& rows) {
+    Stmt all(db, "SELECT key, value FROM prefs");
+    if (!all) return sqlite3_errcode(db);
+    int rc;
+    while ((rc = sqlite3_step(all.s)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(all.s, 0);
+        if (!k) continue;
+        std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(all.s, 0)));
+        switch (sqlite3_column_type(all.s, 1)) {
+        case SQLITE_INTEGER:
+            rows[std::move(key)] = static_cast<int64_t>(sqlite3_column_int64(all.s, 1));
+            break;
+        case SQLITE_TEXT: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all.s, 1));
+            rows[std::move(key)] = std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(all.s, 1)));
+            break;
+        }
+        default:
+            engine::log::warn("prefs: ignoring value of unexpected type for key {}", key);
+        }
+    }
+    return rc;
+}
+
 }  // namespace
 
-SqlitePrefs::SqlitePrefs(fs::path file) : file_(std::move(file)) {
+SqlitePrefs::SqlitePrefs(fs::path file, int busyTimeoutMs) : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {
     std::string why;
-    if (openExisting(why)) return;
-    engine::log::warn("prefs: {} is not a readable store ({}); setting it aside", file_.string(), why);
-    setAsideBrokenFile();
-    if (!openExisting(why)) {
-        engine::log::error("prefs: cannot create a store at {} ({}); values kept in memory only",
-                           file_.string(), why);
+    std::map<std::string, Value> rows, salvage;
+    const Open result = openFile(why, rows, &salvage);
+    if (result == Open::Ok) {
+        committed_ = std::move(rows);
+        return;
     }
+    if (result == Open::Unavailable) {
+        engine::log::error("prefs: cannot open {} ({}); the file is left as it is and values are kept in memory",
+                           file_.string(), why);
+        unsaved_ = true;
+        return;
+    }
+    engine::log::warn("prefs: {} is damaged ({}); {} readable keys kept, setting the file aside", file_.string(),
+                      why, salvage.size());
+    setAsideBrokenFile();
+    if (setAside_.empty()) {
+        // Not moved: the file stays as it is and nothing overwrites it in this run.
+        unsaved_ = true;
+        committed_ = std::move(salvage);
+        return;
+    }
+    rows.clear();
+    if (openFile(why, rows, nullptr) != Open::Ok) {
+        engine::log::error("prefs: cannot create a store at {} ({}); values kept in memory only", file_.string(), why);
+        unsaved_ = true;
+    }
+    writeSalvage(std::move(salvage));
 }
 
 SqlitePrefs SqlitePrefs::inDataDir(const fs::path& dataDir) {
@@ -84,43 +136,61 @@ SqlitePrefs::~SqlitePrefs() {
 SqlitePrefs::SqlitePrefs(SqlitePrefs&& o) noexcept
     : file_(std::move(o.file_)),
       setAside_(std::move(o.setAside_)),
+      busyTimeoutMs_(o.busyTimeoutMs_),
       db_(std::exchange(o.db_, nullptr)),
+      salvaged_(o.salvaged_),
+      unsaved_(o.unsaved_),
+      unsavedReported_(o.unsavedReported_),
+      unsavedHandler_(std::move(o.unsavedHandler_)),
+      fallbacksLogged_(std::move(o.fallbacksLogged_)),
       committed_(std::move(o.committed_)),
       pending_(std::move(o.pending_)),
       clearAll_(o.clearAll_) {}
 
-bool SqlitePrefs::openExisting(std::string& why) {
-    committed_.clear();
-    auto fail = [&](const std::string& reason) {
+SqlitePrefs::Open SqlitePrefs::openFile(std::string& why, std::map<std::string, Value>& rows,
+                                        std::map<std::string, Value>* salvage) {
+    auto fail = [&](Open kind, const std::string& reason) {
         why = reason;
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
-        committed_.clear();
-        return false;
+        rows.clear();
+        return kind;
     };
+    // A failed SQLite call: broken only when SQLite says so, otherwise a passing trouble.
+    auto failSql = [&] { return fail(saysBroken(db_) ? Open::Broken : Open::Unavailable, sqlite3_errmsg(db_)); };
     const bool existed = fs::exists(file_);
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) return fail(Open::Unavailable, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
 
     // Reading the header is the first real access: a file that is not a database fails here.
     auto appId = queryInt(db_, "PRAGMA application_id");
+    if (!appId) return failSql();
     auto version = queryInt(db_, "PRAGMA user_version");
-    if (!appId || !version) return fail(sqlite3_errmsg(db_));
-    const bool blank = *appId == 0 && *version == 0 &&
-                       queryInt(db_, "SELECT count(*) FROM sqlite_schema").value_or(-1) == 0;
+    if (!version) return failSql();
+    auto tables = queryInt(db_, "SELECT count(*) FROM sqlite_schema");
+    if (!tables) return failSql();
+    const bool blank = *appId == 0 && *version == 0 && *tables == 0;
     if (!blank) {
-        if (*appId != kApplicationId) return fail(fmt::format("application id {:#x}", *appId));
-        if (*version != kSchemaVersion) return fail(fmt::format("layout version {}", *version));
+        // Someone else's database, or one from a newer release: not ours to move or overwrite.
+        if (*appId != kApplicationId) return fail(Open::Unavailable, fmt::format("application id {:#x}", *appId));
+        if (*version != kSchemaVersion) return fail(Open::Unavailable, fmt::format("layout version {}", *version));
         auto check = queryText(db_, "PRAGMA quick_check");
-        if (!check) return fail(sqlite3_errmsg(db_));
-        if (*check != "ok") return fail("integrity check: " + *check);
+        if (!check) {
+            if (saysBroken(db_) && salvage) readRows(db_, *salvage);
+            return failSql();
+        }
+        if (*check != "ok") {
+            if (salvage) readRows(db_, *salvage);
+            return fail(Open::Broken, "integrity check: " + *check);
+        }
     }
 
     auto mode = queryText(db_, "PRAGMA journal_mode=WAL");
-    if (!mode || *mode != "wal") return fail("cannot use a write-ahead journal");
-    if (!exec(db_, "PRAGMA synchronous=FULL")) return fail(sqlite3_errmsg(db_));
+    if (!mode) return failSql();
+    if (*mode != "wal") return fail(Open::Unavailable, "cannot use a write-ahead journal");
+    if (!exec(db_, "PRAGMA synchronous=FULL")) return failSql();
     if (blank) {
         // One transaction, so a kill while creating leaves a blank file, never half a layout.
         const std::string init = fmt::format(
@@ -130,39 +200,65 @@ bool SqlitePrefs::openExisting(std::string& why) {
             "PRAGMA application_id={};PRAGMA user_version={};COMMIT;",
             kApplicationId, kSchemaVersion);
         if (!exec(db_, init.c_str())) {
+            const bool broken = saysBroken(db_);
             std::string msg = sqlite3_errmsg(db_);
             exec(db_, "ROLLBACK");
-            return fail(msg);
+            return fail(broken ? Open::Broken : Open::Unavailable, msg);
         }
         if (existed) engine::log::debug("prefs: initialised empty file {}", file_.string());
     }
 
-    Stmt all(db_, "SELECT key, value FROM prefs");
-    if (!all) return fail(sqlite3_errmsg(db_));
-    while ((rc = sqlite3_step(all.s)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all.s, 0)),
-                        static_cast<size_t>(sqlite3_column_bytes(all.s, 0)));
-        switch (sqlite3_column_type(all.s, 1)) {
-        case SQLITE_INTEGER: {
-            sqlite3_int64 v = sqlite3_column_int64(all.s, 1);
-            if (v < INT_MIN || v > INT_MAX) {
-                engine::log::warn("prefs: ignoring out-of-range integer for key {}", key);
-                break;
-            }
-            committed_[std::move(key)] = static_cast<int>(v);
-            break;
-        }
-        case SQLITE_TEXT: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all.s, 1));
-            committed_[std::move(key)] = std::string(t, static_cast<size_t>(sqlite3_column_bytes(all.s, 1)));
-            break;
-        }
-        default:
-            engine::log::warn("prefs: ignoring value of unexpected type for key {}", key);
-        }
+    rc = readRows(db_, rows);
+    if (rc != SQLITE_DONE) {
+        if (salvage && saysBroken(db_)) *salvage = rows;
+        return failSql();
     }
-    if (rc != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+    return Open::Ok;
+}
+
+void SqlitePrefs::writeSalvage(std::map<std::string, Value> rows) {
+    salvaged_ = rows.size();
+    if (rows.empty()) return;
+    for (auto& [key, value] : rows) pending_[key] = std::move(value);
+    if (db_ && !flush()) engine::log::error("prefs: the keys kept from the damaged file are in memory only");
+}
+
+bool SqlitePrefs::retryOpen() {
+    std::string why;
+    std::map<std::string, Value> rows;
+    if (openFile(why, rows, nullptr) != Open::Ok) {
+        engine::log::error("prefs: {} still cannot be opened ({}); not saved", file_.string(), why);
+        return false;
+    }
+    if (!rows.empty()) {
+        // The file holds a save this run never loaded: writing this run's state over it would
+        // replace the player's progress with a fresh start.
+        engine::log::error("prefs: {} opens now but holds progress this run did not load; leaving it as it is",
+                           file_.string());
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    engine::log::info("prefs: {} opened on a later try", file_.string());
+    unsaved_ = false;
     return true;
+}
+
+void SqlitePrefs::setUnsavedHandler(UnsavedHandler handler) {
+    unsavedHandler_ = std::move(handler);
+    if (unsaved_) reportUnsaved();
+}
+
+void SqlitePrefs::reportUnsaved() {
+    unsaved_ = true;
+    if (unsavedReported_ || !unsavedHandler_) return;
+    unsavedReported_ = true;
+    unsavedHandler_(kUnsavedMessage);
+}
+
+void SqlitePrefs::noteFallback(const std::string& key, const char* wanted) const {
+    if (fallbacksLogged_.insert(key).second)
+        engine::log::warn("prefs: stored value of {} does not read as {}; using the default", key, wanted);
 }
 
 void SqlitePrefs::setAsideBrokenFile() {
@@ -195,15 +291,18 @@ bool SqlitePrefs::hasKey(const std::string& key) const { return lookup(key) != n
 
 int SqlitePrefs::getInt(const std::string& key, int def) const {
     const Value* v = lookup(key);
-    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : def;
+    if (!v) return def;
+    if (auto n = engine::prefAsInt(*v)) return *n;
+    noteFallback(key, "a whole number");
+    return def;
 }
 
 std::string SqlitePrefs::getString(const std::string& key, const std::string& def) const {
     const Value* v = lookup(key);
-    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : def;
+    return v ? engine::prefAsText(*v) : def;
 }
 
-void SqlitePrefs::setInt(const std::string& key, int value) { pending_[key] = Value{value}; }
+void SqlitePrefs::setInt(const std::string& key, int value) { pending_[key] = Value{int64_t{value}}; }
 
 void SqlitePrefs::setString(const std::string& key, const std::string& value) { pending_[key] = Value{value}; }
 
@@ -231,8 +330,8 @@ std::string SqlitePrefs::writePending() {
         sqlite3_reset(s);
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value) {
-            if (const int* i = std::get_if<int>(&*value)) {
-                sqlite3_bind_int(s, 2, *i);
+            if (const int64_t* i = std::get_if<int64_t>(&*value)) {
+                sqlite3_bind_int64(s, 2, *i);
             } else {
                 const std::string& t = std::get<std::string>(*value);
                 sqlite3_bind_text(s, 2, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
@@ -246,14 +345,16 @@ std::string SqlitePrefs::writePending() {
 
 bool SqlitePrefs::flush() {
     if (!hasPending()) return db_ != nullptr;
-    if (!db_) {
-        engine::log::error("prefs: not saved, no store is open");
+    if (!db_ && !retryOpen()) {
+        reportUnsaved();
         return false;
     }
     if (std::string err = writePending(); !err.empty()) {
         engine::log::error("prefs: saving to {} failed: {}", file_.string(), err);
+        reportUnsaved();
         return false;
     }
+    unsaved_ = false;
     if (clearAll_) committed_.clear();
     for (auto& [key, value] : pending_) {
         if (value) committed_[key] = std::move(*value);

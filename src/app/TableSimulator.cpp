@@ -1,4 +1,4 @@
-#include "table/TableSimulator.h"
+#include "app/TableSimulator.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,14 +19,15 @@
 #include "engine/fakes/FakePlatform.h"
 #include "engine/fakes/MemoryPrefs.h"
 #include "engine/ui/Button.h"
+#include "app/GameAssembly.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/PointerDriver.h"
 #include "progression/LevelUpPopup.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/HUDPlayer.h"
 #include "table/HitIndicate.h"
 #include "table/PlayUI.h"
-#include "table/TableScene.h"
 #include "table/WinUI.h"
 
 namespace {
@@ -61,10 +62,6 @@ public:
     void vibrate() override {}
 };
 
-engine::Vec2 centreOf(const engine::Node& n) {
-    engine::Vec2 size = n.size(), pivot = n.pivot();
-    return n.localToWorld({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
-}
 
 class Driver {
 public:
@@ -113,28 +110,12 @@ private:
         return true;
     }
 
-    void tap(engine::Node& n) {
-        engine::Vec2 at = centreOf(n);
-        e_.input().pointerDown(at);
-        run_.frame();
-        e_.input().pointerUp(at);
-        run_.frame();
-    }
+    void tap(engine::Node& n) { pointer_.tap(n); }
     void tapAndPause(engine::Node& n) {
         tap(n);
         run_.advanceJump(kTapGap);
     }
-    void drag(engine::Node& n, engine::Vec2 to) {
-        engine::Vec2 from = centreOf(n);
-        e_.input().pointerDown(from);
-        run_.frame();
-        for (int i = 1; i <= 4; ++i) {
-            e_.input().pointerMove(from + (to - from) * (static_cast<float>(i) / 4.0f));
-            run_.frame();
-        }
-        e_.input().pointerUp(to);
-        run_.frame();
-    }
+    void drag(engine::Node& n, engine::Vec2 to) { pointer_.drag(n, to, 4); }
 
     CardList hand(PlayUI& t) const { return RobotMove::getList(t.UserCards); }
 
@@ -230,7 +211,7 @@ private:
         CardRef pick = moves_.backCard(hand(t));
         CardCell* v = pick ? t.userCardByName(pick->card_name) : nullptr;
         if (!v || !t.deckBGRef) return discardHighest(t, false);
-        drag(v->node(), centreOf(*t.deckBGRef));
+        drag(v->node(), platform::PointerDriver::centreOf(*t.deckBGRef));
         return true;
     }
 
@@ -285,7 +266,7 @@ private:
     void topUp() {
         GS& gs = *GS::Inst.get();
         if (gs.boot_amount < gs.myProfile.userChip) return;
-        gs.myProfile.userChip = std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20);
+        gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
         ++res_.topUps;
     }
 
@@ -307,6 +288,7 @@ private:
 
     engine::Engine& e_;
     platform::HeadlessRunner& run_;
+    platform::PointerDriver pointer_{e_, [this] { run_.frame(); }};
     const SimulationConfig& cfg_;
     SimulationResult& res_;
     RobotMove moves_;
@@ -328,14 +310,13 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
     services.analytics = std::make_unique<SilentAnalytics>();
     engine::Engine e(std::move(services));
     platform::HeadlessRunner run(e);
-    tablescene::registerScene(e.scenes());
-    GS::ensure();
+    assembleGame(e, {.collectTimer = false});
     run.frame();
     GS& gs = *GS::Inst.get();
     gs.totalPlayer = std::clamp(config.players, 2, 3);
     gs._gameMode = config.mode;
     gs.boot_amount = std::max<int64_t>(1, config.boot);
-    gs.myProfile.userChip = std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20);
+    gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
     gs.isVibrateOn = false;
 
     Driver driver(e, run, config, res);

@@ -1,4 +1,4 @@
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyWidgets.h"
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -6,19 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/Random.h"
-#include "bonus/HiLoGameScript.h"
-#include "bonus/RouleteUI.h"
-#include "lobby/AlertUI.h"
-#include "lobby/DashboardUI.h"
-#include "lobby/HelpUI.h"
-#include "lobby/PlayOnTableUI.h"
-#include "lobby/PrivateTableUI.h"
-#include "lobby/ProfileUI.h"
-#include "lobby/RateUs.h"
-#include "lobby/SettingUI.h"
-#include "services/EarnFreeChips.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/Preloader.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/Preloader.h"
 #include "state/GS.h"
 
 namespace lobbyui {
@@ -80,8 +69,17 @@ void startTableSoon() {
     }, "LoadPlayScene");
 }
 
+namespace {
+engine::Ref<engine::Node>& popupHost() {
+    static engine::Ref<engine::Node> host;
+    return host;
+}
+}  // namespace
+
+void setPopupHost(engine::Node* host) { popupHost() = host ? host->ref() : engine::Ref<engine::Node>{}; }
+
 engine::Node& popupParent() {
-    if (auto* d = DashboardUI::Inst.get()) return d->node();
+    if (auto* n = popupHost().get()) return *n;
     return engine::app().sceneRoot();
 }
 
@@ -96,21 +94,6 @@ void openMoreGames(engine::Node& parent) {
         GS::ShowToastMsg("More games are loading ...", 2);
         gs->moreGameURLData();
     }
-}
-
-void installPrefabs() {
-    GS* gs = GS::Inst.get();
-    if (!gs) return;
-    gs->alertPrefeb = [](engine::Node& p) -> AlertUI& { return AlertUI::Create(p); };
-    gs->privatePrefeb = [](engine::Node& p) -> PrivateTableUI& { return PrivateTableUI::Create(p); };
-    gs->playonTablePrefeb = [](engine::Node& p) -> PlayOnTableUI& { return PlayOnTableUI::Create(p); };
-    gs->profilePrefeb = [](engine::Node& p) -> engine::Component& { return ProfileUI::Create(p); };
-    gs->settingPrefeb = [](engine::Node& p) -> engine::Component& { return SettingUI::Create(p); };
-    gs->helpPrefeb = [](engine::Node& p) -> engine::Component& { return HelpUI::Create(p); };
-    gs->rateUsPrefeb = [](engine::Node& p) -> engine::Component& { return RateUs::Create(p); };
-    gs->rouletePrefeb = [](engine::Node& p) -> engine::Component& { return RouleteUI::Create(p); };
-    gs->hiLoPrefeb = [](engine::Node& p) -> engine::Component& { return HiLoGameScript::Create(p); };
-    gs->FreeChips = [](engine::Node& p) -> engine::Component& { return EarnFreeChips::Create(p); };
 }
 
 void registerSprites() {

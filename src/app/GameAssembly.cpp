@@ -1,0 +1,81 @@
+#include "app/GameAssembly.h"
+
+#include "bonus/HiLoGameScript.h"
+#include "bonus/RouleteUI.h"
+#include "bonus/TimerController.h"
+#include "engine/Engine.h"
+#include "widgets/AlertUI.h"
+#include "widgets/HelpUI.h"
+#include "lobby/LobbyScenes.h"
+#include "widgets/LobbyWidgets.h"
+#include "lobby/PlayOnTableUI.h"
+#include "lobby/PrivateTableUI.h"
+#include "lobby/ProfileUI.h"
+#include "lobby/RateUs.h"
+#include "lobby/SettingUI.h"
+#include "progression/LevelManager.h"
+#include "progression/LevelUpPopup.h"
+#include "progression/QuestManager.h"
+#include "progression/QuestPopupUI.h"
+#include "services/AnalyticsInit.h"
+#include "lobby/EarnFreeChips.h"
+#include "services/LeaderboardManager.h"
+#include "state/GS.h"
+#include "table/CardCell.h"
+#include "table/CoinCollectCell.h"
+#include "table/TableScene.h"
+
+namespace {
+
+void registerScenes(engine::SceneManager& scenes) {
+    scenes.registerScene("Splash", lobbyscenes::buildSplash);
+    scenes.registerScene("Dashboard", lobbyscenes::buildDashboard);
+    scenes.registerScene("Playing", tablescene::buildPlaying);
+}
+
+// Empty slots (leaderboard, video, more games, promotion, free spin) are filled by the screens'
+// owners here; a caller checks a slot before opening it.
+void fillScreenTemplates(GS& gs) {
+    using engine::Component;
+    using engine::Node;
+    gs.alertPrefeb = [](Node& p) -> AlertUI& { return AlertUI::Create(p); };
+    gs.privatePrefeb = [](Node& p) -> PrivateTableUI& { return PrivateTableUI::Create(p); };
+    gs.playonTablePrefeb = [](Node& p) -> PlayOnTableUI& { return PlayOnTableUI::Create(p); };
+    gs.profilePrefeb = [](Node& p) -> Component& { return ProfileUI::Create(p); };
+    gs.settingPrefeb = [](Node& p) -> Component& { return SettingUI::Create(p); };
+    gs.helpPrefeb = [](Node& p) -> Component& { return HelpUI::Create(p); };
+    gs.rateUsPrefeb = [](Node& p) -> Component& { return RateUs::Create(p); };
+    gs.rouletePrefeb = [](Node& p) -> Component& { return RouleteUI::Create(p); };
+    gs.hiLoPrefeb = [](Node& p) -> Component& { return HiLoGameScript::Create(p); };
+    gs.FreeChips = [](Node& p) -> Component& { return EarnFreeChips::Create(p); };
+    gs.LevelUpPrefeb = [](Node& p) -> Component& { return LevelUpPopup::create(p); };
+    gs.questPopup = [](Node& p, bool daily) -> Component& { return QuestPopupUI::create(p, daily); };
+    gs.cardPrefeb = [](Node& p) -> CardCell& { return CardCell::Create(p); };
+    gs.coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
+}
+
+void connectHooks(GS& gs) {
+    gs.onSignInRequested.connect([] {
+        if (auto* lb = LeaderboardManager::Inst.get()) lb->AuthenticateGplusService();
+    });
+}
+
+}  // namespace
+
+void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
+    registerScenes(engine.scenes());
+    lobbyui::registerSprites();
+
+    // Long-lived components, in the order they start.
+    GS& gs = GS::ensure();
+    AnalyticsInit::ensure();
+    LeaderboardManager::ensure();
+    LevelManager::ensure();
+    QuestManager::ensure();
+    if (options.collectTimer) TimerController::Ensure();
+
+    fillScreenTemplates(gs);
+    connectHooks(gs);
+}
+
+std::string defaultSceneName() { return "Splash"; }
