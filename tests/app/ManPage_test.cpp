@@ -1,7 +1,9 @@
 // The manual page stays in step with the program's own help: every option and subcommand that
 // `tonk --help` and each `tonk SUBCOMMAND --help` print is documented in packaging/tonk.6.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -11,9 +13,9 @@
 
 namespace {
 
-std::string run(const std::string& args) {
+std::string run(const std::string& args, const std::string& env = "") {
     std::string out;
-    FILE* p = popen((std::string(TONK_EXE) + " " + args + " 2>&1").c_str(), "r");
+    FILE* p = popen((env + TONK_EXE + " " + args + " 2>&1").c_str(), "r");
     if (!p) return out;
     char buf[512];
     size_t n;
@@ -68,6 +70,24 @@ TEST(ManPage, DocumentsEveryOptionAndSubcommandOfTheHelp) {
             EXPECT_NE(man.find(o), std::string::npos)
                 << "option " << o << " of tonk " << s << " --help is missing from packaging/tonk.6";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The log a user is told about: the real binary writes it under $XDG_STATE_HOME/tonk.
+TEST(LogFile, TheGameWritesItsLogUnderTheStateFolder) {
+    const std::string dir = std::string(TONK_TEST_BINARY_DIR) + "/logfile-test-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    // The state folder is given to this one run through the shell.
+    const std::string out = run("--settings /dev/null --headless --seconds 0.2 --verbose --data-dir " + dir + "/data",
+                                "XDG_STATE_HOME=" + dir + "/state ");
+    std::ifstream f(dir + "/state/tonk/tonk.log");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    EXPECT_NE(ss.str().find("assets from"), std::string::npos) << "log file: " << ss.str() << "\nstderr: " << out;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

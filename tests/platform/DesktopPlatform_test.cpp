@@ -71,6 +71,18 @@ TEST(DesktopPlatform, FoldersFollowXdgRules) {
     }
 }
 
+TEST(DesktopPlatform, InstalledDataIsFoundBesideTheExecutablesFolder) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "usr" / "bin");
+    fs::create_directories(dir.path() / "usr" / "share" / "tonk");
+    const fs::path exe = dir.path() / "usr" / "bin" / "tonk";
+    EXPECT_EQ(DesktopPlatform::installedDataDir(exe), "") << "no roster: not an installed tree";
+    std::ofstream(dir.path() / "usr" / "share" / "tonk" / "robots.json") << "[]";
+    EXPECT_EQ(fs::canonical(DesktopPlatform::installedDataDir(exe)), fs::canonical(dir.path() / "usr" / "share" / "tonk"));
+    // The build tree's test executables are not installed.
+    EXPECT_EQ(DesktopPlatform::installedDataDir(), "");
+}
+
 TEST(DesktopPlatform, ChosenFoldersAreCreatedOnDemand) {
     TempDir dir;
     DesktopPlatform p(options(dir.path() / "d" / "e", dir.path() / "c"));
