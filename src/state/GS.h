@@ -22,7 +22,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
 #include "engine/Task.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "state/MoreGames.h"
 #include "state/PromotionalDetail.h"
 #include "state/PlayerDetail.h"
