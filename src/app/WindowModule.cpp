@@ -11,14 +11,20 @@
 #ifndef TONK_WINDOW_MODULE
 #define TONK_WINDOW_MODULE "tonk-window.so"
 #endif
+#ifndef TONK_MODULE_RELDIR
+#define TONK_MODULE_RELDIR "../lib/tonk"  // from the installed binary's folder
+#endif
 
 namespace {
 
-// Next to the running executable (the build tree and an installed copy alike).
+// Next to the running executable (the build tree), else in the installed library folder.
 std::filesystem::path modulePath() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path(TONK_WINDOW_MODULE) : exe.parent_path() / TONK_WINDOW_MODULE;
+    if (ec) return TONK_WINDOW_MODULE;
+    std::filesystem::path beside = exe.parent_path() / TONK_WINDOW_MODULE;
+    if (std::filesystem::exists(beside, ec)) return beside;
+    return (exe.parent_path() / TONK_MODULE_RELDIR / TONK_WINDOW_MODULE).lexically_normal();
 }
 
 const WindowModule* load() {
