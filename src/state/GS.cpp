@@ -15,7 +15,7 @@
 #include "engine/Settings.h"
 #include "state/SettingKeys.h"
 #include "cards/CardFaces.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "state/PngEncoder.h"
 #include "state/QuestData.h"
 #include "state/StoredJson.h"
