@@ -19,7 +19,11 @@
 #include "progression/QuestPopupUI.h"
 #include "services/AnalyticsInit.h"
 #include "services/EarnFreeChips.h"
+#include "services/FacebookadsManager.h"
 #include "services/LeaderboardManager.h"
+#include "services/SponsorClip.h"
+#include "services/VideoPayout.h"
+#include "services/YodoManager.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/CoinCollectCell.h"
@@ -52,12 +56,22 @@ void fillScreenTemplates(GS& gs) {
     gs.questPopup = [](Node& p, bool daily) -> Component& { return QuestPopupUI::create(p, daily); };
     gs.cardPrefeb = [](Node& p) -> CardCell& { return CardCell::Create(p); };
     gs.coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
+    gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
+}
+
+// A video that paid chips counts for the "Watch video" quests.
+void connectVideoPayout(VideoPayout& payout) {
+    payout.onChipsPaid.connect([](int64_t) {
+        if (auto* q = QuestManager::Inst.get()) q->UpdateQuest(QuestType::WatchVideo, 1, gameMode::Classic);
+    });
 }
 
 void connectHooks(GS& gs) {
     gs.onSignInRequested.connect([] {
         if (auto* lb = LeaderboardManager::Inst.get()) lb->AuthenticateGplusService();
     });
+    if (auto* a = FacebookadsManager::Inst.get()) connectVideoPayout(a->payout);
+    if (auto* b = YodoManager::Inst.get()) connectVideoPayout(b->payout);
 }
 
 }  // namespace
@@ -73,6 +87,10 @@ void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
     LevelManager::ensure();
     QuestManager::ensure();
     if (options.collectTimer) TimerController::Ensure();
+    if (options.rewardedVideos) {
+        FacebookadsManager::ensure();
+        YodoManager::ensure();
+    }
 
     fillScreenTemplates(gs);
     connectHooks(gs);

@@ -42,8 +42,12 @@ public:
     };
     static const std::array<Tip, 5>& Tips();
 
-    // Builds a clip of `seconds` over everything under `parent`, starting at tip `firstTip`.
-    static SponsorClip& Create(engine::Node& parent, double seconds, Callbacks callbacks, int firstTip = 0);
+    // Builds a clip over everything under `parent` (the video template); it starts playing on the
+    // next frame.
+    static SponsorClip& Create(engine::Node& parent);
+    // Sets what the clip plays before it starts: its length, whom it tells, its first tip, and
+    // whether it is a test video (the label says so).
+    void Play(double seconds, Callbacks callbacks, int firstTip = 0, bool testVideo = false);
 
     // Closes the clip (as its close button does).
     void Close();
@@ -79,6 +83,6 @@ private:
     int tip_ = 0;
     int loopsShown_ = 0;
     std::array<engine::Ref<engine::Image>, 3> cards_;
-    engine::Ref<engine::Text> tipText_, countdown_;
+    engine::Ref<engine::Text> tipText_, countdown_, sponsored_;
     engine::Ref<engine::Image> progress_;
 };

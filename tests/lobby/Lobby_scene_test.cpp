@@ -8,6 +8,7 @@
 
 #include "LobbyGame.h"
 #include "bonus/TimerController.h"
+#include "engine/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -422,6 +423,8 @@ TEST(LobbyAlert, WatchWithoutAVideoOrWithoutNetworkTellsWhyAndCloses) {
         {false, "watch", 11, "Please check your internet connection!", 2},
         {false, "gsign", 6, "Please check your internet connection!", 2},
     };
+    // Neither video service ever finds a video.
+    engine::Settings::install(engine::Settings({{"ads.a.fill", "0"}, {"ads.b.fill", "0"}}));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.network ? " online" : " offline"));
         LobbyGame g;
@@ -437,6 +440,7 @@ TEST(LobbyAlert, WatchWithoutAVideoOrWithoutNetworkTellsWhyAndCloses) {
         g.advance(0.5);
         EXPECT_TRUE(all<AlertUI>(g).empty());
     }
+    engine::Settings::install(engine::Settings{});
 }
 
 // --- splash and menu --------------------------------------------------------------------------
