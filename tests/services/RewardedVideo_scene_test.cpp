@@ -38,6 +38,8 @@ std::map<std::string, std::string> adSettings(const char* fillA = "1", const cha
 class Videos : public testing::Test {
 protected:
     void open(std::map<std::string, std::string> settings = adSettings()) {
+        g.reset();  // one game at a time
+        settings_.reset();
         settings_ = std::make_unique<ScopedSettings>(std::move(settings));
         g = std::make_unique<LobbyGame>();
         g->load("Dashboard");
