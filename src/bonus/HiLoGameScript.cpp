@@ -1,7 +1,7 @@
 #include "bonus/HiLoGameScript.h"
 
 #include "engine/ui/Text.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyWidgets.h"
 
 engine::Ref<HiLoGameScript> HiLoGameScript::Inst;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Hi-Lo side game screen (least form: the screen opens and closes; the game itself comes later).
 #include "engine/Ref.h"
-#include "lobby/PopupScreen.h"
+#include "widgets/PopupScreen.h"
 
 class HiLoGameScript : public PopupScreen {
 public:

@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/ui/Text.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
 
 engine::Ref<RouleteUI> RouleteUI::Inst;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Ref.h"
-#include "lobby/PopupScreen.h"
+#include "widgets/PopupScreen.h"
 
 class RouleteUI : public PopupScreen {
 public:

@@ -25,20 +25,31 @@ float ease(Ease e, float t) {
         case Ease::Linear: return t;
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::InOutQuad: {
+            float u = -2 * t + 2;
+            return t < 0.5f ? 2 * t * t : 1 - u * u / 2;
+        }
         case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::OutCubic: {
+            float u = 1 - t;
+            return 1 - u * u * u;
+        }
+        case Ease::InOutCubic: {
+            float u = -2 * t + 2;
+            return t < 0.5f ? 4 * t * t * t : 1 - u * u * u / 2;
+        }
         case Ease::InSine: return 1 - std::cos(t * kPi / 2);
         case Ease::OutSine: return std::sin(t * kPi / 2);
         case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        // The exponential curves are pinned at their ends: 2^-10 is not quite 0.
-        case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-        case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        // The exponential curves are pinned at their ends: 2^-10 is not quite 0. Powers of two go
+        // through exp2f and small integer powers are plain products: the curves run for every tween
+        // on every frame.
+        case Ease::InExpo: return t <= 0 ? 0 : std::exp2f(10 * t - 10);
+        case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::exp2f(-10 * t);
         case Ease::InOutExpo:
             if (t <= 0) return 0;
             if (t >= 1) return 1;
-            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+            return t < 0.5f ? std::exp2f(20 * t - 10) / 2 : (2 - std::exp2f(-20 * t + 10)) / 2;
         case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             float u = t - 1;
@@ -46,8 +57,8 @@ float ease(Ease e, float t) {
         }
         case Ease::InOutBack: {
             constexpr float c = kBack * 1.525f;
-            return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c + 1) * 2 * t - c)) / 2
-                            : (std::pow(2 * t - 2, 2.0f) * ((c + 1) * (t * 2 - 2) + c) + 2) / 2;
+            float u = t < 0.5f ? 2 * t : 2 * t - 2;
+            return t < 0.5f ? (u * u * ((c + 1) * 2 * t - c)) / 2 : (u * u * ((c + 1) * (t * 2 - 2) + c) + 2) / 2;
         }
         case Ease::InBounce: return 1 - outBounce(1 - t);
         case Ease::OutBounce: return outBounce(t);
@@ -55,11 +66,11 @@ float ease(Ease e, float t) {
         case Ease::InElastic:
             if (t <= 0) return 0;
             if (t >= 1) return 1;
-            return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
+            return -std::exp2f(10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
         case Ease::OutElastic:
             if (t <= 0) return 0;
             if (t >= 1) return 1;
-            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
+            return std::exp2f(-10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
     }
     return t;
 }

@@ -318,6 +318,8 @@ void Node::attach(std::unique_ptr<Component> c) {
 }
 
 bool Node::componentDead(const Component& c) { return c.destroyed_; }
+void Node::markNoUpdate(Component& c) { c.noUpdate_ = true; }
+void Node::markNoFixedUpdate(Component& c) { c.noFixedUpdate_ = true; }
 
 // --- lifetime -------------------------------------------------------------------------------
 

@@ -98,6 +98,10 @@ public:
         T& ref = *c;
         if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
         if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
+        // A type that keeps the base update() / fixedUpdate() never joins that frame list (the
+        // member pointer names Component's function only when nothing below overrides it).
+        if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) markNoUpdate(ref);
+        if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) markNoFixedUpdate(ref);
         attach(std::move(c));
         return ref;
     }
@@ -157,6 +161,8 @@ private:
     friend class Component;
     void attach(std::unique_ptr<Component> c);
     static bool componentDead(const Component& c);
+    static void markNoUpdate(Component& c);
+    static void markNoFixedUpdate(Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

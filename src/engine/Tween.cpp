@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 #include "engine/Engine.h"
@@ -43,6 +44,30 @@ Tween::Tween(TweenId id, Kind kind, Node& node, double duration)
     : id_(id), kind_(kind), node_(node.ref()), duration_(std::max(0.0, duration)) {}
 
 Tween::~Tween() = default;
+
+void Tween::reset(TweenId id, Kind kind, Node& node, double duration) {
+    id_ = id;
+    kind_ = kind;
+    node_ = node.ref();
+    duration_ = std::max(0.0, duration);
+    delay_ = elapsed_ = 0;
+    ease_ = Ease::OutExpo;
+    loops_ = 0;
+    pingPong_ = reversed_ = ignoreTimeScale_ = started_ = finished_ = cancelled_ = false;
+    from = to = {};
+    fromCaptured = false;
+}
+
+void Tween::releaseResources() {
+    // Captures may hold refs and shared state: drop them now rather than at reuse. The path keeps
+    // its capacity for the next path tween.
+    onUpdate_ = nullptr;
+    onComplete_ = nullptr;
+    onStart_ = nullptr;
+    path.clear();
+    node_.reset();
+    finished_ = true;
+}
 
 Tween& Tween::setDelay(double seconds) {
     if (!started_) delay_ = std::max(0.0, seconds);
@@ -169,26 +194,50 @@ double Tween::remaining() const {
 
 // --- manager ------------------------------------------------------------------------------
 
+// Tweens live in a pool: finished ones go back to a free list and are reused in place, so a
+// new tween costs no heap allocation once the pool has grown to the busiest frame's count.
 struct TweenManager::Impl {
-    std::vector<std::unique_ptr<Tween>> list;
+    std::deque<Tween> storage;  // never shrinks; a deque keeps addresses stable as it grows
+    std::vector<Tween*> spare;  // finished tweens ready for reuse
+    std::vector<Tween*> list;   // live tweens, sorted by id
     std::vector<Tween*> fresh;  // added since the last step: their deadlines are read live
+    std::vector<std::function<void()>> completions;  // scratch of step()
     TweenId nextId = 1;
     double minReal = kInf, minGame = kInf;
 
     // Ids grow with each add and removal keeps the order, so the list is sorted by id.
     Tween* find(TweenId id) const {
-        auto it = std::lower_bound(list.begin(), list.end(), id,
-                                   [](const std::unique_ptr<Tween>& t, TweenId v) { return t->id_ < v; });
-        return it != list.end() && (*it)->id_ == id ? it->get() : nullptr;
+        auto it = std::lower_bound(list.begin(), list.end(), id, [](const Tween* t, TweenId v) { return t->id_ < v; });
+        return it != list.end() && (*it)->id_ == id ? *it : nullptr;
+    }
+
+    Tween& acquire(TweenId id, Tween::Kind kind, Node& node, double duration) {
+        if (spare.empty()) return storage.emplace_back(id, kind, node, duration);
+        Tween* t = spare.back();
+        spare.pop_back();
+        t->reset(id, kind, node, duration);
+        return *t;
+    }
+
+    void release(Tween* t) {
+        t->releaseResources();
+        spare.push_back(t);
     }
 
     void recompute() {
         minReal = minGame = kInf;
-        for (auto& t : list) {
+        for (Tween* t : list) {
             double r = t->remaining();
             if (t->usesRealTime()) minReal = std::min(minReal, r);
             else minGame = std::min(minGame, r);
         }
+    }
+
+    void releaseAll() {
+        for (Tween* t : list) release(t);
+        list.clear();
+        fresh.clear();
+        minReal = minGame = kInf;
     }
 };
 
@@ -197,16 +246,17 @@ TweenManager::~TweenManager() = default;
 
 Tween& TweenManager::add(Tween::Kind kind, Node& node, double duration) {
     TweenId id = impl_->nextId++;
-    impl_->list.push_back(std::make_unique<Tween>(id, kind, node, duration));
-    Tween* t = impl_->list.back().get();
-    impl_->fresh.push_back(t);
-    return *t;
+    Tween& t = impl_->acquire(id, kind, node, duration);
+    impl_->list.push_back(&t);
+    impl_->fresh.push_back(&t);
+    return t;
 }
 
 void TweenManager::step(double gameDt, double realDt) {
     Impl& m = *impl_;
     m.fresh.clear();
-    std::vector<std::function<void()>> completions;
+    std::vector<std::function<void()>> completions = std::move(m.completions);
+    completions.clear();
     const size_t n = m.list.size();  // tweens made by callbacks wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Tween& t = *m.list[i];
@@ -214,11 +264,18 @@ void TweenManager::step(double gameDt, double realDt) {
         if (!t.step(t.usesRealTime() ? realDt : gameDt) && !t.cancelled_ && t.node_ && t.onComplete_)
             completions.push_back(std::move(t.onComplete_));
     }
-    auto dead = std::remove_if(m.list.begin(), m.list.end(), [](const std::unique_ptr<Tween>& t) { return t->finished_; });
-    m.list.erase(dead, m.list.end());
+    size_t w = 0;
+    for (size_t r = 0; r < m.list.size(); ++r) {
+        Tween* t = m.list[r];
+        if (t->finished_) m.release(t);
+        else m.list[w++] = t;
+    }
+    m.list.resize(w);
     m.recompute();
     deadlineDirty_ = false;
     for (auto& fn : completions) fn();
+    completions.clear();
+    m.completions = std::move(completions);
 }
 
 void TweenManager::cancel(TweenId id) {
@@ -228,7 +285,7 @@ void TweenManager::cancel(TweenId id) {
 
 void TweenManager::cancelAll(const Node& node, bool callComplete) {
     std::vector<std::function<void()>> completions;
-    for (auto& t : impl_->list) {
+    for (Tween* t : impl_->list) {
         if (t->finished_ || t->node_.rawUnchecked() != &node) continue;
         t->cancel();
         if (callComplete && t->onComplete_) completions.push_back(std::move(t->onComplete_));
@@ -238,14 +295,14 @@ void TweenManager::cancelAll(const Node& node, bool callComplete) {
 }
 
 bool TweenManager::isTweening(const Node& node) const {
-    for (auto& t : impl_->list)
+    for (Tween* t : impl_->list)
         if (!t->finished_ && t->node_.get() == &node) return true;
     return false;
 }
 
 size_t TweenManager::count() const {
     size_t c = 0;
-    for (auto& t : impl_->list)
+    for (Tween* t : impl_->list)
         if (!t->finished_ && t->node_) ++c;
     return c;
 }
@@ -267,11 +324,7 @@ double TweenManager::nextDeadline(double timeScale) const {
     return std::max(0.0, d);
 }
 
-void TweenManager::clear() {
-    impl_->list.clear();
-    impl_->fresh.clear();
-    impl_->minReal = impl_->minGame = kInf;
-}
+void TweenManager::clear() { impl_->releaseAll(); }
 
 // --- creators -------------------------------------------------------------------------------
 

@@ -67,6 +67,9 @@ private:
     friend class TweenManager;
     void apply(float eased);
     void captureFrom(Node& n);
+    // Pool reuse: a released tween is made new in place.
+    void reset(TweenId id, Kind kind, Node& node, double duration);
+    void releaseResources();
     TweenId id_;
     Kind kind_;
     Ref<Node> node_;

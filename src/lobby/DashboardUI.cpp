@@ -12,10 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
-#include "lobby/Preloader.h"
+#include "widgets/AlertUI.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
+#include "widgets/Preloader.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/QuestManager.h"
@@ -34,6 +34,7 @@ constexpr float kBonusRaisedY = 50;
 
 void DashboardUI::awake() {
     Inst = ref<DashboardUI>();
+    lobbyui::setPopupHost(&node());
     progression_host::attachScreen(progression_host::ScreenSlot::Lobby, ref<engine::Component>(), this);
     auto self = ref<DashboardUI>();
     if (GS* gs = GS::Inst.get())

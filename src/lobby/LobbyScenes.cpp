@@ -10,11 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "lobby/DashboardUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "lobby/LoginUI.h"
-#include "lobby/Preloader.h"
-#include "lobby/Rotate.h"
+#include "widgets/Preloader.h"
+#include "widgets/Rotate.h"
 #include "state/GS.h"
 
 namespace lobbyscenes {

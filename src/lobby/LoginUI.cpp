@@ -1,7 +1,7 @@
 #include "lobby/LoginUI.h"
 
 #include "engine/Random.h"
-#include "lobby/Preloader.h"
+#include "widgets/Preloader.h"
 #include "state/GS.h"
 
 void LoginUI::start() { startCoroutine(SplashSequence()); }

@@ -2,7 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/ui/Text.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyWidgets.h"
 #include "lobby/PlayonTableCell.h"
 #include "state/GS.h"
 

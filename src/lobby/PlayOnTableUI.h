@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/Ref.h"
-#include "lobby/PopupScreen.h"
+#include "widgets/PopupScreen.h"
 
 class PlayonTableCell;
 

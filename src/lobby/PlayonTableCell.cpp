@@ -4,9 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/AlertUI.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
 
 PlayonTableCell& PlayonTableCell::Create(engine::Node& parent, int64_t boot, engine::Vec3 pos) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Ref.h"
-#include "lobby/PopupScreen.h"
+#include "widgets/PopupScreen.h"
 
 namespace engine {
 class Button;

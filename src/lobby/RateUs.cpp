@@ -5,8 +5,8 @@
 #include "engine/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
 
 RateUs& RateUs::Create(engine::Node& parent) {

@@ -2,9 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
-#include "lobby/HelpUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/HelpUI.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
 
 engine::Ref<SettingUI> SettingUI::Inst;

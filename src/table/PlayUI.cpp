@@ -17,7 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
+#include "widgets/AlertUI.h"
 #include "state/ChipMath.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
@@ -32,29 +32,21 @@
 #include "table/TonkHammer.h"
 #include "table/TurnLabel.h"
 #include "table/WinUI.h"
+#include "table/TableLayout.h"
+#include "table/TableViewHelpers.h"
 
 engine::Ref<PlayUI> PlayUI::Inst;
 
 namespace {
 
-constexpr engine::Vec2 kHandCard{131, 188};
-constexpr engine::Vec2 kRobotCard{80, 110};
-constexpr engine::Vec2 kPileCard{78, 112};
+using TableLayout::kHandCard;
+using TableLayout::kRobotCard;
+using TableLayout::kPileCard;
+using table_view::worldOf;
+using table_view::setText;
+using table_view::setActive;
 
 GS& gs() { return *GS::Inst.get(); }
-
-engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
-    if (auto* p = n.get()) return p->position();
-    return {};
-}
-
-void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
-}
-
-void setActive(const engine::Ref<engine::Node>& n, bool on) {
-    if (auto* p = n.get()) p->setActive(on);
-}
 
 }  // namespace
 
@@ -241,13 +233,15 @@ engine::Task PlayUI::OpenUserCard() {
         });
     }
     co_await engine::wait(0.5);
+    // The figure appears with the faces, never over cards still face down.
+    handRevealed_ = true;
     setActive(_gameOption, true);
     SortCardsList();
 }
 
 void PlayUI::OpenCardTurn() {
     setText(totaldeckTxt, std::to_string(gs().totalCards.size()));
-    SetDeadWood();
+    // The deadwood figure waits for the faces: the sort at the end of the reveal shows it.
     invoke(2.0, [this] { StartGame(); }, "StartGame", engine::Clock::Real);
 }
 
@@ -349,8 +343,10 @@ void PlayUI::UserShowOptions() {
 }
 
 void PlayUI::SetDeadWood() {
+    if (!handRevealed_) return;
     if (auto* t = userDeadwood.get()) {
-        if (engine::Node* p = t->node().parent()) engine::tween::scale(*p, {1, 1, 1}, 0.4);
+        // Pops in once; later refreshes only change the figure.
+        if (engine::Node* p = t->node().parent(); p && p->localScale().x != 1.0f) engine::tween::scale(*p, {1, 1, 1}, 0.4);
         HUDPlayer* me = seat(0);
         t->text = std::to_string(me ? me->playerDeadwood() : 0);
     }

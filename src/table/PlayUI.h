@@ -201,6 +201,7 @@ private:
     std::vector<CellRef> singleCardSubscribers_;
     bool handOver_ = false;
     bool touchLockedForGood_ = false;
+    bool handRevealed_ = false;  // the player's cards are face up: the deadwood figure may show
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;

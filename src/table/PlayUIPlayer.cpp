@@ -17,21 +17,16 @@
 #include "table/HitIndicate.h"
 #include "table/PlayUI.h"
 #include "table/RECTTransform.h"
+#include "table/TableLayout.h"
+#include "table/TableViewHelpers.h"
 
 namespace {
 
-constexpr engine::Vec2 kHandCard{131, 188};
-constexpr engine::Vec2 kRobotCard{80, 110};
-constexpr engine::Vec2 kPileCard{78, 112};
-
-engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
-    if (auto* p = n.get()) return p->position();
-    return {};
-}
-
-void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
-}
+using TableLayout::kHandCard;
+using TableLayout::kRobotCard;
+using TableLayout::kPileCard;
+using table_view::worldOf;
+using table_view::setText;
 
 std::string roundsLeft(int32_t counter) { return fmt::format("{} Round(s) left", counter); }
 
@@ -336,6 +331,8 @@ void PlayUI::ClearReassign() {
         if (auto* s = c->cardUpShadow.get()) s->setEnabled(false);
         if (auto* img = c->card_img.get()) img->color = engine::Color::white();
     }
+    // Every change of the hand (draw, discard, spread, hit, sort) ends here: the figure follows it.
+    SetDeadWood();
 }
 
 void PlayUI::RestrictCardCell(CardCell& _cell) {

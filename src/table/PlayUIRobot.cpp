@@ -12,16 +12,15 @@
 #include "table/CardCell.h"
 #include "table/HUDPlayer.h"
 #include "table/PlayUI.h"
+#include "table/RobotSeat.h"
+#include "table/TableLayout.h"
+#include "table/TableViewHelpers.h"
 
 namespace {
 
-constexpr engine::Vec2 kRobotCard{80, 110};
-constexpr engine::Vec2 kPileCard{78, 112};
-
-engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
-    if (auto* p = n.get()) return p->position();
-    return {};
-}
+using TableLayout::kRobotCard;
+using TableLayout::kPileCard;
+using table_view::worldOf;
 
 CardList* handOf(int32_t player) {
     GS* g = GS::Inst.get();
@@ -39,7 +38,7 @@ CardCell* viewByName(const std::vector<CardCell*>& views, const std::string& nam
 
 engine::Task PlayUI::RobotTakeCard(int index) {
     GS& g = *GS::Inst.get();
-    const bool fromDeck = _roboMove->RobotChooseCard(g.turnNumber) || !OpenCard;
+    const bool fromDeck = robot_seat::drawsFromDeck(*_roboMove, g.turnNumber) || !OpenCard;
     engine::log::debug("Robot Take {} ==== Deck Card :{}", index, fromDeck);
     co_await engine::wait(engine::Random::range(0.8f, 1.2f));
 
@@ -86,7 +85,7 @@ engine::Task PlayUI::RoboResetCard(int index) {
     co_await engine::wait(0.3);
 
     const int32_t player = GS::Inst->turnNumber;
-    _roboMove->MakeAllPossible(player, 3);
+    _roboMove->MakeAllPossible(robot_seat::handOf(player), 3);
     std::vector<CardList> melds = _roboMove->_roboList;
     HUDPlayer* s = seat(index);
     if (!s) co_return;
@@ -134,7 +133,7 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
         co_return;
     }
     const int32_t player = GS::Inst->turnNumber;
-    CardRef discard = _roboMove->backCard(player);
+    CardRef discard = _roboMove->backCard(robot_seat::handOf(player));
     if (!discard) co_return;
     const std::string name = discard->card_name;
     co_await engine::wait(_time);

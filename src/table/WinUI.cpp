@@ -8,7 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "lobby/Preloader.h"
+#include "widgets/Preloader.h"
 #include "state/GS.h"
 #include "table/HUDPlayer.h"
 #include "table/PlayUI.h"

@@ -271,3 +271,40 @@ TEST(PlayerTurn, PileNeverHoldsMoreThanThreeCards) {
 }
 
 }  // namespace
+
+// The deadwood figure follows every change of the hand, and stays hidden until the faces are up.
+TEST(PlayerTurn, DeadwoodFollowsEveryChangeOfTheHand) {
+    TableFixture t(2);
+    t.open({{"L4", "L5", "L6", "L7", "K2"}, {"K7", "C7", "F7", "K12", "C13"}}, {"F2", "C10"}, 0);
+    engine::Node& label = *t.node("Table/DeadwoodLabel");
+    auto figure = [&] { return t.table().userDeadwood->text; };
+    t.game.advance(1.4);  // dealt, still face down
+    EXPECT_EQ(label.localScale().x, 0.f);
+    ASSERT_TRUE(t.waitForMyTurn());
+    EXPECT_GT(label.localScale().x, 0.9f);
+    EXPECT_EQ(figure(), "24");
+
+    for (const char* c : {"L4", "L5", "L6"}) t.game.tap(t.mine(c)->node());
+    t.game.tap(*t.node("Table/SpreadHint"));
+    EXPECT_EQ(figure(), "9") << "after the spread";
+    t.settle();
+    t.game.tap(t.deckButton());
+    EXPECT_EQ(figure(), "11") << "after the draw";
+    t.settle();
+    t.game.doubleTap(t.mine("F2")->node());
+    EXPECT_EQ(figure(), "9") << "after the discard";
+    t.game.tap(*t.node("Table/GameOption/SortBtn"));
+    t.game.advance(0.2);
+    EXPECT_EQ(figure(), "9") << "after a sort";
+
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.tap(t.mine("L7")->node());
+    HitIndicate* onRun = nullptr;
+    for (auto& m : t.table()._tmpHitList)
+        if (m && TableFixture::shortOf(*m->_firstCard) == "L4") onRun = m.get();
+    ASSERT_NE(onRun, nullptr);
+    t.game.tap(onRun->node());
+    EXPECT_EQ(figure(), "2") << "after the hit: only K2 is left";
+    t.game.advance(0.8);
+    EXPECT_EQ(figure(), "2");
+}

@@ -4,7 +4,7 @@
 #include "support/TableFixture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
-#include "lobby/AlertUI.h"
+#include "widgets/AlertUI.h"
 #include "table/TurnLabel.h"
 
 #include <set>

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/render/ArtFactory.h"
+#include "platform/render/PopupArt.h"
 
 namespace platform {
 
@@ -161,11 +162,11 @@ const std::map<std::string, Painter>& table() {
 
 }  // namespace
 
-bool NamedArt::knows(const std::string& name) { return table().count(name) != 0; }
+bool NamedArt::knows(const std::string& name) { return table().count(name) != 0 || PopupArt::knows(name); }
 
 std::optional<Pixmap> NamedArt::paint(ArtFactory& art, const std::string& name, int w, int h) {
     auto it = table().find(name);
-    if (it == table().end()) return std::nullopt;
+    if (it == table().end()) return PopupArt::paint(art, name, w, h);
     return it->second(art, w, h);
 }
 
@@ -174,12 +175,20 @@ Pixmap NamedArt::backdrop(int w, int h, bool lobby) {
     Color inner = lobby ? hex(0x1F5C6E) : hex(0x2A2F6E), outer = lobby ? hex(0x0A1F2B) : hex(0x0D0F2A);
     float cx = w / 2.f, cy = h * 0.42f, r = std::hypot(w * 0.6f, h * 0.7f);
     auto& px = p.pixels();
-    for (int y = 0; y < h; ++y)
+    // The gradient is symmetric about the centre column (cx = w / 2): column x and column w - x
+    // lie equally far from it, so the right half copies the left half's pixels.
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = px.data() + size_t(y) * w;
         for (int x = 0; x < w; ++x) {
+            if (2 * x > w) {
+                row[x] = row[w - x];
+                continue;
+            }
             float t = std::clamp(std::hypot(x - cx, y - cy) / r, 0.f, 1.f);
             Rgba q = toRgba(mix(inner, outer, t));
-            px[size_t(y) * w + x] = 0xFF000000u | (uint32_t(q.r) << 16) | (uint32_t(q.g) << 8) | q.b;
+            row[x] = 0xFF000000u | (uint32_t(q.r) << 16) | (uint32_t(q.g) << 8) | q.b;
         }
+    }
     // A faint scatter of suit symbols, like a printed card-room wallpaper.
     float step = std::max(60.f, w / 12.f);
     int k = 0;

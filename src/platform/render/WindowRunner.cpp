@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "platform/render/ArtFactory.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/MixerAudio.h"
 #include "platform/render/SceneRenderer.h"
 
 namespace platform {
@@ -215,6 +216,8 @@ bool WindowRunner::iterate() {
             if (framesDrawn_ == 1) {
                 engine::log::info("first frame {:.0f} ms after the window was asked for", (nowSeconds() - openedAt_) * 1000);
                 if (firstFrame_) firstFrame_();
+                // The audio system is probed once the player sees the window, not before.
+                if (auto* mixer = dynamic_cast<MixerAudio*>(&engine_.audio())) mixer->open();
             }
         }
     }

@@ -1,11 +1,11 @@
-#include "lobby/HelpUI.h"
+#include "widgets/HelpUI.h"
 
 #include <algorithm>
 #include <array>
 
 #include "engine/ui/Text.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
 
 engine::Ref<HelpUI> HelpUI::Inst;

@@ -1,4 +1,4 @@
-#include "lobby/PopupScreen.h"
+#include "widgets/PopupScreen.h"
 
 #include "engine/Engine.h"
 #include "engine/Tween.h"
@@ -6,8 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
 
 void PopupScreen::buildFrame(engine::Node& root, const std::string& title, engine::Vec2 panelSize) {

@@ -1,4 +1,4 @@
-#include "lobby/AlertUI.h"
+#include "widgets/AlertUI.h"
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -7,9 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
-#include "lobby/Preloader.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
+#include "widgets/Preloader.h"
 #include "services/FacebookadsManager.h"
 #include "services/YodoManager.h"
 #include "state/GS.h"

@@ -1,4 +1,4 @@
-#include "lobby/Rotate.h"
+#include "widgets/Rotate.h"
 
 #include "engine/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "lobby/LobbyWidgets.h"
+#include "widgets/LobbyWidgets.h"
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -6,9 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/Random.h"
-#include "lobby/DashboardUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/Preloader.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/Preloader.h"
 #include "state/GS.h"
 
 namespace lobbyui {
@@ -70,8 +69,17 @@ void startTableSoon() {
     }, "LoadPlayScene");
 }
 
+namespace {
+engine::Ref<engine::Node>& popupHost() {
+    static engine::Ref<engine::Node> host;
+    return host;
+}
+}  // namespace
+
+void setPopupHost(engine::Node* host) { popupHost() = host ? host->ref() : engine::Ref<engine::Node>{}; }
+
 engine::Node& popupParent() {
-    if (auto* d = DashboardUI::Inst.get()) return d->node();
+    if (auto* n = popupHost().get()) return *n;
     return engine::app().sceneRoot();
 }
 

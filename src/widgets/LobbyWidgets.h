@@ -1,5 +1,5 @@
 #pragma once
-// Small builders for the lobby's scene content: pictures, labels and buttons on the 1280x720 canvas.
+// Small builders for the screens' content (lobby, wheels, pop-ups): pictures, labels and buttons on the 1280x720 canvas.
 #include <functional>
 #include <string>
 
@@ -33,6 +33,8 @@ engine::Node& tickOption(engine::Node& parent, const std::string& name, const st
 void startTableSoon();
 // The node pop-ups of the lobby are created under (the lobby, else the scene root).
 engine::Node& popupParent();
+// The lobby names itself the pop-up host while it lives (null: none).
+void setPopupHost(engine::Node* host);
 // The more-games list under `parent` when it holds two or more games; otherwise the store's developer
 // page without network, or a fresh request with a "loading" toast.
 void openMoreGames(engine::Node& parent);

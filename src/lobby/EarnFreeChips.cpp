@@ -1,9 +1,9 @@
-#include "services/EarnFreeChips.h"
+#include "lobby/EarnFreeChips.h"
 
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
+#include "widgets/AlertUI.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
 
 engine::Ref<EarnFreeChips> EarnFreeChips::Inst;

@@ -1,11 +1,11 @@
-#include "lobby/Preloader.h"
+#include "widgets/Preloader.h"
 
 #include "engine/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "lobby/LobbyArt.h"
-#include "lobby/LobbyWidgets.h"
-#include "lobby/Rotate.h"
+#include "widgets/LobbyArt.h"
+#include "widgets/LobbyWidgets.h"
+#include "widgets/Rotate.h"
 
 engine::Ref<Preloader> Preloader::Inst;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Ref.h"
-#include "lobby/PopupScreen.h"
+#include "widgets/PopupScreen.h"
 
 class EarnFreeChips : public PopupScreen {
 public:

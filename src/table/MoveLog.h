@@ -1,0 +1,57 @@
+#pragma once
+// The last few robot turns, each as the player would tell it: "Vesna took the open 2♠ and spread
+// three 7s". The table records each step as a robot makes it; the status line shows the turn in
+// progress and the log view lists the recent ones. It only records: it changes no rule.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "cards/CARD.h"
+
+// What one robot did in one turn.
+struct RobotTurnRecord {
+    enum class Draw { None, Deck, OpenCard };
+    std::string robot;
+    Draw draw = Draw::None;
+    CardRef openCard;              // the open card taken (Draw::OpenCard)
+    std::vector<CardList> spreads;  // spreads laid, in order
+    CardList hits;                 // cards hit onto spreads, in order
+    CardRef discard;               // the card thrown, once thrown
+    bool knocked = false;
+    bool tonked = false;
+};
+
+// One sentence for a turn: "Vesna drew from the deck, spread 4♥ 5♥ 6♥ and discarded K♣".
+std::string describeTurn(const RobotTurnRecord& turn);
+
+class MoveLog {
+public:
+    static constexpr size_t kDefaultCapacity = 6;
+    explicit MoveLog(size_t capacity = kDefaultCapacity);
+
+    // Starts the record of a robot's turn; the oldest record goes when the log is full.
+    void beginTurn(const std::string& robot);
+    void drewFromDeck();
+    void tookOpenCard(CardRef card);
+    void spread(CardList cards);
+    void hit(CardRef card);
+    void discarded(CardRef card);
+    void knocked();
+    void tonked();
+
+    // The recorded turns as sentences, newest first.
+    std::vector<std::string> lines() const;
+    // The newest turn's sentence, or empty.
+    std::string latest() const;
+    size_t size() const { return turns_.size(); }
+    // Goes up on every change, so a view knows when to refresh.
+    uint64_t revision() const { return revision_; }
+
+private:
+    // The turn being recorded (a step with no turn begun starts an unnamed one).
+    RobotTurnRecord& current();
+    size_t capacity_;
+    std::deque<RobotTurnRecord> turns_;  // oldest first
+    uint64_t revision_ = 0;
+};

@@ -1,0 +1,62 @@
+// Robot turns told as sentences, and the log keeping only the last few.
+#include <gtest/gtest.h>
+
+#include "cards/CardsTestUtil.h"
+#include "table/MoveLog.h"
+
+using cardtest::card;
+using cardtest::hand;
+
+TEST(MoveLog, TellsATurnStepByStep) {
+    MoveLog log;
+    log.beginTurn("Vesna");
+    EXPECT_EQ(log.latest(), "Vesna is thinking");
+    log.tookOpenCard(card("K2"));
+    EXPECT_EQ(log.latest(), "Vesna took the open 2\u2660");
+    log.spread(hand("L7 K7 C7"));
+    EXPECT_EQ(log.latest(), "Vesna took the open 2\u2660 and spread three 7s");
+    log.hit(card("F7"));
+    log.discarded(card("F13"));
+    EXPECT_EQ(log.latest(), "Vesna took the open 2\u2660, spread three 7s, hit 7\u2663 and discarded K\u2663");
+}
+
+TEST(MoveLog, RunsKnocksAndTonks) {
+    struct Case {
+        void (*play)(MoveLog&);
+        const char* line;
+    };
+    const Case cases[] = {
+        {[](MoveLog& l) { l.drewFromDeck(); l.spread(hand("L4 L5 L6")); l.discarded(card("C9")); l.knocked(); },
+         "Ada drew from the deck, spread 4\u2665 5\u2665 6\u2665, discarded 9\u2666 and knocked"},
+        {[](MoveLog& l) { l.drewFromDeck(); l.spread(hand("L4 L5 L6 L7 L8")); l.spread(hand("K9 C9 F9")); l.tonked(); },
+         "Ada drew from the deck, spread 4\u2665 to 8\u2665 and three 9s and went out with a tonk"},
+        {[](MoveLog& l) { l.drewFromDeck(); l.hit(card("K3")); l.hit(card("C12")); },
+         "Ada drew from the deck and hit 3\u2660 and Q\u2666"},
+    };
+    for (const Case& c : cases) {
+        MoveLog log;
+        log.beginTurn("Ada");
+        c.play(log);
+        EXPECT_EQ(log.latest(), c.line);
+    }
+}
+
+TEST(MoveLog, KeepsTheLastFewTurnsNewestFirst) {
+    MoveLog log(3);
+    EXPECT_EQ(log.latest(), "");
+    uint64_t rev = log.revision();
+    for (const char* name : {"A", "B", "C", "D"}) {
+        log.beginTurn(name);
+        log.drewFromDeck();
+    }
+    EXPECT_GT(log.revision(), rev);
+    ASSERT_EQ(log.size(), 3u);
+    std::vector<std::string> expected{"D drew from the deck", "C drew from the deck", "B drew from the deck"};
+    EXPECT_EQ(log.lines(), expected);
+}
+
+TEST(MoveLog, AStepWithoutABegunTurnIsStillRecorded) {
+    MoveLog log;
+    log.discarded(card("L5"));
+    EXPECT_EQ(log.latest(), "A robot discarded 5\u2665");
+}
