@@ -65,8 +65,13 @@ void fillScreenTemplates(GS& gs) {
     gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
 }
 
-// A video that paid chips counts for the "Watch video" quests.
+// While the free-spin screen is open a completed video spins its wheel; otherwise the video
+// paid chips and counts for the "Watch video" quests.
 void connectVideoPayout(VideoPayout& payout) {
+    payout.freeSpinOpen = [] { return FreeRoulleteUI::Inst.get() != nullptr; };
+    payout.onFreeSpin.connect([] {
+        if (auto* f = FreeRoulleteUI::Inst.get()) f->SpinWeel();
+    });
     payout.onChipsPaid.connect([](int64_t) {
         if (auto* q = QuestManager::Inst.get()) q->UpdateQuest(QuestType::WatchVideo, 1, gameMode::Classic);
     });

@@ -7,6 +7,7 @@
 #include "services/LocalVideoProvider.h"
 #include "services/VideoRewards.h"
 #include "state/GS.h"
+#include "state/SettingKeys.h"
 
 engine::Ref<FacebookadsManager> FacebookadsManager::Inst;
 
@@ -20,8 +21,8 @@ void FacebookadsManager::awake() {
     Inst = ref<FacebookadsManager>();
     node().dontDestroyOnLoad();
     const engine::Settings& settings = engine::Settings::current();
-    YOUR_REWARDED_PLACEMENT_ID = settings.get("ads.a.placement");
-    isTesting = settings.getBool(engine::setting::kAdsTesting);
+    YOUR_REWARDED_PLACEMENT_ID = settings.get(setting::kAdsPlacement);
+    isTesting = settings.getBool(setting::kAdsTesting);
     LocalVideoConfig config = LocalVideoConfig::fromSettings(settings, "a", {});
     config.testMode = isTesting;
     auto& provider = node().addComponent<LocalVideoProvider>("a", config);

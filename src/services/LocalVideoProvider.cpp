@@ -8,6 +8,7 @@
 #include "engine/Settings.h"
 #include "services/SponsorClip.h"
 #include "state/GS.h"
+#include "state/SettingKeys.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ LocalVideoConfig LocalVideoConfig::fromSettings(const engine::Settings& settings
     c.loadMinSeconds = number(settings, p + "loadMin", c.loadMinSeconds, 0, 3600);
     c.loadMaxSeconds = number(settings, p + "loadMax", c.loadMaxSeconds, 0, 3600);
     if (c.loadMaxSeconds < c.loadMinSeconds) c.loadMaxSeconds = c.loadMinSeconds;
-    c.clipSeconds = number(settings, "ads.videoSeconds", c.clipSeconds, 1, 600);
+    c.clipSeconds = number(settings, setting::kAdsVideoSeconds, c.clipSeconds, 1, 600);
     return c;
 }
 

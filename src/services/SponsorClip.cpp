@@ -12,6 +12,12 @@
 #include "engine/ui/Text.h"
 
 engine::Ref<SponsorClip> SponsorClip::Inst;
+uint64_t SponsorClip::backFrame_ = 0;
+
+bool SponsorClip::HoldsBackKey() {
+    auto* e = engine::Engine::tryGet();
+    return Inst.get() || (e && backFrame_ != 0 && backFrame_ == e->time().frameCount);
+}
 
 namespace {
 
@@ -146,6 +152,7 @@ double SponsorClip::elapsed() const {
 void SponsorClip::update() {
     if (closed_) return;
     if (engine::app().input().backPressed()) {
+        backFrame_ = engine::time().frameCount;
         Close();
         return;
     }

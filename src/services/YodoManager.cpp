@@ -7,6 +7,7 @@
 #include "services/LocalVideoProvider.h"
 #include "services/VideoRewards.h"
 #include "state/GS.h"
+#include "state/SettingKeys.h"
 
 engine::Ref<YodoManager> YodoManager::Inst;
 
@@ -48,7 +49,7 @@ void YodoManager::awake() {
     LocalVideoConfig defaults;
     defaults.keepsOwnCache = true;
     LocalVideoConfig config = LocalVideoConfig::fromSettings(settings, "b", defaults);
-    config.testMode = settings.getBool(engine::setting::kAdsTesting);
+    config.testMode = settings.getBool(setting::kAdsTesting);
     auto& provider = node().addComponent<LocalVideoProvider>("b", config);
     provider.setListener([self = ref<YodoManager>()](const VideoEvent& e) {
         if (auto* m = self.get()) m->OnYodoEvent(KindOf(e.kind), e.error, e.show);

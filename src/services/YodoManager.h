@@ -37,9 +37,6 @@ public:
     void showRewardVideo();
     // Toasts the payment 2 s of real time later.
     void RewardAlert();
-    // Former names, kept until the alert pop-up moves to the shared offer.
-    bool isRewardedVideoAvailable() const { return isRewardAvailable(); }
-    void ShowRewardedVideo() { showRewardVideo(); }
     // The service's event callback: `show` is the video it belongs to.
     void OnYodoEvent(EventKind kind, const std::string& error, uint64_t show);
 

@@ -8,7 +8,6 @@
 
 #include "LobbyGame.h"
 #include "bonus/TimerController.h"
-#include "engine/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -22,6 +21,7 @@
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
 #include "services/LeaderboardManager.h"
+#include "support/ScopedSettings.h"
 
 namespace {
 
@@ -423,8 +423,7 @@ TEST(LobbyAlert, WatchWithoutAVideoOrWithoutNetworkTellsWhyAndCloses) {
         {false, "watch", 11, "Please check your internet connection!", 2},
         {false, "gsign", 6, "Please check your internet connection!", 2},
     };
-    // Neither video service ever finds a video.
-    engine::Settings::install(engine::Settings({{"ads.a.fill", "0"}, {"ads.b.fill", "0"}}));
+    ScopedSettings noVideos(noRewardedVideos());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.network ? " online" : " offline"));
         LobbyGame g;
@@ -440,7 +439,6 @@ TEST(LobbyAlert, WatchWithoutAVideoOrWithoutNetworkTellsWhyAndCloses) {
         g.advance(0.5);
         EXPECT_TRUE(all<AlertUI>(g).empty());
     }
-    engine::Settings::install(engine::Settings{});
 }
 
 // --- splash and menu --------------------------------------------------------------------------

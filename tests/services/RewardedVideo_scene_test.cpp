@@ -6,28 +6,24 @@
 #include <map>
 #include <string>
 
+#include "bonus/FreeRoulleteUI.h"
+#include "bonus/SpinWheel.h"
 #include "engine/Settings.h"
 #include "engine/ui/Text.h"
-#include "lobby/AlertUI.h"
+#include "widgets/AlertUI.h"
 #include "lobby/DashboardUI.h"
+#include "lobby/EarnFreeChips.h"
 #include "lobby/LobbyGame.h"
 #include "services/FacebookadsManager.h"
 #include "services/LocalVideoProvider.h"
 #include "services/SponsorClip.h"
 #include "services/YodoManager.h"
+#include "support/ScopedSettings.h"
 
 namespace {
 
 const char* const kNotAvailableWatch = "Reward based video not availble! Try after some times.";
 const char* const kNotAvailableFreeChip = "Reward based video not available! Please try again later.";
-
-// Settings for one test, restored when it ends.
-struct ScopedSettings {
-    explicit ScopedSettings(std::map<std::string, std::string> values) {
-        engine::Settings::install(engine::Settings(std::move(values)));
-    }
-    ~ScopedSettings() { engine::Settings::install(engine::Settings{}); }
-};
 
 // Fixed, short load times so a test knows when each service has its video.
 std::map<std::string, std::string> adSettings(const char* fillA = "1", const char* fillB = "1") {
@@ -264,5 +260,106 @@ TEST_F(Videos, TestModeSaysSoOnTheClip) {
     ASSERT_NE(clip(), nullptr);
     EXPECT_EQ(clip()->find("Sponsored")->getComponent<engine::Text>()->text, "Test video");
 }
+
+// --- the free-chips screen and the free spin -----------------------------------------------------
+
+TEST_F(Videos, TheFreeChipsScreenPaysAVideoAndStaysOpen) {
+    open();
+    const int64_t before = chips();
+    g->tap("Menu_getchips");
+    g->advance(0.6);
+    ASSERT_TRUE(EarnFreeChips::Inst);
+    g->tap(*EarnFreeChips::Inst->node().findDeep("Reward"));
+    g->advance(0.8);
+    engine::Node* alert = g->find("AlertUI");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getComponent<AlertUI>()->Title->text, "Watch Video");
+    EXPECT_EQ(alert->getComponent<AlertUI>()->Msg->text, "Watch Video for get free chips!");
+    g->tap(*alert->findDeep("Slot11"));
+    watchToTheEnd();
+    EXPECT_GT(chips(), before);
+    g->advance(2.1);
+    EXPECT_EQ(rewardToasts(), 1);
+    g->advance(SponsorClip::kEndCardSeconds);
+    EXPECT_EQ(clip(), nullptr);
+    EXPECT_TRUE(EarnFreeChips::Inst);
+}
+
+TEST_F(Videos, TheBackKeyClosesAVideoFirstThenTheFreeChipsScreen) {
+    open();
+    g->tap("Menu_getchips");
+    g->advance(0.6);
+    EarnFreeChips::Inst->OnFreeChipsBtnClick("reward");
+    g->advance(0.8);
+    g->tap(*g->find("AlertUI")->findDeep("Slot11"));
+    ASSERT_NE(clip(), nullptr);
+    g->advance(2);
+    g->game().pressBack();
+    g->advance(0.6);
+    EXPECT_EQ(clip(), nullptr);
+    ASSERT_TRUE(EarnFreeChips::Inst);
+    EXPECT_FALSE(EarnFreeChips::Inst->closing());
+    const size_t sounds = g->game().audio().played.size();
+    g->game().pressBack();
+    EXPECT_TRUE(EarnFreeChips::Inst->closing());
+    EXPECT_EQ(g->game().audio().played.size(), sounds + 1);
+    g->advance(0.5);
+    EXPECT_FALSE(EarnFreeChips::Inst);
+}
+
+TEST_F(Videos, FreeChipsCommandsEachPlayTheSoundOnce) {
+    open();
+    g->tap("Menu_getchips");
+    g->advance(0.6);
+    EarnFreeChips& ui = *EarnFreeChips::Inst;
+    struct Case { const char* command; bool closes; bool freeSpin; };
+    for (const Case c : {Case{"bogus", false, false}, Case{"reward", false, false}, Case{"free", true, true}}) {
+        SCOPED_TRACE(c.command);
+        const size_t sounds = g->game().audio().played.size();
+        ui.OnFreeChipsBtnClick(c.command);
+        EXPECT_EQ(g->game().audio().played.size(), sounds + 1);
+        EXPECT_EQ(ui.closing(), c.closes);
+        EXPECT_EQ(bool(FreeRoulleteUI::Inst), c.freeSpin);
+    }
+}
+
+// A video watched to the end while the free-spin screen is open spins its wheel and pays nothing
+// else: no chips of its own, no quest step, no chips toast; only the wheel's prize arrives.
+class FreeSpinVideo : public Videos, public testing::WithParamInterface<bool> {};
+
+TEST_P(FreeSpinVideo, SpinsTheWheelAndPaysNothingElse) {
+    const bool network = GetParam();
+    open(adSettings(network ? "1" : "0", "1"));
+    const int64_t before = chips();
+    g->tap("Menu_getchips");
+    g->advance(0.6);
+    g->tap(*EarnFreeChips::Inst->node().findDeep("Free"));
+    g->advance(0.6);
+    ASSERT_TRUE(FreeRoulleteUI::Inst);
+    EXPECT_FALSE(EarnFreeChips::Inst);
+    FreeRoulleteUI& spin = *FreeRoulleteUI::Inst;
+    g->tap(*spin.VideoButton);
+    g->advance(0.8);
+    g->tap(*g->find("AlertUI")->findDeep("Slot11"));
+    ASSERT_NE(clip(), nullptr);
+    watchToTheEnd();
+    EXPECT_TRUE(spin.wheel->spinning());
+    EXPECT_FALSE(spin.VideoButton->activeSelf());
+    EXPECT_EQ(chips(), before);
+    EXPECT_EQ(g->eventCount(network ? "RewardsVideo" : "Tonk_Yodo_RewardsVideo_Finished"), 1);
+    EXPECT_EQ(network ? a().rewardChips : b().rewardChips, 0);
+    ASSERT_TRUE(g->game().runUntil([&] { return !spin.wheel->spinning(); }, 6));
+    const int32_t prize = spin.wheel->prizeValue;
+    EXPECT_EQ(chips(), before + prize);
+    g->advance(5);
+    EXPECT_EQ(chips(), before + prize);
+    EXPECT_EQ(watchedVideos(), 0);
+    EXPECT_EQ(rewardToasts(), 0);
+    EXPECT_EQ(g->toastCount(std::to_string(prize) + " added to your account."), 1);
+    EXPECT_FALSE(FreeRoulleteUI::Inst);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachService, FreeSpinVideo, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "network" : "mediation"; });
 
 }  // namespace
