@@ -31,6 +31,8 @@ add_custom_command(OUTPUT ${icon_files}
 add_custom_target(tonk_install_files ALL DEPENDS ${gendir}/tonk.6.gz ${icon_files})
 
 install(TARGETS tonk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window module: app/WindowModule looks for it in ../<libdir>/tonk beside the installed binary.
+install(TARGETS tonk_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tonk)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tonk)
 install(FILES ${gendir}/${TONK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${gendir}/${TONK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -55,7 +57,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TONK_HOMEPAGE})
 # The shared libraries we link (SDL2, SDL_ttf, SDL_mixer, SQLite, libcurl, libpng, fmt, spdlog...)
-# are found by dpkg-shlibdeps; the font is read at run time.
+# are found by dpkg-shlibdeps in the executable and the window module; the font is read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# libcurl is opened by the first HTTP request rather than linked, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
 include(CPack)
