@@ -31,6 +31,8 @@ add_custom_command(OUTPUT ${icon_files}
 add_custom_target(tonk_install_files ALL DEPENDS ${gendir}/tonk.6.gz ${icon_files})
 
 install(TARGETS tonk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window module: app/WindowModule looks for it in ../<libdir>/tonk beside the installed binary.
+install(TARGETS tonk_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tonk)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tonk)
 install(FILES ${gendir}/${TONK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${gendir}/${TONK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

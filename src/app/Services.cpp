@@ -1,11 +1,11 @@
 #include "app/Services.h"
 
+#include "app/WindowModule.h"
 #include "engine/Log.h"
 #include "state/SettingKeys.h"
 #include "platform/curl/CurlHttp.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FileAnalytics.h"
-#include "platform/render/MixerAudio.h"
 #include "platform/sqlite/SqlitePrefs.h"
 #include "state/GS.h"
 
@@ -33,7 +33,9 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     s.http = std::make_unique<platform::CurlHttp>();
     s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
     // Sound only in the window: headless runs and screenshots stay silent.
-    if (!options.headless && options.screenshot.empty()) s.audio = std::make_unique<platform::MixerAudio>();
+    if (!options.headless && options.screenshot.empty()) {
+        if (const WindowModule* m = WindowModule::get()) s.audio.reset(m->makeAudio());
+    }
     engine::log::info("data folder {}", platform->dataDir());
     if (!settings.all().empty()) engine::log::debug("settings:\n{}", settings.describe());
     s.platform = std::move(platform);
