@@ -45,6 +45,7 @@ const CLI::Validator kNotEmpty(
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& out) {
     CLI::App cli{"Tonk, the card game, against robots.", "tonk"};
     cli.set_version_flag("--version", std::string("tonk ") + TONK_VERSION);
+    cli.footer(kSubcommandsHelp);
     cli.add_option("--data-dir", out.dataDir, "Folder for the saved game (default: $XDG_DATA_HOME/tonk)")
         ->check(kNotEmpty);
     std::string seedText;

@@ -24,6 +24,11 @@ struct AppOptions {
     std::string renderer = "auto";      // window renderer: auto, software or accelerated
 };
 
+// The subcommands, as `tonk --help` lists them (each has its own --help).
+inline constexpr const char* kSubcommandsHelp =
+    "Subcommands:\n"
+    "  simulate                    Play hands headless and print the results (tonk simulate --help)";
+
 // Parses the command line into `out`. Returns an exit code when the program should stop at once
 // (after --help, --version or a usage error, with the text already printed), nothing otherwise.
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& out);

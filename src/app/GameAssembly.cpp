@@ -1,9 +1,14 @@
 #include "app/GameAssembly.h"
 
+#include "bonus/BonusArt.h"
+#include "bonus/CalendarShift.h"
+#include "bonus/FreeRoulleteUI.h"
 #include "bonus/HiLoGameScript.h"
+#include "bonus/LocalClock.h"
 #include "bonus/RouleteUI.h"
 #include "bonus/TimerController.h"
 #include "engine/Engine.h"
+#include "engine/Settings.h"
 #include "widgets/AlertUI.h"
 #include "widgets/HelpUI.h"
 #include "lobby/LobbyScenes.h"
@@ -46,6 +51,7 @@ void fillScreenTemplates(GS& gs) {
     gs.helpPrefeb = [](Node& p) -> Component& { return HelpUI::Create(p); };
     gs.rateUsPrefeb = [](Node& p) -> Component& { return RateUs::Create(p); };
     gs.rouletePrefeb = [](Node& p) -> Component& { return RouleteUI::Create(p); };
+    gs.freeRoulleteprefeb = [](Node& p) -> Component& { return FreeRoulleteUI::Create(p); };
     gs.hiLoPrefeb = [](Node& p) -> Component& { return HiLoGameScript::Create(p); };
     gs.FreeChips = [](Node& p) -> Component& { return EarnFreeChips::Create(p); };
     gs.LevelUpPrefeb = [](Node& p) -> Component& { return LevelUpPopup::create(p); };
@@ -65,6 +71,9 @@ void connectHooks(GS& gs) {
 void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
     registerScenes(engine.scenes());
     lobbyui::registerSprites();
+    BonusArt::registerSprites();
+    // Every date rule reads the one local clock; development runs may move it by whole days.
+    LocalClock::setOffsetDays(calendar_shift::offsetDays(engine::Settings::current()));
 
     // Long-lived components, in the order they start.
     GS& gs = GS::ensure();

@@ -1,7 +1,7 @@
 #pragma once
-// SIGINT and SIGTERM as a polled "quit" request, so a loop can end cleanly and save.
+// SIGINT, SIGTERM and SIGHUP as a polled "quit" request, so a loop can end cleanly and save.
 
 // Installs the handlers (once; later calls do nothing).
 void installQuitSignals();
-// Whether SIGINT or SIGTERM arrived since the handlers were installed.
+// Whether SIGINT, SIGTERM or SIGHUP arrived since the handlers were installed.
 bool quitSignalled();

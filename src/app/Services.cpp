@@ -1,15 +1,21 @@
 #include "app/Services.h"
 
+#include "app/WindowModule.h"
 #include "engine/Log.h"
+#include "state/SettingKeys.h"
 #include "platform/curl/CurlHttp.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FileAnalytics.h"
-#include "platform/render/MixerAudio.h"
 #include "platform/sqlite/SqlitePrefs.h"
+#include "state/GS.h"
 
 #ifndef TONK_VERSION
 #define TONK_VERSION "dev"
 #endif
+
+std::filesystem::path dataDirOf(const AppOptions& options) {
+    return options.dataDir.empty() ? platform::DesktopPlatform::defaultDataDir() : std::filesystem::path(options.dataDir);
+}
 
 engine::Services makeServices(const AppOptions& options, const engine::Settings& settings) {
     platform::DesktopPlatform::Options p;
@@ -19,7 +25,7 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
         p.cacheDir = std::filesystem::path(options.dataDir) / "cache";
     }
     p.version = TONK_VERSION;
-    p.reachability = settings.get(engine::setting::kNetworkReachable, "auto");
+    p.reachability = settings.get(setting::kNetworkReachable, "auto");
     auto platform = std::make_unique<platform::DesktopPlatform>(std::move(p));
 
     engine::Services s;
@@ -27,9 +33,21 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     s.http = std::make_unique<platform::CurlHttp>();
     s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
     // Sound only in the window: headless runs and screenshots stay silent.
-    if (!options.headless && options.screenshot.empty()) s.audio = std::make_unique<platform::MixerAudio>();
+    if (!options.headless && options.screenshot.empty()) {
+        if (const WindowModule* m = WindowModule::get()) s.audio.reset(m->makeAudio());
+    }
     engine::log::info("data folder {}", platform->dataDir());
     if (!settings.all().empty()) engine::log::debug("settings:\n{}", settings.describe());
     s.platform = std::move(platform);
     return s;
+}
+
+void announceUnsavedProgress(engine::Engine& engine) {
+    auto* store = dynamic_cast<platform::SqlitePrefs*>(&engine.prefs());
+    if (!store || !GS::Inst) return;
+    engine::Ref<GS> gs = GS::Inst;
+    store->setUnsavedHandler([gs](const std::string& message) {
+        // Through the game's own toast, on a frame, so that the window's overlay shows it.
+        if (GS* g = gs.get()) g->invoke(0, [message] { GS::ShowToastMsg(message, 3); }, "UnsavedProgressToast");
+    });
 }

@@ -2,30 +2,57 @@
 // and hand the engine to the chosen backend.
 #include <string>
 
+#include <fmt/core.h>
+
 #include "app/Backend.h"
 #include "app/CommandLine.h"
 #include "app/GameAssembly.h"
+#include "app/QuitSignals.h"
 #include "app/Services.h"
 #include "app/Simulate.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "platform/desktop/DataDirLock.h"
+#include "platform/desktop/DesktopPlatform.h"
 #include "state/GS.h"
 
 int main(int argc, char** argv) {
+    // An installed game reads the data it ships; a build tree falls back to the source's.
+    if (auto shipped = platform::DesktopPlatform::installedDataDir(); !shipped.empty()) GS::setAssetsDir(shipped.string());
     if (argc > 1 && std::string(argv[1]) == "simulate") return runSimulateCommand(argc - 1, argv + 1);
     AppOptions options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
+    // Before anything slow: a quit request during start-up is kept and honoured by the loop.
+    installQuitSignals();
     if (options.verbose) engine::log::logger()->set_level(spdlog::level::debug);
+    engine::log::addRotatingFile((platform::DesktopPlatform::defaultStateDir() / "tonk.log").string());
+    engine::log::debug("assets from {}", GS::assetsDir());
 
-    engine::Settings::install(engine::Settings::load(
-        options.settingsFile.empty() ? engine::Settings::defaultFile() : std::filesystem::path(options.settingsFile),
-        options.settings));
+    std::string error;
+    auto settings = options.settingsFile.empty()
+                        ? engine::Settings::read(engine::Settings::defaultFile(), engine::Settings::FileRole::Default,
+                                                 options.settings, error)
+                        : engine::Settings::read(options.settingsFile, engine::Settings::FileRole::Named,
+                                                 options.settings, error);
+    if (!settings) {
+        fmt::print(stderr, "tonk: {}\n", error);
+        return 2;
+    }
+    engine::Settings::install(std::move(*settings));
     if (options.seed) engine::Random::seed(*options.seed);
+
+    // One game per data folder, held until the process ends; a second one leaves the store alone.
+    auto lock = platform::DataDirLock::acquire(dataDirOf(options), error);
+    if (!lock) {
+        fmt::print(stderr, "tonk: {}\n", error);
+        return 1;
+    }
 
     engine::Engine engine(makeServices(options, engine::Settings::current()));
     assembleGame(engine);
+    announceUnsavedProgress(engine);
     const std::string scene = options.scene.empty() ? defaultSceneName() : options.scene;
     if (scene == "Playing" && engine.scenes().hasScene(scene)) {
         // A table straight away: the global state is made first so that the table settings apply,
@@ -44,8 +71,11 @@ int main(int argc, char** argv) {
         engine::log::warn("scene \"{}\" is not part of this build; starting with an empty scene", scene);
     }
 
-    const int code = runBackend(engine, options);
+    int code = runBackend(engine, options);
     if (!engine.quitRequested()) engine.quit();  // components save their state on quit
-    if (!engine.prefs().flush()) engine::log::error("preferences were not saved");
+    if (!engine.prefs().flush()) {
+        fmt::print(stderr, "tonk: the game could not be saved; progress since the last save is lost\n");
+        if (code == 0) code = 1;
+    }
     return code;
 }

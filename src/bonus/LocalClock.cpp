@@ -1,15 +1,22 @@
 #include "bonus/LocalClock.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <ctime>
 
 #include <fmt/format.h>
+
+#include "bonus/CalendarShift.h"
 
 namespace {
 std::function<LocalDateTime()>& overrideFn() {
     static std::function<LocalDateTime()> fn;
     return fn;
+}
+
+int64_t& offsetDaysSlot() {
+    static int64_t days = 0;
+    return days;
 }
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -20,14 +27,23 @@ int daysInMonth(int y, int m) {
 }  // namespace
 
 LocalDateTime LocalClock::now() {
-    if (auto& fn = overrideFn()) return fn();
-    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    LocalDateTime t;
+    if (auto& fn = overrideFn()) {
+        t = fn();
+    } else {
+        const auto since = std::chrono::system_clock::now().time_since_epoch();
+        t = calendar_shift::localFromEpoch(std::chrono::duration_cast<std::chrono::seconds>(since).count());
+    }
+    return calendar_shift::addCalendarDays(t, offsetDaysSlot());
 }
 
 void LocalClock::setOverride(std::function<LocalDateTime()> fn) { overrideFn() = std::move(fn); }
+
+void LocalClock::setOffsetDays(int64_t days) {
+    offsetDaysSlot() = std::clamp(days, -calendar_shift::kMaxOffsetDays, calendar_shift::kMaxOffsetDays);
+}
+
+int64_t LocalClock::offsetDays() { return offsetDaysSlot(); }
 
 std::string LocalClock::format(const LocalDateTime& t) {
     return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", t.month, t.day, t.year, t.hour, t.minute, t.second);

@@ -1,5 +1,7 @@
 #pragma once
-// Local calendar date and time: the wall clock the daily bookkeeping reads, its text form and day numbers.
+// Local calendar date and time: the one wall clock every date rule reads (the daily spin, the streak,
+// the rate prompt's re-arm), its text form and day numbers. Tests set it; a development setting
+// moves it by whole calendar days.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,10 +14,13 @@ struct LocalDateTime {
 
 class LocalClock {
 public:
-    // The current local date and time (the override when one is set).
+    // The current local date and time (the override when one is set), moved by the day offset.
     static LocalDateTime now();
     // Replaces the wall clock (tests); an empty function restores it.
     static void setOverride(std::function<LocalDateTime()> fn);
+    // Moves now() by whole calendar days (the clock.offsetDays setting; 0 = the real date).
+    static void setOffsetDays(int64_t days);
+    static int64_t offsetDays();
     // Text form "MM/dd/yyyy HH:mm:ss".
     static std::string format(const LocalDateTime& t);
     // Lenient reading of the text form (also "M/d/yyyy", an optional time, surrounding blanks);

@@ -62,7 +62,7 @@ public:
     // Empties _roboList; its lists are kept aside for reuse by the next searches.
     void restartRoboList();
 
-    // --- robot decisions (on explicit hands; the table versions read the seated robot's hand) ---
+    // --- robot decisions (on explicit hands; table/RobotSeat.h reads a seated robot's hand) ---
     // True: draw from the deck; false: take the open card (it fits a spread or a kept meld).
     bool RobotChooseCard(const CardList& hand, const CardRef& openCard, const std::vector<CardList>& spreads);
     // Restarts _roboList, sets tmpList to the distinct cards of hand and runs the meld search.
@@ -71,10 +71,6 @@ public:
     CardRef backCard(const CardList& hand);
     // Removes the card (by name) from RoboCards.
     void RemoveCardFromList(const CardRef& _card);
-    // The same decisions for robot `roboIndex` (player index 1 or 2) at the open table.
-    bool RobotChooseCard(int32_t roboIndex);
-    void MakeAllPossible(int32_t roboIndex, int length);
-    CardRef backCard(int32_t roboIndex);
 
 private:
     CardList takeSpareList();

@@ -12,6 +12,7 @@
 #include "engine/fakes/FakeAudio.h"
 #include "engine/fakes/FakeHttp.h"
 #include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/FakePlayGames.h"
 #include "engine/fakes/MemoryPrefs.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ Engine::Engine(Services services) : services_(std::move(services)) {
     if (!services_.http) services_.http = std::make_unique<FakeHttp>();
     if (!services_.audio) services_.audio = std::make_unique<FakeAudio>();
     if (!services_.analytics) services_.analytics = std::make_unique<FakeAnalytics>();
+    if (!services_.playGames) services_.playGames = std::make_unique<FakePlayGames>();
     if (g_current) log::warn("a second Engine was created; it replaces the first until it ends");
     previous_ = g_current;
     g_current = this;
@@ -143,6 +145,7 @@ void Engine::step(double realDt) {
 
     input_.beginFrame();
     services_.http->poll();
+    services_.playGames->poll();
     runPhysics();
     if (scenes_.loadPending()) {
         destroySceneContent();
@@ -318,7 +321,8 @@ void Engine::collectDestroyed() {
 double Engine::nextDeadline() const {
     if (paused_) return kInf;
     if (scenes_.loadPending() || !pendingStart_.empty() || collectPending_ || input_.hasQueued() ||
-        input_.backQueued() || services_.http->busy())
+        input_.backQueued() || services_.http->busy() ||
+        services_.playGames->busy())
         return 0;
     double d = scheduler_.nextDeadline(time_.realTime, time_.gameTime, time_.timeScale);
     if (d <= 0) return 0;

@@ -4,7 +4,7 @@
 // One Engine exists at a time (Engine::get()); a backend (window, headless, test) creates it,
 // feeds it input and calls step() once per frame with the real seconds that passed.
 //
-// Frame order: input events (and HTTP completions) → physics steps (fixed 0.02 s of game time,
+// Frame order: input events (and HTTP and play-games answers) → physics steps (fixed 0.02 s of game time,
 // with their waiters) → pending scene load → start() of new components → update() → sequences
 // and delayed calls that are due → tweens → deferred destroys → render hook.
 //
@@ -22,6 +22,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/PlayGames.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
@@ -38,6 +39,7 @@ struct Services {
     std::unique_ptr<Http> http;
     std::unique_ptr<Audio> audio;
     std::unique_ptr<Analytics> analytics;
+    std::unique_ptr<PlayGames> playGames;
 };
 
 class Engine {
@@ -69,6 +71,7 @@ public:
     Http& http() { return *services_.http; }
     Audio& audio() { return *services_.audio; }
     Analytics& analytics() { return *services_.analytics; }
+    PlayGames& playGames() { return *services_.playGames; }
 
     // Runs one frame that lasted `realDt` seconds of real time (not capped: the jump clock
     // relies on long frames landing exactly on their deadline).

@@ -112,23 +112,15 @@ Settings& currentSlot() {
 
 }  // namespace
 
-std::optional<Settings> Settings::read(const std::filesystem::path& file, FileRole role,
-                                       const std::vector<std::string>& overrides, std::string& error) {
-    std::map<std::string, std::string> values;
-    std::string problem;
-    bool missing = false;
-    if (auto text = readFile(file, missing, problem)) {
-        try {
-            auto j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-            if (j.is_object()) flatten(j, file, values);
-            else problem = fmt::format("holds a JSON {}, not an object", j.type_name());
-        } catch (const nlohmann::json::exception& e) {
-            problem = "is not valid JSON: " + parseMessage(e);
-        }
-    }
+namespace {
+
+// Overrides on top of the file's values, and the message for a file that could not be used.
+std::optional<Settings> finish(std::map<std::string, std::string> values, const std::string& problem, bool missing,
+                               const std::filesystem::path& file, Settings::FileRole role,
+                               const std::vector<std::string>& overrides, std::string& error) {
     if (!problem.empty()) {
         const std::string message = fmt::format("settings file {} {}", file.string(), problem);
-        if (role == FileRole::Named) {
+        if (role == Settings::FileRole::Named) {
             error = message;
             return std::nullopt;
         }
@@ -144,6 +136,40 @@ std::optional<Settings> Settings::read(const std::filesystem::path& file, FileRo
         values[o.substr(0, eq)] = o.substr(eq + 1);
     }
     return Settings(std::move(values));
+}
+
+// The file's values; `problem` says why there are none when the text is not a JSON object.
+std::map<std::string, std::string> valuesOf(const std::string& text, const std::filesystem::path& file,
+                                            std::string& problem) {
+    std::map<std::string, std::string> values;
+    // An empty file (or /dev/null) holds no settings rather than bad JSON.
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return values;
+    try {
+        auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        if (j.is_object()) flatten(j, file, values);
+        else problem = fmt::format("holds a JSON {}, not an object", j.type_name());
+    } catch (const nlohmann::json::exception& e) {
+        problem = "is not valid JSON: " + parseMessage(e);
+    }
+    return values;
+}
+
+}  // namespace
+
+std::optional<Settings> Settings::read(const std::filesystem::path& file, FileRole role,
+                                       const std::vector<std::string>& overrides, std::string& error) {
+    std::string problem;
+    bool missing = false;
+    std::map<std::string, std::string> values;
+    if (auto text = readFile(file, missing, problem)) values = valuesOf(*text, file, problem);
+    return finish(std::move(values), problem, missing, file, role, overrides, error);
+}
+
+std::optional<Settings> Settings::parse(const std::string& text, const std::filesystem::path& file, FileRole role,
+                                        const std::vector<std::string>& overrides, std::string& error) {
+    std::string problem;
+    auto values = valuesOf(text, file, problem);
+    return finish(std::move(values), problem, false, file, role, overrides, error);
 }
 
 Settings Settings::load(const std::filesystem::path& file, const std::vector<std::string>& overrides) {

@@ -1,6 +1,5 @@
 #pragma once
-// Deployment settings (service hosts, tokens, links, probe address, ad switches): read-only text
-// values by key, from the settings file and `--set key=value` options. Nothing here has a
+// Deployment settings: read-only text values by key (the game's keys are in state/SettingKeys.h), from the settings file and `--set key=value` options. Nothing here has a
 // built-in outside address: an unset key means "not configured".
 #include <filesystem>
 #include <map>
@@ -26,6 +25,9 @@ public:
     // log (a missing default file is normal and says nothing) and only the overrides apply.
     static std::optional<Settings> read(const std::filesystem::path& file, FileRole role,
                                         const std::vector<std::string>& overrides, std::string& error);
+    // read() of text already in memory; `file` only names it in messages.
+    static std::optional<Settings> parse(const std::string& text, const std::filesystem::path& file, FileRole role,
+                                         const std::vector<std::string>& overrides, std::string& error);
     // read() of a Default file.
     static Settings load(const std::filesystem::path& file, const std::vector<std::string>& overrides = {});
     // The settings file's usual place: $XDG_CONFIG_HOME/tonk/settings.json (~/.config when unset).
@@ -50,17 +52,5 @@ public:
 private:
     std::map<std::string, std::string> values_;
 };
-
-// Well-known keys.
-namespace setting {
-inline constexpr const char* kPromoHost = "promo.host";            // cross-promotion service base URL
-inline constexpr const char* kPromoToken = "promo.token";          // its access token (secret)
-inline constexpr const char* kDeveloperPage = "store.developerPage";  // the maker's page in the store
-inline constexpr const char* kStoreUrl = "store.gameUrl";          // this game's store page (rate, share)
-inline constexpr const char* kLeaderboardId = "leaderboard.id";    // the chip leaderboard's id
-inline constexpr const char* kProbeUrl = "probe.url";              // connectivity probe base address
-inline constexpr const char* kNetworkReachable = "network.reachable";  // auto | yes | no
-inline constexpr const char* kAdsTesting = "ads.testing";          // rewarded-video test mode
-}  // namespace setting
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "progression/LevelTable.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/ProgressionArt.h"

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Settings.h"
+#include "state/SettingKeys.h"
 
 engine::Ref<LeaderboardManager> LeaderboardManager::Inst;
 
@@ -16,7 +17,7 @@ LeaderboardManager& LeaderboardManager::ensure() {
 void LeaderboardManager::awake() {
     Inst = ref<LeaderboardManager>();
     node().dontDestroyOnLoad();
-    leaderBoardID = engine::Settings::current().get(engine::setting::kLeaderboardId);
+    leaderBoardID = engine::Settings::current().get(setting::kLeaderboardId);
 }
 
 void LeaderboardManager::onDestroy() {

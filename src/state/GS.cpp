@@ -13,8 +13,9 @@
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "state/SettingKeys.h"
 #include "cards/CardFaces.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "state/PngEncoder.h"
 #include "state/QuestData.h"
 #include "state/StoredJson.h"
@@ -47,9 +48,9 @@ GS::GS() {
 
     // Deployment data comes from the settings; unset keys leave the links and services off.
     const auto& settings = engine::Settings::current();
-    androidAppLink = settings.get(engine::setting::kStoreUrl);
-    storeLink = settings.get(engine::setting::kDeveloperPage);
-    std::string host = settings.get(engine::setting::kPromoHost);
+    androidAppLink = settings.get(setting::kStoreUrl);
+    storeLink = settings.get(setting::kDeveloperPage);
+    std::string host = settings.get(setting::kPromoHost);
     while (!host.empty() && host.back() == '/') host.pop_back();
     if (!host.empty()) {
         serviceURL = host + "/services/more_game";

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "cards/CardFaces.h"
+#include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
@@ -88,7 +89,7 @@ bool CardCell::onPointerDown(engine::PointerEvent&) { return isActiveAndEnabled(
 bool CardCell::onPointerUp(engine::PointerEvent& e) {
     if (!isActiveAndEnabled()) return false;
     PlayUI* t = PlayUI::Inst.get();
-    if (!t || t->isDistributing || !t->userTurn || t->handOver()) return true;
+    if (!t || !rules::mayTouchHand(t->turnState())) return true;
     const double now = engine::time().gameTime;
     engine::Node* drop = t->deckBGRef.get();
     if (t->cardTaken && drop && drop->containsWorldPoint(e.position)) {
@@ -115,7 +116,7 @@ bool CardCell::onPointerUp(engine::PointerEvent& e) {
     } else {
         t->SingleCardAction(_card->card_name);
     }
-    t->TableSpread(t->_tmpGrpList.size() > 2);
+    t->TableSpread(rules::isSpreadableMeld(t->_tmpGrpList));
     if (std::fabs(now - lastTimeClick) < kDoubleTap) {
         if (t->cardTaken) ThrowCard();
     } else {
@@ -137,7 +138,7 @@ bool CardCell::onBeginDrag(engine::PointerEvent&) {
 bool CardCell::onDrag(engine::PointerEvent& e) {
     if (!isActiveAndEnabled()) return false;
     PlayUI* t = PlayUI::Inst.get();
-    if (!t || t->isDistributing || !t->userTurn || !t->cardTaken || t->handOver()) return true;
+    if (!t || !rules::mayDragCard(t->turnState())) return true;
     isDrag = true;
     const float z = node().position().z;
     node().setPosition({e.position.x, e.position.y, z});
@@ -160,7 +161,7 @@ bool CardCell::onEndDrag(engine::PointerEvent&) {
 
 void CardCell::OnCardButtonClick() {
     PlayUI* t = PlayUI::Inst.get();
-    if (!t || t->cardTaken || !t->userTurn || t->isDistributing || t->handOver() || !t->OpenCard) return;
+    if (!t || !rules::mayDraw(t->turnState())) return;
     t->TakeCardFromDeck(1);
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "cards/TableRules.h"
 #include "cards/CardFaces.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,7 +19,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "widgets/AlertUI.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/QuestManager.h"
@@ -32,29 +33,21 @@
 #include "table/TonkHammer.h"
 #include "table/TurnLabel.h"
 #include "table/WinUI.h"
+#include "table/TableLayout.h"
+#include "table/TableViewHelpers.h"
 
 engine::Ref<PlayUI> PlayUI::Inst;
 
 namespace {
 
-constexpr engine::Vec2 kHandCard{131, 188};
-constexpr engine::Vec2 kRobotCard{80, 110};
-constexpr engine::Vec2 kPileCard{78, 112};
+using TableLayout::kHandCard;
+using TableLayout::kRobotCard;
+using TableLayout::kPileCard;
+using table_view::worldOf;
+using table_view::setText;
+using table_view::setActive;
 
 GS& gs() { return *GS::Inst.get(); }
-
-engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
-    if (auto* p = n.get()) return p->position();
-    return {};
-}
-
-void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
-}
-
-void setActive(const engine::Ref<engine::Node>& n, bool on) {
-    if (auto* p = n.get()) p->setActive(on);
-}
 
 }  // namespace
 
@@ -260,13 +253,17 @@ void PlayUI::ShowOpenUserCard(CellRef obj) {
     engine::tween::rotateLocal(c->node(), {0, 0, 0}, 0.2);
 }
 
+rules::TurnState PlayUI::turnState() const {
+    return {isDistributing, userTurn, cardTaken, handOver_, OpenCard.get() != nullptr};
+}
+
 void PlayUI::StartGame() {
     isDistributing = false;
     for (int s : seatsInPlay()) {
         HUDPlayer* p = seat(s);
         if (!p) continue;
         const int32_t d = p->playerDeadwood();
-        if (d < 14 || d == 49 || d == 50) {
+        if (rules::isAutomaticWin(d)) {
             isAutoWin = true;
             startCoroutine(AutoWin());
             return;

@@ -11,6 +11,7 @@
 #include "cards/CARD.h"
 #include "cards/GroupType.h"
 #include "cards/RobotMove.h"
+#include "cards/TableRules.h"
 #include "progression/ProgressionScreen.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -188,6 +189,8 @@ public:
     void SetTouch(bool on, bool forGood = false);
     // A hand-ending sequence has started.
     bool handOver() const { return handOver_; }
+    // What the player may do now is decided on this (cards/TableRules.h).
+    rules::TurnState turnState() const;
     // The hand's view of the player's card with this name, or null.
     CardCell* userCardByName(const std::string& name) const;
     // Hands ended by the automatic win, deck, knock or tonk.

@@ -5,7 +5,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/ui/Text.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "progression/LevelUpPopup.h"
 #include "state/GS.h"
 #include "table/HUDPlayer.h"

@@ -1,6 +1,7 @@
 // The robots' turn at the table: draw, lay melds and hits, discard, then knock, tonk or pass.
 #include <fmt/format.h>
 
+#include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -12,16 +13,15 @@
 #include "table/CardCell.h"
 #include "table/HUDPlayer.h"
 #include "table/PlayUI.h"
+#include "table/RobotSeat.h"
+#include "table/TableLayout.h"
+#include "table/TableViewHelpers.h"
 
 namespace {
 
-constexpr engine::Vec2 kRobotCard{80, 110};
-constexpr engine::Vec2 kPileCard{78, 112};
-
-engine::Vec3 worldOf(const engine::Ref<engine::Node>& n) {
-    if (auto* p = n.get()) return p->position();
-    return {};
-}
+using TableLayout::kRobotCard;
+using TableLayout::kPileCard;
+using table_view::worldOf;
 
 CardList* handOf(int32_t player) {
     GS* g = GS::Inst.get();
@@ -39,7 +39,7 @@ CardCell* viewByName(const std::vector<CardCell*>& views, const std::string& nam
 
 engine::Task PlayUI::RobotTakeCard(int index) {
     GS& g = *GS::Inst.get();
-    const bool fromDeck = _roboMove->RobotChooseCard(g.turnNumber) || !OpenCard;
+    const bool fromDeck = robot_seat::drawsFromDeck(*_roboMove, g.turnNumber) || !OpenCard;
     engine::log::debug("Robot Take {} ==== Deck Card :{}", index, fromDeck);
     co_await engine::wait(engine::Random::range(0.8f, 1.2f));
 
@@ -86,7 +86,7 @@ engine::Task PlayUI::RoboResetCard(int index) {
     co_await engine::wait(0.3);
 
     const int32_t player = GS::Inst->turnNumber;
-    _roboMove->MakeAllPossible(player, 3);
+    _roboMove->MakeAllPossible(robot_seat::handOf(player), 3);
     std::vector<CardList> melds = _roboMove->_roboList;
     HUDPlayer* s = seat(index);
     if (!s) co_return;
@@ -134,7 +134,7 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
         co_return;
     }
     const int32_t player = GS::Inst->turnNumber;
-    CardRef discard = _roboMove->backCard(player);
+    CardRef discard = _roboMove->backCard(robot_seat::handOf(player));
     if (!discard) co_return;
     const std::string name = discard->card_name;
     co_await engine::wait(_time);
@@ -166,26 +166,26 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     g.turnNumber = (g.turnNumber + 1) % g.totalPlayer;
     s->ResetUserCards();
 
-    if (s->playerDeadwood() == 0) {
-        co_await engine::wait(0.7);
-        startCoroutine(PlayerTonk(index, 0));
-        co_return;
+    const auto end = rules::robotTurnEnd(s->playerDeadwood(), static_cast<int>(g.totalCards.size()), s->knockCounter,
+                                         g._gameMode == gameMode::NoKnock,
+                                         [](int lo, int hi) { return engine::Random::range(lo, hi); });
+    switch (end) {
+        case rules::RobotTurnEnd::Tonk:
+            co_await engine::wait(0.7);
+            startCoroutine(PlayerTonk(index, 0));
+            co_return;
+        case rules::RobotTurnEnd::Knock:
+            co_await engine::wait(0.7);
+            startCoroutine(PlayerKnock(index, 0));
+            co_return;
+        case rules::RobotTurnEnd::Pass:
+            co_await engine::wait(engine::Random::range(1.0f, 1.2f));
+            if (HUDPlayer* again = seat(index); again && again->knockCounter > 0) --again->knockCounter;
+            NextPlayerTurn();
+            co_return;
+        case rules::RobotTurnEnd::KnockCounted:
+            co_await engine::wait(0.7);
+            startCoroutine(PlayerKnock(index, 1));
+            co_return;
     }
-    const bool noKnock = g._gameMode == gameMode::NoKnock;
-    const int deckCount = static_cast<int>(g.totalCards.size());
-    if (deckCount < engine::Random::range(3, 5) && noKnock) {
-        co_await engine::wait(0.7);
-        startCoroutine(PlayerKnock(index, 0));
-        co_return;
-    }
-    const int32_t D = s->playerDeadwood();
-    if (D >= engine::Random::range(6, 10) || deckCount >= engine::Random::range(6, 10) || engine::Random::range(0, 10) > 4 ||
-        s->knockCounter != 0 || !noKnock) {
-        co_await engine::wait(engine::Random::range(1.0f, 1.2f));
-        if (HUDPlayer* again = seat(index); again && again->knockCounter > 0) --again->knockCounter;
-        NextPlayerTurn();
-        co_return;
-    }
-    co_await engine::wait(0.7);
-    startCoroutine(PlayerKnock(index, 1));
 }

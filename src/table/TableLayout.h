@@ -23,6 +23,11 @@ inline constexpr std::array<SeatLayout, 3> kSeats{{
     {{545, 250, 0}, {250, 250, 0}, 24, {{{610, 100, 0}, {610, 25, 0}}}, {-24, -24}},
 }};
 
+// Card sizes: in the player's hand, in a robot's hand, on the deck and the pile.
+inline constexpr engine::Vec2 kHandCard{131, 188};
+inline constexpr engine::Vec2 kRobotCard{80, 110};
+inline constexpr engine::Vec2 kPileCard{78, 112};
+
 inline constexpr engine::Vec3 kDeck{-75, 60, 0};
 inline constexpr engine::Vec3 kPile{75, 60, 0};
 inline constexpr engine::Vec3 kDropCentre{0, 60, 0};

@@ -134,7 +134,7 @@ void buildPlaying(Node& root) {
     image(table, "PileSlot", TableArt::kDeckSlot, {82, 116}, L::kPile);
     ui.deckCardRef[0] = node(table, "DeckRef", L::kDeck).ref();
     ui.deckCardRef[1] = node(table, "PileRef", L::kPile).ref();
-    auto& deck = button(table, "Deck", cardfaces::kCardBackName, {78, 112}, L::kDeck, games("deck"));
+    auto& deck = button(table, "Deck", cardfaces::kCardBackName, L::kPileCard, L::kDeck, games("deck"));
     deck.interactable = false;
     ui.deckInitCard = deck.ref<engine::Button>();
     ui.totaldeckTxt = text(table, "DeckCount", "52", 22, {80, 26}, L::kDeck + Vec3{0, -72, 0}).ref<engine::Text>();

@@ -1,17 +1,24 @@
 // Runs the real `tonk` executable headless.
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "platform/PrefsKillLoop.h"
+#include "platform/desktop/DataDirLock.h"
 
 extern char** environ;
 
@@ -20,11 +27,12 @@ namespace fs = std::filesystem;
 
 struct Run { int code; std::string output; };
 
-// Runs tonk with `args` (plus an empty settings file standing in for the user's); stdout and
-// stderr together.
-Run tonk(std::vector<std::string> args) {
+// Runs tonk with `args` (plus an empty settings file standing in for the user's unless told
+// otherwise); stdout and stderr together.
+Run tonk(std::vector<std::string> args, bool emptySettings = true) {
     const char* exe = TONK_EXE;
-    args.insert(args.begin(), {exe, "--settings", "/dev/null"});
+    if (emptySettings) args.insert(args.begin(), {"--settings", "/dev/null"});
+    args.insert(args.begin(), exe);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -96,6 +104,174 @@ TEST(TonkExe, SecretSettingsNeverReachTheLog) {
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("promo.host=http://127.0.0.1:1"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Zq7Tn2LxVb9RcK4m"), std::string::npos) << r.output;
+}
+
+// A tonk running in the background (headless, long), its output in a file.
+class Background {
+public:
+    Background(const fs::path& dataDir, const fs::path& log) {
+        std::vector<std::string> args = {TONK_EXE, "--settings", "/dev/null", "--headless", "--seconds", "1000000",
+                                         "--data-dir", dataDir.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        if (posix_spawn(&pid_, TONK_EXE, &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~Background() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Waits (a bounded while) until the file exists.
+    static bool waitFor(const fs::path& file) {
+        for (int i = 0; i < 2000 && !fs::exists(file); ++i) usleep(1000);
+        return fs::exists(file);
+    }
+    // Sends `sig` and waits for the end; the exit code, or 128 + the signal that ended it.
+    int stop(int sig) {
+        kill(pid_, sig);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Whether the store holds `key`.
+bool holdsKey(const fs::path& store, const char* key) {
+    sqlite3* db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM prefs WHERE key=?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            found = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+// Whether the store holds a saved game (the "version" key marks one).
+bool holdsSave(const fs::path& store) { return holdsKey(store, "version"); }
+
+// Waits (a bounded while) until the lobby has opened once: it counts its openings in the store.
+bool waitForLobby(const fs::path& store) {
+    for (int i = 0; i < 3000 && !holdsKey(store, "GplusCount"); ++i) usleep(1000);
+    return holdsKey(store, "GplusCount");
+}
+
+TEST(TonkExe, SecondGameOnTheSameDataFolderSaysSoAndStops) {
+    tonktest::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    Background first(data, dir.path() / "first.log");
+    ASSERT_GT(first.pid(), 0);
+    ASSERT_TRUE(waitForLobby(data / "prefs.sqlite3"));
+    auto second = tonk({"--headless", "--seconds", "0.2", "--data-dir", data.string()});
+    EXPECT_NE(second.code, 0);
+    EXPECT_NE(second.output.find("already running with the data folder " + data.string()), std::string::npos)
+        << second.output;
+    EXPECT_NE(second.output.find(std::to_string(first.pid())), std::string::npos) << second.output;
+    EXPECT_EQ(first.stop(SIGTERM), 0);
+    EXPECT_TRUE(holdsSave(data / "prefs.sqlite3"));
+}
+
+TEST(TonkExe, GameRefusedTheDataFolderLeavesEveryFileInItAlone) {
+    tonktest::TempDir dir;
+    auto saved = tonk({"--headless", "--seconds", "0.2", "--data-dir", dir.path().string()});
+    ASSERT_EQ(saved.code, 0) << saved.output;
+    auto listing = [&] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.is_regular_file()) files.emplace_back(e.path().filename().string(), readText(e.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    std::string error;
+    auto held = platform::DataDirLock::acquire(dir.path(), error);  // as a running game holds it
+    ASSERT_TRUE(held) << error;
+    const auto before = listing();
+    auto refused = tonk({"--headless", "--seconds", "0.2", "--data-dir", dir.path().string()});
+    EXPECT_NE(refused.code, 0);
+    EXPECT_NE(refused.output.find("already running"), std::string::npos) << refused.output;
+    EXPECT_TRUE(listing() == before);  // names and bytes (not printed: they are binary)
+}
+
+TEST(TonkExe, HangUpAndAnEarlyTerminateQuitAndSaveLikeAnyOtherQuit) {
+    for (int sig : {SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        tonktest::TempDir dir;
+        const fs::path data = dir.path() / "data";
+        Background game(data, dir.path() / "game.log");
+        ASSERT_GT(game.pid(), 0);
+        // The lock file is made right after the handlers are in place, long before any window.
+        ASSERT_TRUE(Background::waitFor(data / "tonk.lock"));
+        const int code = game.stop(sig);
+        EXPECT_EQ(code, 0) << readText(dir.path() / "game.log");
+    }
+    // After the first frames a hang-up saves the game.
+    tonktest::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    Background game(data, dir.path() / "game.log");
+    ASSERT_TRUE(waitForLobby(data / "prefs.sqlite3"));
+    EXPECT_EQ(game.stop(SIGHUP), 0) << readText(dir.path() / "game.log");
+    EXPECT_TRUE(holdsSave(data / "prefs.sqlite3"));
+}
+
+TEST(TonkExe, SaveThatFailsAtQuitIsAnErrorOnStderr) {
+    tonktest::TempDir dir;
+    // Another program's database where the store belongs: left alone, so nothing can be saved.
+    const fs::path store = dir.path() / "prefs.sqlite3";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA application_id=42; CREATE TABLE t(x);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string bytes = readText(store);
+    auto r = tonk({"--headless", "--seconds", "0.5", "--data-dir", dir.path().string()});
+    EXPECT_NE(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("could not be saved"), std::string::npos) << r.output;
+    // The player was told in the game too, once.
+    const std::string toast = "Your progress cannot be saved right now.";
+    const size_t at = r.output.find(toast);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(toast, at + 1), std::string::npos) << r.output;
+    EXPECT_EQ(readText(store), bytes);
+}
+
+TEST(TonkExe, NamedSettingsFileThatCannotBeReadIsAnError) {
+    tonktest::TempDir dir;
+    std::ofstream(dir.path() / "bad.json") << "{\"a\": }";
+    struct Case { fs::path file; const char* says; };
+    const Case cases[] = {
+        {dir.path() / "missing.json", "does not exist"},
+        {dir.path(), "is a folder"},
+        {dir.path() / "bad.json", "line 1, column 7"},
+    };
+    for (const auto& c : cases) {
+        auto r = tonk({"--settings", c.file.string(), "--headless", "--seconds", "0.1", "--data-dir",
+                       (dir.path() / "data").string()},
+                      /*emptySettings=*/false);
+        EXPECT_NE(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.file.string()), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir.path() / "data" / "prefs.sqlite3"));
+    }
 }
 
 }  // namespace

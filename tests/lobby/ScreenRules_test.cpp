@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lobby/HelpPages.h"
+#include "widgets/HelpPages.h"
 #include "lobby/ProfileRules.h"
 
 TEST(ProfileRules, NameKeepsLettersDigitsSpacesAndHyphensUpToTheLimit) {

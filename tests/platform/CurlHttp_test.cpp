@@ -1,5 +1,7 @@
 #include "platform/curl/CurlHttp.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <thread>
 
@@ -64,6 +66,30 @@ TEST(CurlHttp, GetsTextBytesAndStatus) {
         EXPECT_EQ(got.r.ok(), c.ok);
     }
     EXPECT_FALSE(http.busy());
+}
+
+bool curlLoaded() {
+    void* h = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+}
+
+// Runs that never make a request never map libcurl (each test runs in a process of its own).
+TEST(CurlHttp, LibraryIsLoadedByTheFirstRequestOnly) {
+    if (curlLoaded()) GTEST_SKIP() << "an earlier test in this process loaded libcurl";
+    LoopbackServer server(route);
+    {
+        CurlHttp idle;
+        EXPECT_FALSE(idle.busy());
+        idle.poll();
+    }
+    EXPECT_FALSE(curlLoaded());
+    CurlHttp http;
+    Got got;
+    http.get(server.url("/text"), got.callback());
+    EXPECT_TRUE(curlLoaded());
+    ASSERT_TRUE(pumpUntil(http, [&] { return got.called; }));
+    EXPECT_EQ(got.r.body, "hello");
 }
 
 TEST(CurlHttp, PostSendsTheFormUrlEncoded) {

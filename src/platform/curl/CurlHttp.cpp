@@ -3,9 +3,8 @@
 #include <map>
 #include <utility>
 
-#include <curl/curl.h>
-
 #include "engine/Log.h"
+#include "platform/curl/CurlLibrary.h"
 
 namespace platform {
 
@@ -22,8 +21,6 @@ struct CurlHttp::Request {
 
 namespace {
 
-std::once_flag globalInit;
-
 size_t onData(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<CurlHttp::Request*>(user);
     const size_t n = size * count;
@@ -36,33 +33,44 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
 
 CurlHttp::CurlHttp() : CurlHttp(Options{}) {}
 
-CurlHttp::CurlHttp(Options options) : options_(std::move(options)) {
-    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    worker_ = std::thread([this] { run(); });
-}
+// The library and the worker wait for the first request.
+CurlHttp::CurlHttp(Options options) : options_(std::move(options)) {}
 
 CurlHttp::~CurlHttp() {
+    if (!worker_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    curl_->multi_wakeup(static_cast<CURLM*>(multi_));
     worker_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
+
+namespace {
+// Percent-encoding of everything but the unreserved characters (as curl_easy_escape does).
+void appendEscaped(std::string& out, const std::string& s) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : s) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+}
+}  // namespace
 
 std::string CurlHttp::encodeForm(const engine::HttpForm& form) {
     std::string out;
     for (const auto& [k, v] : form) {
-        char* ek = curl_easy_escape(nullptr, k.data(), static_cast<int>(k.size()));
-        char* ev = curl_easy_escape(nullptr, v.data(), static_cast<int>(v.size()));
         if (!out.empty()) out += '&';
-        out += ek ? ek : "";
+        appendEscaped(out, k);
         out += '=';
-        out += ev ? ev : "";
-        curl_free(ek);
-        curl_free(ev);
+        appendEscaped(out, v);
     }
     return out;
 }
@@ -84,13 +92,29 @@ void CurlHttp::get(const std::string& url, engine::HttpCallback done) {
     submit(std::move(r));
 }
 
+bool CurlHttp::startWorker() {
+    if (worker_.joinable()) return true;
+    if (unavailable_) return false;
+    curl_ = CurlLibrary::get();
+    CURLM* multi = curl_ ? curl_->multi_init() : nullptr;
+    if (!multi) {
+        unavailable_ = true;
+        return false;
+    }
+    multi_ = multi;
+    worker_ = std::thread([this] { run(); });
+    return true;
+}
+
 void CurlHttp::submit(std::unique_ptr<Request> r) {
+    const bool ready = startWorker();
+    if (!ready) r->response.error = "HTTP is unavailable: libcurl could not be loaded";
     {
         std::lock_guard lock(mutex_);
-        incoming_.push_back(std::move(r));
+        (ready ? incoming_ : finished_).push_back(std::move(r));
         ++inFlight_;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (ready) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void CurlHttp::poll() {
@@ -115,6 +139,7 @@ bool CurlHttp::busy() const {
 
 void CurlHttp::run() {
     auto* multi = static_cast<CURLM*>(multi_);
+    const CurlLibrary& api = *curl_;
     std::map<CURL*, std::unique_ptr<Request>> active;
     for (;;) {
         std::deque<std::unique_ptr<Request>> fresh;
@@ -124,38 +149,38 @@ void CurlHttp::run() {
             fresh.swap(incoming_);
         }
         for (auto& r : fresh) {
-            CURL* e = curl_easy_init();
+            CURL* e = api.easy_init();
             r->easy = e;
             r->limit = options_.maxBodyBytes;
-            curl_easy_setopt(e, CURLOPT_URL, r->url.c_str());
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            api.easy_setopt(e, CURLOPT_URL, r->url.c_str());
+            api.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            api.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            api.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            api.easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+            api.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             // Loopback services (local stand-ins, tests) never go through a proxy.
-            curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
-            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
-            curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
-            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errorBuffer);
+            api.easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+            api.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+            api.easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+            api.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
+            api.easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
+            api.easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+            api.easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+            api.easy_setopt(e, CURLOPT_ERRORBUFFER, r->errorBuffer);
             if (r->method == "POST") {
-                curl_easy_setopt(e, CURLOPT_POST, 1L);
-                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
-                curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->body.c_str());
+                api.easy_setopt(e, CURLOPT_POST, 1L);
+                api.easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
+                api.easy_setopt(e, CURLOPT_POSTFIELDS, r->body.c_str());
             }
-            curl_multi_add_handle(multi, e);
+            api.multi_add_handle(multi, e);
             active.emplace(e, std::move(r));
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        api.multi_perform(multi, &running);
         int queued = 0;
         std::deque<std::unique_ptr<Request>> done;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = api.multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = active.find(msg->easy_handle);
             if (it == active.end()) continue;
@@ -163,15 +188,15 @@ void CurlHttp::run() {
             active.erase(it);
             if (msg->data.result == CURLE_OK) {
                 long status = 0;
-                curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
+                api.easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
                 r->response.status = static_cast<int>(status);
             } else {
                 r->response.status = 0;
                 r->response.body.clear();
-                r->response.error = r->errorBuffer[0] ? r->errorBuffer : curl_easy_strerror(msg->data.result);
+                r->response.error = r->errorBuffer[0] ? r->errorBuffer : api.easy_strerror(msg->data.result);
             }
-            curl_multi_remove_handle(multi, r->easy);
-            curl_easy_cleanup(r->easy);
+            api.multi_remove_handle(multi, r->easy);
+            api.easy_cleanup(r->easy);
             r->easy = nullptr;
             done.push_back(std::move(r));
         }
@@ -179,11 +204,11 @@ void CurlHttp::run() {
             std::lock_guard lock(mutex_);
             for (auto& r : done) finished_.push_back(std::move(r));
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        api.multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& [e, r] : active) {
-        curl_multi_remove_handle(multi, e);
-        curl_easy_cleanup(e);
+        api.multi_remove_handle(multi, e);
+        api.easy_cleanup(e);
     }
 }
 

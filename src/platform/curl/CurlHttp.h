@@ -1,6 +1,8 @@
 #pragma once
 // HTTP over libcurl. Transfers run on one worker thread (a curl multi handle); finished
-// requests wait in a queue until the main thread's poll() calls their callbacks.
+// requests wait in a queue until the main thread's poll() calls their callbacks. The library is
+// loaded and the worker started by the first request; without the library every request fails
+// as a transport error.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -12,6 +14,8 @@
 #include "engine/Http.h"
 
 namespace platform {
+
+struct CurlLibrary;
 
 class CurlHttp : public engine::Http {
 public:
@@ -41,6 +45,7 @@ public:
     struct Request;  // one transfer (defined with the worker)
 
 private:
+    bool startWorker();
     void submit(std::unique_ptr<Request> r);
     void run();
 
@@ -51,6 +56,8 @@ private:
     size_t inFlight_ = 0;                            // submitted and not yet delivered
     bool stop_ = false;
     void* multi_ = nullptr;                          // CURLM*, touched by the worker only
+    const CurlLibrary* curl_ = nullptr;       // set by the first request
+    bool unavailable_ = false;                       // the library could not be loaded
     std::thread worker_;
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/render/ArtFactory.h"
+#include "platform/render/PopupArt.h"
 
 namespace platform {
 
@@ -161,11 +162,11 @@ const std::map<std::string, Painter>& table() {
 
 }  // namespace
 
-bool NamedArt::knows(const std::string& name) { return table().count(name) != 0; }
+bool NamedArt::knows(const std::string& name) { return table().count(name) != 0 || PopupArt::knows(name); }
 
 std::optional<Pixmap> NamedArt::paint(ArtFactory& art, const std::string& name, int w, int h) {
     auto it = table().find(name);
-    if (it == table().end()) return std::nullopt;
+    if (it == table().end()) return PopupArt::paint(art, name, w, h);
     return it->second(art, w, h);
 }
 

@@ -1,4 +1,4 @@
-#include "lobby/HelpPages.h"
+#include "widgets/HelpPages.h"
 
 #include <algorithm>
 

@@ -1,0 +1,19 @@
+#pragma once
+// Whole-file writes that a crash cannot leave half done, and bounded whole-file reads.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Writes `bytes` to a temporary file beside `target`, flushes it to disk, renames it over
+// `target` and flushes the folder, so the target holds the old or the new content, never a mix.
+bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes, std::string& error);
+// The whole file, or nullopt (with `error`) when it cannot be read or is longer than `maxBytes`.
+std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& file, size_t maxBytes,
+                                                  std::string& error);
+
+}  // namespace platform

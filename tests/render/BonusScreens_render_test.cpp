@@ -1,0 +1,56 @@
+// The bonus screens drawn offscreen: every picture they name has its own art (no stand-in), and
+// what a player must read is really drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "bonus/FreeRoulleteUI.h"
+#include "bonus/SpinWheel.h"
+#include "lobby/DashboardUI.h"
+#include "lobby/LobbyGame.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/SceneRenderer.h"
+
+namespace {
+
+// Distinct colours in a canvas rectangle (centre origin, y up), sampled every third pixel.
+int coloursIn(const platform::OffscreenRenderer& out, int x0, int y0, int w, int h) {
+    std::set<uint32_t> seen;
+    for (int y = 360 - (y0 + h); y < 360 - y0; y += 3)
+        for (int x = 640 + x0; x < 640 + x0 + w; x += 3) seen.insert(out.pixel(x, y));
+    return int(seen.size());
+}
+
+std::vector<uint32_t> pixelsIn(const platform::OffscreenRenderer& out, int x0, int y0, int w, int h) {
+    std::vector<uint32_t> v;
+    for (int y = 360 - (y0 + h); y < 360 - y0; ++y)
+        for (int x = 640 + x0; x < 640 + x0 + w; ++x) v.push_back(out.pixel(x, y));
+    return v;
+}
+
+}  // namespace
+
+TEST(BonusRender, FreeSpinWheelIsDrawnWithItsOwnArtAndMarksThePaidSector) {
+    LobbyGame g;
+    g.load("Dashboard");
+    g.advance(0.2);
+    FreeRoulleteUI& ui = FreeRoulleteUI::Create(DashboardUI::Inst->node());
+    g.advance(0.8);
+    platform::OffscreenRenderer out(1280, 720, {}, &g.eng().sprites());
+    out.render(g.eng());
+    EXPECT_TRUE(out.scene().sprites().unknownNames().empty());
+    // Twelve coloured sectors, their labels, the rim and the pointer: a busy picture.
+    EXPECT_GT(coloursIn(out, -220, -180, 440, 440), 300);
+    const auto before = pixelsIn(out, -220, -180, 440, 440);
+    if (const char* dir = std::getenv("TONK_RENDER_DUMP")) out.writePng(std::string(dir) + "/free_spin.png");
+
+    ui.SpinWeel();
+    g.advance(5.0);
+    ASSERT_FALSE(ui.wheel->spinning());
+    out.render(g.eng());
+    EXPECT_TRUE(out.scene().sprites().unknownNames().empty());
+    if (const char* dir = std::getenv("TONK_RENDER_DUMP")) out.writePng(std::string(dir) + "/free_spin_after.png");
+    EXPECT_NE(pixelsIn(out, -220, -180, 440, 440), before);  // turned, with the paid sector aglow
+}
