@@ -19,7 +19,7 @@ add_custom_command(OUTPUT ${gendir}/tonk.6.gz
 
 # The icons come from the game's own art code, at the hicolor theme's sizes.
 add_executable(tonk_icons ${pkgdir}/make_icons.cpp)
-target_link_libraries(tonk_icons PRIVATE tonk_platform)
+target_link_libraries(tonk_icons PRIVATE tonk_platform tonk_core)
 set(TONK_ICON_SIZES 48 64 128 256 512)
 set(icon_files "")
 foreach(size ${TONK_ICON_SIZES})
@@ -57,7 +57,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TONK_HOMEPAGE})
 # The shared libraries we link (SDL2, SDL_ttf, SDL_mixer, SQLite, libcurl, libpng, fmt, spdlog...)
-# are found by dpkg-shlibdeps; the font is read at run time.
+# are found by dpkg-shlibdeps in the executable and the window module; the font is read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# libcurl is opened by the first HTTP request rather than linked, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
 include(CPack)

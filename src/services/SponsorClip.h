@@ -26,6 +26,9 @@ public:
 
     // The clip on screen, or null.
     static engine::Ref<SponsorClip> Inst;
+    // Whether the back key of this frame belongs to a clip (one is on screen, or one just closed
+    // on it), so the screens below do not close on it as well.
+    static bool HoldsBackKey();
 
     struct Callbacks {
         std::function<void()> shown;            // the clip is on screen (its first frame)
@@ -42,8 +45,12 @@ public:
     };
     static const std::array<Tip, 5>& Tips();
 
-    // Builds a clip of `seconds` over everything under `parent`, starting at tip `firstTip`.
-    static SponsorClip& Create(engine::Node& parent, double seconds, Callbacks callbacks, int firstTip = 0);
+    // Builds a clip over everything under `parent` (the video template); it starts playing on the
+    // next frame.
+    static SponsorClip& Create(engine::Node& parent);
+    // Sets what the clip plays before it starts: its length, whom it tells, its first tip, and
+    // whether it is a test video (the label says so).
+    void Play(double seconds, Callbacks callbacks, int firstTip = 0, bool testVideo = false);
 
     // Closes the clip (as its close button does).
     void Close();
@@ -78,7 +85,8 @@ private:
     bool closed_ = false;
     int tip_ = 0;
     int loopsShown_ = 0;
+    static uint64_t backFrame_;  // the frame a clip last closed on the back key
     std::array<engine::Ref<engine::Image>, 3> cards_;
-    engine::Ref<engine::Text> tipText_, countdown_;
+    engine::Ref<engine::Text> tipText_, countdown_, sponsored_;
     engine::Ref<engine::Image> progress_;
 };
