@@ -23,6 +23,7 @@
 #include "progression/QuestManager.h"
 #include "progression/QuestPopupUI.h"
 #include "services/AnalyticsInit.h"
+#include "services/NetworkCheck.h"
 #include "lobby/EarnFreeChips.h"
 #include "services/FacebookadsManager.h"
 #include "services/LeaderboardManager.h"
@@ -31,6 +32,8 @@
 #include "services/YodoManager.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
+#include "widgets/MoreGameUI.h"
+#include "widgets/PromotionalUI.h"
 #include "table/CoinCollectCell.h"
 #include "table/TableScene.h"
 
@@ -42,7 +45,7 @@ void registerScenes(engine::SceneManager& scenes) {
     scenes.registerScene("Playing", tablescene::buildPlaying);
 }
 
-// Empty slots (leaderboard, video, more games, promotion, free spin) are filled by the screens'
+// Empty slots (leaderboard, free spin) are filled by the screens'
 // owners here; a caller checks a slot before opening it.
 void fillScreenTemplates(GS& gs) {
     using engine::Component;
@@ -63,6 +66,8 @@ void fillScreenTemplates(GS& gs) {
     gs.cardPrefeb = [](Node& p) -> CardCell& { return CardCell::Create(p); };
     gs.coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
     gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
+    gs.moreGamePrefeb = [](Node& p) -> Component& { return MoreGameUI::Create(p); };
+    gs.prompPrefeb = [](Node& p) -> Component& { return PromotionalUI::Create(p); };
 }
 
 // While the free-spin screen is open a completed video spins its wheel; otherwise the video
@@ -97,6 +102,7 @@ void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
     // Long-lived components, in the order they start.
     GS& gs = GS::ensure();
     AnalyticsInit::ensure();
+    NetworkCheck::ensure();
     LeaderboardManager::ensure();
     LevelManager::ensure();
     QuestManager::ensure();
