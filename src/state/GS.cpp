@@ -472,13 +472,12 @@ void GS::AuthenticateGPG() {
 
 namespace {
 
-// Waits for one text reply; the box outlives the sequence if the sequence goes first.
-engine::Task awaitReply(std::shared_ptr<std::optional<engine::HttpResponse>> box) {
-    co_await engine::waitUntil([box] { return box->has_value(); });
-}
-
-engine::Task awaitPicture(std::shared_ptr<std::optional<engine::PictureResponse>> box) {
-    co_await engine::waitUntil([box] { return box->has_value(); });
+// Waits, a frame at a time, until the client's answer is in the box; the box outlives the sequence
+// if the sequence goes first. (A frame loop, not waitUntil: g++ 12 destroys a co_await operand
+// that owns a capturing function twice.)
+template <class Reply>
+engine::Task awaitAnswer(std::shared_ptr<std::optional<Reply>> box) {
+    while (!box->has_value()) co_await engine::nextFrame();
 }
 
 // Downloads one picture of the banner; an empty sprite when it fails.
@@ -489,7 +488,7 @@ engine::Task downloadInto(std::string url, std::shared_ptr<engine::Sprite> out) 
     }
     auto box = std::make_shared<std::optional<engine::PictureResponse>>();
     engine::app().http().getPicture(url, [box](const engine::PictureResponse& r) { *box = r; });
-    co_await awaitPicture(box);
+    co_await awaitAnswer(box);
     if (!(*box)->ok()) {
         engine::log::debug("promotional picture {}: {}", url, (*box)->error);
         co_return;
@@ -503,7 +502,7 @@ engine::Task postForm(std::string url, engine::HttpForm form, std::shared_ptr<st
     form.emplace_back("method", "post");
     auto box = std::make_shared<std::optional<engine::HttpResponse>>();
     engine::app().http().post(url, form, [box](const engine::HttpResponse& r) { *box = r; });
-    co_await awaitReply(box);
+    co_await awaitAnswer(box);
     const engine::HttpResponse& r = **box;
     if (!r.ok()) {
         engine::log::debug("cross-promotion {}: {}", url, r.error.empty() ? fmt::format("status {}", r.status) : r.error);

@@ -27,6 +27,8 @@ public:
     static constexpr uint64_t kDefaultSeed = 20240611;
 
     explicit TestGame(uint64_t seed = kDefaultSeed);
+    // With another HTTP client (a real one against a loopback server); http() is then unusable.
+    TestGame(uint64_t seed, std::unique_ptr<engine::Http> http);
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
@@ -40,6 +42,8 @@ public:
     engine::MemoryPrefs& prefs() { return *prefs_; }
     engine::FakePlatform& platform() { return *platform_; }
     engine::FakeHttp& http() { return *http_; }
+    // The client the engine runs with (the fake, or the one given).
+    engine::Http& client() { return engine_->http(); }
     engine::FakeAudio& audio() { return *audio_; }
     engine::FakeAnalytics& analytics() { return *analytics_; }
 
