@@ -315,7 +315,7 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
     services.analytics = std::make_unique<SilentAnalytics>();
     engine::Engine e(std::move(services));
     platform::HeadlessRunner run(e);
-    assembleGame(e, {.collectTimer = false});
+    assembleGame(e, {.collectTimer = false, .rewardedVideos = false});
     run.frame();
     GS& gs = *GS::Inst.get();
     gs.totalPlayer = std::clamp(config.players, 2, 3);

@@ -106,6 +106,7 @@ public:
     // --- hooks: raised here, listened to by the screens, connected by the assembly ---------------
     engine::Hook<int64_t> onWalletChanged;  // the balance changed (the new balance)
     engine::Hook<> onSignInRequested;       // the play-games sign-in was asked for (network reachable)
+    engine::Hook<> onProfileChanged;        // the player's name or avatar changed
 
     GS();
     ~GS() override;

@@ -11,4 +11,7 @@ inline constexpr const char* kLeaderboardId = "leaderboard.id";    // the chip l
 inline constexpr const char* kProbeUrl = "probe.url";              // connectivity probe base address
 inline constexpr const char* kNetworkReachable = "network.reachable";  // auto | yes | no
 inline constexpr const char* kAdsTesting = "ads.testing";          // rewarded-video test mode
+inline constexpr const char* kAdsVideoSeconds = "ads.videoSeconds";  // length of a rewarded video
+inline constexpr const char* kAdsPlacement = "ads.a.placement";    // the ad network's placement
+// The local video providers' own keys are ads.<provider>.fill, .loadMin and .loadMax.
 }  // namespace setting

@@ -58,14 +58,14 @@ void CardCell::SetSize(float w, float h) { node().setSize({w, h}); }
 
 void CardCell::CardUp() {
     isCardUp = true;
-    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Selected : "A7FFFFFF");
+    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Selected : CardColor{}.Selected);
     if (auto* s = cardUpShadow.get()) s->setEnabled(true);
     engine::tween::scale(node(), {1.2f, 1.2f, 1.2f}, 0.15);
 }
 
 void CardCell::CardDown() {
     isCardUp = false;
-    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Normal : "FFFFFFFF");
+    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Normal : CardColor{}.Normal);
     if (auto* s = cardUpShadow.get()) s->setEnabled(false);
     engine::tween::scale(node(), {1, 1, 1}, 0.15);
 }
@@ -95,6 +95,17 @@ bool CardCell::onPointerUp(engine::PointerEvent& e) {
     if (t->cardTaken && drop && drop->containsWorldPoint(e.position)) {
         ThrowCard();
         lastTimeClick = now;
+        return true;
+    }
+    if (isDrag && e.dragging) {
+        // Dropped away from the pile: the card goes back to its slot as a plain card, neither
+        // selected nor tinted (a drag is not a tap).
+        if (RobotMove::isCardAvail(t->_tmpGrpList, _card)) PlayUI::RemoveCardFromMainList(t->_tmpGrpList, _card->card_name);
+        CardDown();
+        t->TableSpread(t->_tmpGrpList.size() > 2);
+        if (auto* s = t->seat(0)) s->ResetUserCards();
+        t->ShowPossibleHitOptions(false);
+        lastTimeClick = -1000;
         return true;
     }
     if (isCardUp) {

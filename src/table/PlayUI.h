@@ -154,6 +154,9 @@ public:
     engine::Task DeckEmptyWin();
     engine::Task PlayerKnock(int _index, float wait);
     engine::Task PlayerTonk(int _index, float wait);
+    // Automatic win and empty deck: "WIN!" flies from the winner's seat and "LOST" from every other
+    // seat (the winner has the highest deadwood when `highestWins`, else the lowest).
+    void ResultLabels(bool highestWins);
     // Creates the result screen over the table.
     void OpenResultScreen();
 

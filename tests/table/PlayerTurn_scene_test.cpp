@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
 #include "table/HitIndicate.h"
 #include "table/RECTTransform.h"
 
@@ -179,6 +180,11 @@ TEST(PlayerTurn, ADragReleasedElsewhereSlidesBack) {
     EXPECT_NEAR(c->node().localPosition().x, slot.x, 0.5);
     EXPECT_NEAR(c->node().localPosition().y, slot.y, 0.5);
     EXPECT_TRUE(t.table().cardTaken);
+    // It comes back as a plain card: a drag is not a tap, so nothing is selected or tinted.
+    EXPECT_FALSE(c->isCardUp);
+    EXPECT_TRUE(t.table()._tmpGrpList.empty());
+    EXPECT_EQ(c->card_img->color, engine::Color::white());
+    EXPECT_EQ(c->node().localScale().x, 1.f);
 }
 
 TEST(PlayerTurn, TouchLockOuts) {
