@@ -267,7 +267,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
         platform.share(platform.productName() + platform.version(), gs->_shareTxt + gs->getShareRateUrl(),
                        gs->GameIconPath);
     } else if (command == "rate") {
-        if (!gs->getShareRateUrl().empty()) engine::app().platform().openUrl(gs->getShareRateUrl());
+        lobbyui::openRateLink();
     } else if (command == "moregame") {
         lobbyui::openMoreGames(node());
     } else if (command == "getchips") {
