@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/ui/Text.h"
+#include "services/LeaderboardManager.h"
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
@@ -78,4 +79,5 @@ void RouleteUI::DailySpinComplete() {
     const int32_t day = TimerController::Inst ? TimerController::Inst->_collectCount : 1;
     prefs.setInt("collectcount", day + 1);
     prefs.flush();
+    if (auto* lb = LeaderboardManager::Inst.get()) lb->AuthenticateAfterDailySpin();
 }

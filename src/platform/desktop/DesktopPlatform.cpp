@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -75,6 +76,11 @@ bool DesktopPlatform::isOpenableUrl(const std::string& url) {
         if (url.size() > n && url.compare(0, n, scheme) == 0) return true;
     }
     return false;
+}
+
+bool DesktopPlatform::isAppInstalled(const std::string& package) const {
+    const auto& apps = options_.installedApps;
+    return std::find(apps.begin(), apps.end(), package) != apps.end();
 }
 
 bool DesktopPlatform::isNetworkReachable() const {

@@ -25,6 +25,8 @@ public:
         std::string reachability = "auto";
         // Program that opens links; found on PATH, run with the link as its only argument.
         std::string launcher = "xdg-open";
+        // Package ids of the phone apps this desktop stands in for (the local play-games service).
+        std::vector<std::string> installedApps;
     };
 
     explicit DesktopPlatform(Options options);
@@ -49,8 +51,8 @@ public:
     std::string version() const override { return options_.version; }
     std::string cacheDir() const override;
     std::string dataDir() const override;
-    // A desktop has no phone apps installed.
-    bool isAppInstalled(const std::string& package) const override { return false; }
+    // Only the phone apps the desktop stands in for count as installed.
+    bool isAppInstalled(const std::string& package) const override;
 
     // Where toasts go (the renderer draws them); unset, they are logged.
     void setToastSink(ToastSink sink) { toastSink_ = std::move(sink); }
