@@ -102,7 +102,10 @@ void LeaderboardManager::OnAuthenticated(bool success) {
     auto& prefs = engine::app().prefs();
     prefs.setInt(kPlayGamesKey, success ? 1 : 0);
     prefs.flush();
-    if (success && engine::app().playGames().isAuthenticated()) WriteUpdatedScore();
+    if (!success || !engine::app().playGames().isAuthenticated()) return;
+    // The balance is posted at once, so the leaderboard holds it before the lobby next refreshes.
+    if (GS* gs = GS::Inst.get()) AuthenticateANDReport(gs->myProfile.userChip);
+    WriteUpdatedScore();
 }
 
 void LeaderboardManager::AuthenticateAfterDailySpin() {
