@@ -267,9 +267,11 @@ TEST_F(Signed, ScoresArePostedOnlyWhileSignedInAndWanted) {
     game.prefs().setInt("playgames", 0);  // the player signed out in the settings
     lb().AuthenticateANDReport(9999);
     game.advance(0.1);
-    ASSERT_EQ(cloud().scores.size(), 1u);
-    EXPECT_EQ(cloud().scores[0].score, 5678);
-    EXPECT_EQ(cloud().scores[0].leaderboardId, lb().leaderBoardID);
+    // The sign-in posts the balance at once; later posts only while wanted.
+    ASSERT_EQ(cloud().scores.size(), 2u);
+    EXPECT_EQ(cloud().scores[0].score, GS::Inst->myProfile.userChip);
+    EXPECT_EQ(cloud().scores[1].score, 5678);
+    EXPECT_EQ(cloud().scores[1].leaderboardId, lb().leaderBoardID);
 }
 
 TEST_F(Signed, TheLeaderboardScreenListsTheScoresWithThePlayersRowMarked) {
