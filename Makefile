@@ -4,7 +4,7 @@
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 6 ] && n=6; echo $$n)
 ARGS ?=
 
-.PHONY: run run-headless test test-unit test-fast test-asan build build-asan build-debug deps bench ci clean
+.PHONY: run run-headless package install test test-unit test-fast test-asan build build-asan build-debug deps bench ci clean
 
 deps:
 	@scripts/install-deps
@@ -28,16 +28,25 @@ run-headless: build
 	./build/release/tonk --headless $(ARGS)
 
 test: build
-	ctest --preset release
+	scripts/run-tests release
 
 test-unit: build
-	ctest --preset unit
+	scripts/run-tests unit
 
 test-fast: build
-	ctest --preset fast
+	scripts/run-tests fast
 
 test-asan: build-asan
-	ctest --preset asan
+	scripts/run-tests asan
+
+# A Debian package of the game: build/release/tonk_<version>_<arch>.deb
+package: build
+	cd build/release && cpack -G DEB
+
+# Installs into PREFIX (default /usr/local); DESTDIR works as usual.
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/release --prefix $(PREFIX)
 
 bench: build
 	./build/release/bench/tonk_bench $(ARGS)

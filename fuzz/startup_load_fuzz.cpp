@@ -3,6 +3,7 @@
 // saves), and a second start over what was saved must load the same state. Values read the way the
 // SQLite store reads them: integers and decimal text alike.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -24,9 +25,12 @@
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
+void checkAt(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
 }
+#define check(x) checkAt((x), #x)
 
 class FuzzPrefs : public engine::Prefs {
 public:
@@ -97,8 +101,9 @@ Loaded startAndQuit(std::map<std::string, engine::PrefValue>& values) {
         gs.myProfile.getWinKnockPercentage();
         gs.myProfile.getWinNoKnockPercentage();
         GS::FormatNumber(gs.myProfile.userChip);
-        loaded = {gs.myProfile, gs.currentLevel, gs.CurrentLevelChips, gs.DailyQuests, gs.mileStoneQuests,
-                  gs.ROBODetails.RoboPlayerDetails};
+        loaded = {gs.myProfile, gs.currentLevel, gs.CurrentLevelChips, gs.DailyQuests, gs.mileStoneQuests, {}};
+        for (const auto& robot : gs.ROBODetails.RoboPlayerDetails)
+            if (robot) loaded.robots.push_back(*robot);
         engine.quit();
         values = store->values;
     }

@@ -45,6 +45,7 @@ const CLI::Validator kNotEmpty(
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& out) {
     CLI::App cli{"Tonk, the card game, against robots.", "tonk"};
     cli.set_version_flag("--version", std::string("tonk ") + TONK_VERSION);
+    cli.footer(kSubcommandsHelp);
     cli.add_option("--data-dir", out.dataDir, "Folder for the saved game (default: $XDG_DATA_HOME/tonk)")
         ->check(kNotEmpty);
     std::string seedText;
@@ -54,6 +55,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--seconds", out.seconds, "Virtual seconds a headless run lasts")
         ->check(timeSpan(false))
         ->capture_default_str();
+    cli.add_option("--pause-every", out.pauseEvery,
+                   "Headless: pause and resume the game every this many virtual seconds (it saves at each pause)")
+        ->check(timeSpan(false));
     cli.add_option("--scene", out.scene, "Open this scene first (Splash, Dashboard, Playing)");
     cli.add_option("--settings", out.settingsFile, "Settings file (default: $XDG_CONFIG_HOME/tonk/settings.json)")
         ->check(kNotEmpty);

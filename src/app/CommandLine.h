@@ -10,6 +10,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;       // seeds the global random generator
     bool headless = false;              // no window: a virtual clock for `seconds`
     double seconds = 5;                 // how long a headless run lasts, in virtual seconds
+    double pauseEvery = 0;              // headless: pause and resume this often (0: never)
     std::string scene;                  // empty: the game's first scene
     std::string settingsFile;           // empty: the XDG settings file
     std::vector<std::string> settings;  // key=value overrides
@@ -23,6 +24,11 @@ struct AppOptions {
     double after = 3;                   // when the screenshot is taken
     std::string renderer = "auto";      // window renderer: auto, software or accelerated
 };
+
+// The subcommands, as `tonk --help` lists them (each has its own --help).
+inline constexpr const char* kSubcommandsHelp =
+    "Subcommands:\n"
+    "  simulate                    Play hands headless and print the results (tonk simulate --help)";
 
 // Parses the command line into `out`. Returns an exit code when the program should stop at once
 // (after --help, --version or a usage error, with the text already printed), nothing otherwise.

@@ -26,7 +26,11 @@
 #include "progression/QuestPopupUI.h"
 #include "services/AnalyticsInit.h"
 #include "lobby/EarnFreeChips.h"
+#include "services/FacebookadsManager.h"
 #include "services/LeaderboardManager.h"
+#include "services/SponsorClip.h"
+#include "services/VideoPayout.h"
+#include "services/YodoManager.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/CoinCollectCell.h"
@@ -61,6 +65,19 @@ void fillScreenTemplates(GS& gs) {
     gs.cardPrefeb = [](Node& p) -> CardCell& { return CardCell::Create(p); };
     gs.coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
     gs.leaderboardPrefeb = [](Node& p) -> Component& { return LeaderboardUI::Create(p); };
+    gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
+}
+
+// While the free-spin screen is open a completed video spins its wheel; otherwise the video
+// paid chips and counts for the "Watch video" quests.
+void connectVideoPayout(VideoPayout& payout) {
+    payout.freeSpinOpen = [] { return FreeRoulleteUI::Inst.get() != nullptr; };
+    payout.onFreeSpin.connect([] {
+        if (auto* f = FreeRoulleteUI::Inst.get()) f->SpinWeel();
+    });
+    payout.onChipsPaid.connect([](int64_t) {
+        if (auto* q = QuestManager::Inst.get()) q->UpdateQuest(QuestType::WatchVideo, 1, gameMode::Classic);
+    });
 }
 
 void connectHooks(GS& gs) {
@@ -73,6 +90,8 @@ void connectHooks(GS& gs) {
             if (auto* d = DashboardUI::Inst.get()) d->SetuserDetail();
         });
     }
+    if (auto* a = FacebookadsManager::Inst.get()) connectVideoPayout(a->payout);
+    if (auto* b = YodoManager::Inst.get()) connectVideoPayout(b->payout);
 }
 
 }  // namespace
@@ -91,6 +110,10 @@ void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
     LevelManager::ensure();
     QuestManager::ensure();
     if (options.collectTimer) TimerController::Ensure();
+    if (options.rewardedVideos) {
+        FacebookadsManager::ensure();
+        YodoManager::ensure();
+    }
 
     fillScreenTemplates(gs);
     connectHooks(gs);

@@ -17,6 +17,9 @@ struct AssemblyOptions {
     // The collect countdown ticks every second for the whole run. Table-only runs (the simulator,
     // the table fixtures) leave it out: its ticks would only add frames to the jumping clock.
     bool collectTimer = true;
+    // The two rewarded-video services. The simulator leaves them out: it never shows a video, and
+    // their first requests would only add frames to its jumping clock.
+    bool rewardedVideos = true;
 };
 
 // Builds the game on `engine` (its prefs and settings must be in place: the global state reads them).

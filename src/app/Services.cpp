@@ -1,12 +1,12 @@
 #include "app/Services.h"
 
+#include "app/WindowModule.h"
 #include "engine/Log.h"
 #include "state/SettingKeys.h"
 #include "platform/curl/CurlHttp.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FileAnalytics.h"
 #include "platform/desktop/FolderPlayGames.h"
-#include "platform/render/MixerAudio.h"
 #include "platform/sqlite/SqlitePrefs.h"
 #include "services/LeaderboardManager.h"
 #include "state/GS.h"
@@ -28,8 +28,9 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     }
     p.version = TONK_VERSION;
     p.reachability = settings.get(setting::kNetworkReachable, "auto");
-    // The play-games service is the local folder cloud, so its "app" is always there.
-    p.installedApps.push_back(LeaderboardManager::kPlayGamesPackage);
+    // The play-games service is the local folder cloud, so its "app" is there unless switched off,
+    // which makes the desktop a phone without the app (the lobby says so at each opening).
+    if (settings.getBool(setting::kCloudEnabled, true)) p.installedApps.push_back(LeaderboardManager::kPlayGamesPackage);
     auto platform = std::make_unique<platform::DesktopPlatform>(std::move(p));
 
     engine::Services s;
@@ -45,7 +46,9 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     engine::log::info("play-games cloud folder {}", playGames->cloudDir().string());
     s.playGames = std::move(playGames);
     // Sound only in the window: headless runs and screenshots stay silent.
-    if (!options.headless && options.screenshot.empty()) s.audio = std::make_unique<platform::MixerAudio>();
+    if (!options.headless && options.screenshot.empty()) {
+        if (const WindowModule* m = WindowModule::get()) s.audio.reset(m->makeAudio());
+    }
     engine::log::info("data folder {}", platform->dataDir());
     if (!settings.all().empty()) engine::log::debug("settings:\n{}", settings.describe());
     s.platform = std::move(platform);

@@ -1,20 +1,41 @@
 #include "app/Simulate.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "engine/Log.h"
+#include "app/ProgressLine.h"
 #include "app/TableSimulator.h"
+#include "engine/Log.h"
+
+namespace {
+
+// Set by Ctrl-C: the run stops after the hand in play and prints what it has. The handler is
+// one-shot, so a second Ctrl-C ends the process at once.
+std::atomic<bool> interrupted{false};
+
+void onInterrupt(int) { interrupted.store(true); }
+
+void catchInterrupt() {
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sa.sa_flags = SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+}  // namespace
 
 int runSimulateCommand(int argc, const char* const* argv) {
     CLI::App cli{"Plays hands headless on a jumping virtual clock and prints the results.", "tonk simulate"};
     SimulationConfig cfg;
     std::string policy = "robot", mode = "classic";
-    bool json = false, noTiming = false;
+    bool json = false, noTiming = false, quiet = false;
     cli.add_option("--hands", cfg.hands, "Hands to play")->check(CLI::PositiveNumber)->capture_default_str();
     cli.add_option("--players", cfg.players, "Seats at the table, the player included")
         ->check(CLI::IsMember({2, 3}))
@@ -27,6 +48,7 @@ int runSimulateCommand(int argc, const char* const* argv) {
         ->capture_default_str();
     cli.add_flag("--json", json, "Print JSON instead of a table");
     cli.add_flag("--no-timing", noTiming, "Leave out the wall-clock figures");
+    cli.add_flag("-q,--quiet", quiet, "No progress line on the terminal");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -36,8 +58,16 @@ int runSimulateCommand(int argc, const char* const* argv) {
     cfg.policy = policy == "passive" ? SimulationConfig::Policy::Passive : SimulationConfig::Policy::Robot;
     engine::log::logger()->set_level(spdlog::level::warn);
 
+    // Progress goes to stderr only when it is a terminal, so piped and JSON output stay as they are.
+    ProgressLine progress("hands", static_cast<uint64_t>(cfg.hands), !json && ProgressLine::wanted(stderr, quiet));
+    cfg.onHand = [&progress](int done) { progress.update(static_cast<uint64_t>(done)); };
+    catchInterrupt();
+    cfg.stop = &interrupted;
+
     const auto start = std::chrono::steady_clock::now();
     SimulationResult r = runTableSimulation(cfg);
+    progress.finish(r.partial);
+    std::signal(SIGINT, SIG_DFL);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     // The wall-clock figures go on their own line, so runs with one seed compare equal above it.
@@ -57,6 +87,10 @@ int runSimulateCommand(int argc, const char* const* argv) {
                                    wall, handsPerSecond, speedUp)
                            .c_str(),
                        stdout);
+    }
+    if (r.partial) {
+        std::fprintf(stderr, "tonk simulate: interrupted; the results above cover %d of %d hands\n", r.hands, cfg.hands);
+        return 130;
     }
     return r.stuck == 0 ? 0 : 1;
 }

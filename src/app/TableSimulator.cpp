@@ -90,7 +90,12 @@ public:
                 continue;
             }
             record(*table);
+            if (cfg_.onHand) cfg_.onHand(res_.hands);
             if (res_.hands >= cfg_.hands) break;
+            if (cfg_.stop && cfg_.stop->load()) {
+                res_.partial = true;
+                break;
+            }
             nextHand();
         }
     }
@@ -310,7 +315,7 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
     services.analytics = std::make_unique<SilentAnalytics>();
     engine::Engine e(std::move(services));
     platform::HeadlessRunner run(e);
-    assembleGame(e, {.collectTimer = false});
+    assembleGame(e, {.collectTimer = false, .rewardedVideos = false});
     run.frame();
     GS& gs = *GS::Inst.get();
     gs.totalPlayer = std::clamp(config.players, 2, 3);
@@ -345,6 +350,7 @@ std::string formatSimulationText(const SimulationConfig& c, const SimulationResu
     out += fmt::format("top-ups           {}\n", r.topUps);
     out += fmt::format("virtual seconds   {:.1f}\n", r.virtualSeconds);
     if (r.stuck) out += fmt::format("stuck hands       {}\n", r.stuck);
+    if (r.partial) out += fmt::format("PARTIAL           interrupted after {} of {} hands\n", r.hands, c.hands);
     return out;
 }
 
@@ -368,5 +374,10 @@ std::string formatSimulationJson(const SimulationConfig& c, const SimulationResu
     j["virtualSeconds"] = r.virtualSeconds;
     j["stuck"] = r.stuck;
     j["frames"] = r.frames;
+    // Only an interrupted run carries the mark, so complete runs print exactly what they always did.
+    if (r.partial) {
+        j["partial"] = true;
+        j["handsRequested"] = c.hands;
+    }
     return j.dump();
 }

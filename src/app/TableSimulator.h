@@ -2,7 +2,9 @@
 // Plays whole hands headless on a jumping virtual clock, the player's seat driven by a built-in
 // policy through taps, double taps and drags on the real table (as a person would play).
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "state/gameMode.h"
@@ -15,6 +17,8 @@ struct SimulationConfig {
     int64_t boot = 1000;              // the table's boot
     uint64_t seed = 1;                // seeds the global random generator
     Policy policy = Policy::Robot;    // robot: the robots' own decisions; passive: draw, throw the highest
+    std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
+    const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
 };
 
 struct SimulationResult {
@@ -30,6 +34,7 @@ struct SimulationResult {
     int topUps = 0;                 // times the player's balance was refilled to pay the boot
     double virtualSeconds = 0;      // virtual time the hands took
     uint64_t frames = 0;            // engine frames run
+    bool partial = false;           // stopped before all the hands asked for were played
 
     double averageTurns() const { return hands ? static_cast<double>(turns) / hands : 0; }
 };

@@ -15,15 +15,20 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "platform/desktop/DataDirLock.h"
+#include "platform/desktop/DesktopPlatform.h"
 #include "state/GS.h"
 
 int main(int argc, char** argv) {
+    // An installed game reads the data it ships; a build tree falls back to the source's.
+    if (auto shipped = platform::DesktopPlatform::installedDataDir(); !shipped.empty()) GS::setAssetsDir(shipped.string());
     if (argc > 1 && std::string(argv[1]) == "simulate") return runSimulateCommand(argc - 1, argv + 1);
     AppOptions options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
     // Before anything slow: a quit request during start-up is kept and honoured by the loop.
     installQuitSignals();
     if (options.verbose) engine::log::logger()->set_level(spdlog::level::debug);
+    engine::log::addRotatingFile((platform::DesktopPlatform::defaultStateDir() / "tonk.log").string());
+    engine::log::debug("assets from {}", GS::assetsDir());
 
     std::string error;
     auto settings = options.settingsFile.empty()

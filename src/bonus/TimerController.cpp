@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "bonus/DailyRules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "state/GS.h"
@@ -9,7 +10,7 @@
 engine::Ref<TimerController> TimerController::Inst;
 
 namespace {
-constexpr int32_t kDefaultSteps[TimerController::kSteps] = {60, 120, 240, 360};
+constexpr int32_t kDefaultSteps[daily_rules::kCollectSteps] = {60, 120, 240, 360};
 
 int32_t stepSeconds(int32_t index) {
     if (auto* gs = GS::Inst.get()) return static_cast<int32_t>(gs->magic_time[index]);
@@ -42,17 +43,14 @@ void TimerController::start() {
 void TimerController::RearmRatePrompt() {
     auto& prefs = engine::app().prefs();
     if (!prefs.hasKey("rateDate")) return;
-    if (LocalClock::daysBetween(readStoredDate("rateDate"), LocalClock::now()) >= 8) {
+    if (daily_rules::rateRearmDue(LocalClock::daysBetween(readStoredDate("rateDate"), LocalClock::now()))) {
         prefs.deleteKey("rate");
         prefs.deleteKey("rateDate");
         prefs.flush();
     }
 }
 
-std::string TimerController::FormatCountdown(int32_t seconds) {
-    if (seconds < 0) seconds = 0;
-    return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
-}
+std::string TimerController::FormatCountdown(int32_t seconds) { return daily_rules::countdownText(seconds); }
 
 void TimerController::StartCollectChipTimer(int32_t sec) {
     CollectTimeSpan = sec;
@@ -75,7 +73,7 @@ void TimerController::UpdateCollectTimer() {
 }
 
 void TimerController::AfterCollectChipStartTimer() {
-    _index = _index >= kSteps - 1 ? 0 : _index + 1;
+    _index = daily_rules::nextCollectStep(_index);
     _time = stepSeconds(_index);
     StartCollectChipTimer(_time);
 }
@@ -96,9 +94,8 @@ bool TimerController::isAbleToCollect() {
     _collectCount = prefs.getInt("collectcount", 1);
     const int64_t days = LocalClock::daysBetween(readStoredDate("LaunchDate"), now);
     prefs.flush();
-    // A stored count below 1 would pay nothing or take chips: it restarts the streak like a broken one.
-    if (!(days <= 1 && _collectCount >= 1 && _collectCount <= 5)) _collectCount = 1;
-    const bool due = days > 0;
+    _collectCount = daily_rules::streakDay(days, _collectCount);
+    const bool due = daily_rules::spinDue(days);
     engine::log::debug("daily spin: {} day(s) since the last collect, due: {}", days, due);
     return due;
 }

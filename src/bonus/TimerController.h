@@ -25,8 +25,6 @@ public:
 
     // Creates the instance on the persistent root unless one exists; returns it.
     static TimerController& Ensure();
-    // Number of steps in the collect cycle.
-    static constexpr int kSteps = 4;
 
     // Whether a daily spin is due (also fixes the streak day in _collectCount).
     bool isAbleToCollect();

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-enum class Ease {
+enum class Ease : unsigned char {
     Linear,
     InQuad, OutQuad, InOutQuad,
     InCubic, OutCubic, InOutCubic,

@@ -70,6 +70,7 @@ void Input::pressBack() { backQueued_ = true; }
 void Input::textInput(const std::string& utf8) { queue_.push_back({Event::Text, {}, 0, utf8}); }
 void Input::keyBackspace() { queue_.push_back({Event::Backspace, {}, 0, {}}); }
 void Input::keyEnter() { queue_.push_back({Event::Enter, {}, 0, {}}); }
+void Input::keyPress(Key key) { queue_.push_back({Event::KeyPress, {}, static_cast<float>(key), {}}); }
 
 Node* Input::hitTest(Vec2 pos) const {
     Engine* e = Engine::tryGet();
@@ -95,6 +96,7 @@ void Input::focus(InputField* field) {
 void Input::beginFrame() {
     backThisFrame_ = backQueued_;
     backQueued_ = false;
+    keysThisFrame_ = 0;
     if (queue_.empty()) return;
     std::deque<Event> batch;
     batch.swap(queue_);
@@ -116,7 +118,9 @@ void Input::beginFrame() {
                     focus_.reset();
                     f->submit();
                 }
+                keysThisFrame_ |= 1u << static_cast<unsigned>(Key::Enter);
                 break;
+            case Event::KeyPress: keysThisFrame_ |= 1u << static_cast<unsigned>(ev.f); break;
         }
     }
 }

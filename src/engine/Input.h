@@ -33,9 +33,14 @@ public:
     void textInput(const std::string& utf8);
     void keyBackspace();
     void keyEnter();
+    // Keys a screen may poll: the arrows, and Enter (also after it ended a field's edit).
+    enum class Key { Up, Down, Enter };
+    void keyPress(Key key);
 
     // --- polled state ---------------------------------------------------------------
     bool backPressed() const { return backThisFrame_; }
+    // Whether `key` was pressed since the previous frame.
+    bool keyPressed(Key key) const { return (keysThisFrame_ & (1u << static_cast<unsigned>(key))) != 0; }
     Vec2 pointerPosition() const { return pointerPos_; }
     bool pointerHeld() const { return held_; }
 
@@ -60,7 +65,7 @@ public:
     void clear();       // forgets presses and drags (scene change)
 
 private:
-    struct Event { enum Kind { Down, Move, Up, Wheel, Back, Text, Backspace, Enter } kind; Vec2 pos; float f = 0; std::string text; };
+    struct Event { enum Kind { Down, Move, Up, Wheel, Back, Text, Backspace, Enter, KeyPress } kind; Vec2 pos; float f = 0; std::string text; };
     void routeDown(Vec2 pos);
     void routeMove(Vec2 pos);
     void routeUp(Vec2 pos);
@@ -69,6 +74,7 @@ private:
     bool enabled_ = true;
     bool backQueued_ = false;
     bool backThisFrame_ = false;
+    unsigned keysThisFrame_ = 0;
     bool held_ = false;
     Vec2 pointerPos_{};
     Vec2 pressPos_{};

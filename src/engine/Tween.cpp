@@ -41,7 +41,7 @@ Vec3 alongPath(const std::vector<Vec3>& pts, float u) {
 }  // namespace
 
 Tween::Tween(TweenId id, Kind kind, Node& node, double duration)
-    : id_(id), kind_(kind), node_(node.ref()), duration_(std::max(0.0, duration)) {}
+    : id_(id), node_(node.ref()), duration_(std::max(0.0, duration)), kind_(kind) {}
 
 Tween::~Tween() = default;
 
@@ -258,20 +258,38 @@ void TweenManager::step(double gameDt, double realDt) {
     std::vector<std::function<void()>> completions = std::move(m.completions);
     completions.clear();
     const size_t n = m.list.size();  // tweens made by callbacks wait for the next frame
+    constexpr size_t kAhead = 4;     // tweens and nodes are fetched this many steps ahead
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Tween* next = m.list[i + kAhead];
+            __builtin_prefetch(next);
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+            if (i + 1 < n) __builtin_prefetch(m.list[i + 1]->node_.rawUnchecked());
+        }
         Tween& t = *m.list[i];
         if (t.finished_) continue;
         if (!t.step(t.usesRealTime() ? realDt : gameDt) && !t.cancelled_ && t.node_ && t.onComplete_)
             completions.push_back(std::move(t.onComplete_));
     }
+    // One pass drops the finished tweens and finds the next deadline among the others.
     size_t w = 0;
-    for (size_t r = 0; r < m.list.size(); ++r) {
-        Tween* t = m.list[r];
-        if (t->finished_) m.release(t);
-        else m.list[w++] = t;
+    double minReal = kInf, minGame = kInf;
+    const size_t total = m.list.size();
+    Tween** list = m.list.data();
+    for (size_t r = 0; r < total; ++r) {
+        Tween* t = list[r];
+        if (t->finished_) {
+            m.release(t);
+            continue;
+        }
+        list[w++] = t;
+        const double left = t->remaining();
+        if (t->usesRealTime()) minReal = std::min(minReal, left);
+        else minGame = std::min(minGame, left);
     }
     m.list.resize(w);
-    m.recompute();
+    m.minReal = minReal;
+    m.minGame = minGame;
     deadlineDirty_ = false;
     for (auto& fn : completions) fn();
     completions.clear();

@@ -21,9 +21,10 @@ class Node;
 
 using TweenId = uint64_t;
 
-class Tween {
+// Aligned to a cache line: what a frame's step reads (the first two lines) stays together.
+class alignas(64) Tween {
 public:
-    enum class Kind { MoveLocal, MoveWorld, PathLocal, PathWorld, Scale, Rotate, PunchScale, Value };
+    enum class Kind : uint8_t { MoveLocal, MoveWorld, PathLocal, PathWorld, Scale, Rotate, PunchScale, Value };
 
     Tween& setDelay(double seconds);
     Tween& setEase(Ease e);
@@ -58,10 +59,36 @@ public:
     bool usesRealTime() const { return ignoreTimeScale_; }
     void cancel() { finished_ = true; cancelled_ = true; }
 
+private:
+    // Hot: read by every step, in declaration order.
+    TweenId id_;
+    Ref<Node> node_;
+    double duration_;
+    double delay_ = 0;
+    double elapsed_ = 0;
+
+public:
     // Start / end values (set by the creators).
     Vec3 from{}, to{};
-    std::vector<Vec3> path;
     bool fromCaptured = false;
+
+private:
+    Kind kind_;
+    Ease ease_ = Ease::OutExpo;
+    bool pingPong_ = false;
+    bool reversed_ = false;
+    bool ignoreTimeScale_ = false;
+    bool started_ = false;
+    bool finished_ = false;
+    bool cancelled_ = false;
+    int loops_ = 0;  // remaining extra legs (<0 forever)
+    std::function<void(float)> onUpdate_;
+    // Cold: read when a tween starts or ends.
+    std::function<void()> onComplete_;
+    std::function<void()> onStart_;
+
+public:
+    std::vector<Vec3> path;  // points of a path tween
 
 private:
     friend class TweenManager;
@@ -70,23 +97,6 @@ private:
     // Pool reuse: a released tween is made new in place.
     void reset(TweenId id, Kind kind, Node& node, double duration);
     void releaseResources();
-    TweenId id_;
-    Kind kind_;
-    Ref<Node> node_;
-    double duration_;
-    double delay_ = 0;
-    double elapsed_ = 0;
-    Ease ease_ = Ease::OutExpo;
-    int loops_ = 0;  // remaining extra legs (<0 forever)
-    bool pingPong_ = false;
-    bool reversed_ = false;
-    bool ignoreTimeScale_ = false;
-    bool started_ = false;
-    bool finished_ = false;
-    bool cancelled_ = false;
-    std::function<void(float)> onUpdate_;
-    std::function<void()> onComplete_;
-    std::function<void()> onStart_;
 };
 
 class TweenManager {

@@ -40,6 +40,10 @@ void DashboardUI::awake() {
         walletListener_ = gs->onWalletChanged.connect([self](int64_t) {
             if (auto* d = self.get(); d && !d->counting_) d->SetuserDetail();
         });
+    if (GS* gs = GS::Inst.get())
+        profileListener_ = gs->onProfileChanged.connect([self] {
+            if (auto* d = self.get()) d->SetuserDetail();
+        });
     if (TimerController* timer = TimerController::Inst.get())
         timersListener_ = timer->onTimersChanged.connect([self] {
             if (auto* d = self.get()) d->ShowMagicTimers();
@@ -49,7 +53,10 @@ void DashboardUI::awake() {
 void DashboardUI::onDestroy() {
     if (Inst.get() == this) Inst.reset();
     progression_host::detachScreen(progression_host::ScreenSlot::Lobby, this);
-    if (GS* gs = GS::Inst.get()) gs->onWalletChanged.disconnect(walletListener_);
+    if (GS* gs = GS::Inst.get()) {
+        gs->onWalletChanged.disconnect(walletListener_);
+        gs->onProfileChanged.disconnect(profileListener_);
+    }
     if (TimerController* timer = TimerController::Inst.get()) timer->onTimersChanged.disconnect(timersListener_);
 }
 

@@ -96,7 +96,7 @@ public:
     void onDestroy() override;
 
 private:
-    int walletListener_ = 0, timersListener_ = 0;
+    int walletListener_ = 0, profileListener_ = 0, timersListener_ = 0;
     bool counting_ = false;  // the chip counter is counting up to the new balance
     bool PromotionalEligible() const;
     void ShowPromotional();

@@ -1,5 +1,6 @@
 #pragma once
-// The free-chips screen (least form): a video offer and the close button.
+// The free-chips screen, opened from the lobby's "Free Chips" entry: the two ways to free chips,
+// a free spin of the prize wheel and a rewarded video, plus its close button and the back key.
 #include <string>
 
 #include "engine/Ref.h"
@@ -12,7 +13,8 @@ public:
 
     // Builds the screen as the top child of `parent`.
     static EarnFreeChips& Create(engine::Node& parent);
-    // "reward" (watch a video for chips), "close".
+    // "free" (the free-spin screen instead of this one), "reward" (the watch-video offer; this
+    // screen stays), "close". Every command plays the button sound once; others do nothing more.
     void OnFreeChipsBtnClick(const std::string& command);
 
     void onDestroy() override;

@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "lobby/DashboardUI.h"
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
@@ -127,8 +126,10 @@ void ProfileUI::OnEditButton() {
         name->node().setActive(true);
         if (auto* l = editBtn.get()) l->text = "Edit";
     }
-    if (gs) gs->myProfile.UserName = name->text;
-    if (auto* d = DashboardUI::Inst.get()) d->SetuserDetail();
+    if (gs) {
+        gs->myProfile.UserName = name->text;
+        gs->onProfileChanged();
+    }
 }
 
 std::string ProfileUI::FilterName(const std::string& text) {
@@ -162,7 +163,7 @@ void ProfileUI::OnProfileUpdate(const std::string& command) {
     prefs.flush();
     if (auto* i = profilePic.get()) i->sprite = gs->profilePic;
     refreshAvatarButtons();
-    if (auto* d = DashboardUI::Inst.get()) d->SetuserDetail();
+    gs->onProfileChanged();
 }
 
 void ProfileUI::refreshAvatarButtons() {

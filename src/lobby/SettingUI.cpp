@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
 #include "services/LeaderboardManager.h"
-#include "widgets/HelpUI.h"
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
@@ -78,7 +77,7 @@ void SettingUI::OnSettingBtnClick(const std::string& command) {
         lobbyui::openMoreGames(lobbyui::popupParent());
         onCloseScreen();
     } else if (command == "help") {
-        HelpUI::Create(lobbyui::popupParent());
+        if (auto* gs = GS::Inst.get(); gs && gs->helpPrefeb) gs->helpPrefeb(lobbyui::popupParent());
         onCloseScreen();
     } else if (command == "close") {
         onCloseScreen();

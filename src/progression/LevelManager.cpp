@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "progression/LevelTable.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/ProgressionArt.h"
@@ -86,7 +86,7 @@ void LevelManager::displayLevelUpScreen() {
     if (!parent) return;  // no screen to show it on: keep it waiting
     if (LevelUpPopup::Inst) return;  // one at a time: the next chance shows this one
     GS* gs = GS::Inst.get();
-    if (gs && gs->LevelUpPrefeb) gs->LevelUpPrefeb(*parent);
-    else LevelUpPopup::create(*parent, LastLevelUpData);
+    if (!gs || !gs->LevelUpPrefeb) return;  // the screen comes from its template
+    gs->LevelUpPrefeb(*parent);
     isLevelUp = false;
 }

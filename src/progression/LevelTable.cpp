@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 
 namespace level_table {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "progression/ProgressionArt.h"
 #include "progression/ProgressionHost.h"
 #include "progression/QuestManager.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 
 namespace quest_rules {
 

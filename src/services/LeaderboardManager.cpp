@@ -5,10 +5,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Random.h"
 #include "engine/Settings.h"
+#include "services/PlayGamesSwitch.h"
 #include "services/SaveDataCodec.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "state/GS.h"
 #include "state/SettingKeys.h"
 #include "state/StoredJson.h"
@@ -83,7 +83,7 @@ const char* LeaderboardManager::SignInLabel(int32_t playgames) { return playgame
 
 bool LeaderboardManager::socialAuthenitcated() const {
     // A player who signed out or declined keeps the service's session, but nothing uses it.
-    return engine::app().playGames().isAuthenticated() && engine::app().prefs().getInt(kPlayGamesKey, 1) != 0;
+    return engine::app().playGames().isAuthenticated() && !playgames::switchedOff();
 }
 
 // --- sign-in --------------------------------------------------------------------------------
@@ -106,12 +106,6 @@ void LeaderboardManager::OnAuthenticated(bool success) {
     // The balance is posted at once, so the leaderboard holds it before the lobby next refreshes.
     if (GS* gs = GS::Inst.get()) AuthenticateANDReport(gs->myProfile.userChip);
     WriteUpdatedScore();
-}
-
-void LeaderboardManager::AuthenticateAfterDailySpin() {
-    if (engine::app().prefs().getInt(kPlayGamesKey, 1) == 0) return;
-    invoke(engine::Random::range(1.0f, 2.0f), [this] { AuthenticateGplusService(); }, "AuthenticateGplusService",
-           engine::Clock::Real);
 }
 
 // --- the sync -------------------------------------------------------------------------------
@@ -194,7 +188,7 @@ void LeaderboardManager::AuthenticateANDReport(int64_t score) {
 }
 
 void LeaderboardManager::AuthenticateANDShowLeaderboard() {
-    if (engine::app().prefs().getInt(kPlayGamesKey, 1) == 0) return;
+    if (playgames::switchedOff()) return;
     auto self = ref<LeaderboardManager>();
     engine::app().playGames().showLeaderboard(
         leaderBoardID, [self](engine::PlayGamesStatus st, const std::vector<engine::LeaderboardRow>& rows) {

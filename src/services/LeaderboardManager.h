@@ -41,8 +41,6 @@ public:
     bool socialAuthenitcated() const;
     // Signs in, then syncs the cloud copy.
     void AuthenticateGplusService();
-    // The daily spin's sign-in, 1 to 2 s later, unless the player switched play-games off.
-    void AuthenticateAfterDailySpin();
     // Syncs the cloud copy when signed in.
     void WriteUpdateData();
     // The sync: the slot's profile wins when it has played more tables in either mode; the

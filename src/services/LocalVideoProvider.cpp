@@ -5,9 +5,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Settings.h"
 #include "services/SponsorClip.h"
+#include "state/GS.h"
+#include "state/SettingKeys.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ LocalVideoConfig LocalVideoConfig::fromSettings(const engine::Settings& settings
     c.loadMinSeconds = number(settings, p + "loadMin", c.loadMinSeconds, 0, 3600);
     c.loadMaxSeconds = number(settings, p + "loadMax", c.loadMaxSeconds, 0, 3600);
     if (c.loadMaxSeconds < c.loadMinSeconds) c.loadMaxSeconds = c.loadMinSeconds;
-    c.clipSeconds = number(settings, "ads.videoSeconds", c.clipSeconds, 1, 600);
+    c.clipSeconds = number(settings, setting::kAdsVideoSeconds, c.clipSeconds, 1, 600);
     return c;
 }
 
@@ -51,15 +52,15 @@ void LocalVideoProvider::load() {
     });
     loaded_ = false;
     loading_ = true;
-    double delay = engine::Random::range(static_cast<float>(config_.loadMinSeconds),
-                                         static_cast<float>(config_.loadMaxSeconds));
+    ++requests_;
+    double delay = std::uniform_real_distribution<double>(config_.loadMinSeconds, config_.loadMaxSeconds)(random_);
     loadTimer_ = invoke(delay, [this] { loadDone(); }, "Load", engine::Clock::Real);
 }
 
 void LocalVideoProvider::loadDone() {
     loadTimer_ = 0;
     loading_ = false;
-    if (engine::Random::value() < config_.fillRate) {
+    if (std::uniform_real_distribution<double>(0.0, 1.0)(random_) < config_.fillRate) {
         loaded_ = true;
         raise({VideoEvent::Kind::Loaded, 0, {}});
         return;
@@ -99,8 +100,16 @@ uint64_t LocalVideoProvider::show() {
         send(VideoEvent::Kind::ScreenDestroyed);
     };
     engine::Node* parent = clipParent_.get();
-    SponsorClip::Create(parent ? *parent : engine::app().sceneRoot(), config_.clipSeconds, std::move(cb),
-                        static_cast<int>(serial - 1));
+    engine::Node& under = parent ? *parent : engine::app().sceneRoot();
+    // The clip comes from the game's video template when there is one (a test may replace it).
+    SponsorClip* clip = nullptr;
+    if (GS* gs = GS::Inst.get(); gs && gs->videoPrefeb) {
+        engine::Component& made = gs->videoPrefeb(under);
+        clip = dynamic_cast<SponsorClip*>(&made);
+        if (!clip) made.node().destroy();  // not a clip: the built-in one plays instead
+    }
+    if (!clip) clip = &SponsorClip::Create(under);
+    clip->Play(config_.clipSeconds, std::move(cb), static_cast<int>(serial - 1), config_.testMode);
     engine::log::info("video provider {}: showing video {}", name_, serial);
     // The mediation service refills its cache while the video plays.
     if (config_.keepsOwnCache) load();

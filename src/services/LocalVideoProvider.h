@@ -8,6 +8,7 @@
 // again a while after a failure.
 #include <cstdint>
 #include <deque>
+#include <random>
 #include <string>
 
 #include "engine/Component.h"
@@ -26,6 +27,7 @@ struct LocalVideoConfig {
     double clipSeconds = 15.0;    // length of the sponsor clip
     bool keepsOwnCache = false;   // reloads by itself (the mediation service)
     double retrySeconds = 30.0;   // with its own cache: wait after a failed load before the next
+    bool testMode = false;        // plays test videos (the clip says so)
 
     // The config of provider `name` ("a", "b") from the settings: ads.<name>.fill,
     // ads.<name>.loadMin, ads.<name>.loadMax and the shared ads.videoSeconds. Values that do not
@@ -37,7 +39,8 @@ struct LocalVideoConfig {
 class LocalVideoProvider : public engine::Component, public VideoProvider {
 public:
     LocalVideoProvider() = default;
-    LocalVideoProvider(std::string name, LocalVideoConfig config) : name_(std::move(name)), config_(config) {}
+    LocalVideoProvider(std::string name, LocalVideoConfig config)
+        : name_(std::move(name)), config_(config), random_(std::hash<std::string>{}(name_)) {}
 
     const std::string& name() const { return name_; }
     const LocalVideoConfig& config() const { return config_; }
@@ -50,6 +53,8 @@ public:
     uint64_t show() override;
     // A request is running.
     bool loading() const { return loading_; }
+    // Requests made so far (each load() is one).
+    int requests() const { return requests_; }
 
     void start() override;
 
@@ -65,6 +70,10 @@ private:
     bool loading_ = false;
     bool onScreen_ = false;
     uint64_t shows_ = 0;
+    int requests_ = 0;
     engine::TimerId loadTimer_ = 0;
     std::deque<VideoEvent> queue_;
+    // Load delays and fill come from the provider's own generator, so that asking for videos
+    // leaves the game's draws (deals, robots, payments) exactly as they would be without it.
+    std::mt19937_64 random_{1};
 };

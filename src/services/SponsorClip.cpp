@@ -61,20 +61,24 @@ std::string SponsorClip::CountdownText(double remaining) {
     return fmt::format("Reward in {}", static_cast<int>(std::ceil(remaining - 1e-9)));
 }
 
-SponsorClip& SponsorClip::Create(engine::Node& parent, double seconds, Callbacks callbacks, int firstTip) {
+SponsorClip& SponsorClip::Create(engine::Node& parent) {
     auto& sprites = engine::app().sprites();
     if (!sprites.has(cardfaces::kCardBackName)) registerCardSprites(sprites);
     engine::Node& root = parent.createChild("SponsorClip");
     root.setSize({1280, 720});
     root.setAsLastSibling();
     auto& clip = root.addComponent<SponsorClip>();
-    clip.callbacks_ = std::move(callbacks);
-    clip.length_ = std::max(0.1, seconds);
-    const int n = static_cast<int>(Tips().size());
-    clip.tip_ = ((firstTip % n) + n) % n;
     clip.build();
     Inst = clip.ref<SponsorClip>();
     return clip;
+}
+
+void SponsorClip::Play(double seconds, Callbacks callbacks, int firstTip, bool testVideo) {
+    callbacks_ = std::move(callbacks);
+    length_ = std::max(0.1, seconds);
+    showTip(firstTip);
+    if (auto* s = sponsored_.get()) s->text = testVideo ? "Test video" : "Sponsored";
+    refresh();
 }
 
 void SponsorClip::build() {
@@ -82,7 +86,9 @@ void SponsorClip::build() {
     // The backdrop covers the whole canvas and takes every tap meant for the screens below.
     root.addComponent<engine::Image>().color = engine::Color{0.04f, 0.08f, 0.12f, 1};
     image(root, "Panel", "popup_panel", {940, 520}, {0, 20, 0});
-    label(root, "Sponsored", "Sponsored", 22, {220, 40}, {-520, 325, 0}).align = engine::Text::Align::Left;
+    auto& sponsored = label(root, "Sponsored", "Sponsored", 22, {220, 40}, {-520, 325, 0});
+    sponsored.align = engine::Text::Align::Left;
+    sponsored_ = sponsored.ref<engine::Text>();
     auto& title = label(root, "Title", "Tonk tip", 40, {500, 56}, {0, 230, 0});
     title.bold = true;
     title.color = kGold;
@@ -139,9 +145,9 @@ double SponsorClip::elapsed() const {
 
 void SponsorClip::update() {
     if (closed_) return;
-    if (engine::app().input().backPressed()) {
-        Close();
-        return;
+    if (engine::app().input().backPressed() && !backPressed_) {
+        backPressed_ = true;
+        invoke(0, [this] { Close(); }, "Back", engine::Clock::Real);
     }
     refresh();
 }

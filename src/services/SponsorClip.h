@@ -26,6 +26,9 @@ public:
 
     // The clip on screen, or null.
     static engine::Ref<SponsorClip> Inst;
+    // Whether the back key belongs to a clip (one is on screen), so the screens below do not
+    // close on it as well. A clip closes on the back key one frame later, for that reason.
+    static bool HoldsBackKey() { return Inst.get() != nullptr; }
 
     struct Callbacks {
         std::function<void()> shown;            // the clip is on screen (its first frame)
@@ -42,8 +45,12 @@ public:
     };
     static const std::array<Tip, 5>& Tips();
 
-    // Builds a clip of `seconds` over everything under `parent`, starting at tip `firstTip`.
-    static SponsorClip& Create(engine::Node& parent, double seconds, Callbacks callbacks, int firstTip = 0);
+    // Builds a clip over everything under `parent` (the video template); it starts playing on the
+    // next frame.
+    static SponsorClip& Create(engine::Node& parent);
+    // Sets what the clip plays before it starts: its length, whom it tells, its first tip, and
+    // whether it is a test video (the label says so).
+    void Play(double seconds, Callbacks callbacks, int firstTip = 0, bool testVideo = false);
 
     // Closes the clip (as its close button does).
     void Close();
@@ -76,9 +83,10 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool closed_ = false;
+    bool backPressed_ = false;
     int tip_ = 0;
     int loopsShown_ = 0;
     std::array<engine::Ref<engine::Image>, 3> cards_;
-    engine::Ref<engine::Text> tipText_, countdown_;
+    engine::Ref<engine::Text> tipText_, countdown_, sponsored_;
     engine::Ref<engine::Image> progress_;
 };

@@ -15,7 +15,7 @@
 #include "engine/Settings.h"
 #include "state/SettingKeys.h"
 #include "cards/CardFaces.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "state/PngEncoder.h"
 #include "state/QuestData.h"
 #include "state/StoredJson.h"
@@ -67,7 +67,7 @@ GS& GS::ensure() {
 }
 
 int64_t GS::addChips(int64_t delta) {
-    myProfile.userChip = chip_math::add(myProfile.userChip, delta);
+    myProfile.userChip = chip_math::addToBalance(myProfile.userChip, delta);
     onWalletChanged(myProfile.userChip);
     return myProfile.userChip;
 }
@@ -198,6 +198,11 @@ PlayerDetail GS::LoadPlayerInfo() {
     std::string guest = "G-" + std::to_string(engine::Random::range(111111, 999999));
     p.UserName = stored::validUtf8(prefs.getString("UserName", guest));
     p.userChip = stored::parseInt64(prefs.getString("userChip", std::to_string(INITIALCHIP))).value_or(0);
+    if (p.userChip < 0) {
+        // A balance never goes below 0; an older build could store one that did.
+        engine::log::warn("stored balance {} is below 0; repaired to 0", p.userChip);
+        p.userChip = 0;
+    }
     p.profileUrl = stored::validUtf8(prefs.getString("profileUrl", ""));
     p.totalKnockPlay = std::max(0, prefs.getInt("totalKnockPlay", 0));
     p.totalNoKnockPlay = std::max(0, prefs.getInt("totalNoKnockPlay", 0));
@@ -250,6 +255,7 @@ int32_t GS::qualifyingCount() const {
 }
 
 void GS::LoadPlayScene() {
+    if (!admitToTable()) return;
     if (_gameMode == gameMode::NoKnock) ++myProfile.totalNoKnockPlay;
     else ++myProfile.totalKnockPlay;
 
@@ -319,6 +325,7 @@ TablePlayerInfo GS::getRobo(bool isShuffle) {
 }
 
 void GS::LoadPlayAgainScene() {
+    if (!admitToTable()) return;
     if (_gameMode == gameMode::NoKnock) ++myProfile.totalNoKnockPlay;
     else ++myProfile.totalKnockPlay;
 
@@ -328,6 +335,14 @@ void GS::LoadPlayAgainScene() {
         seat = std::move(replacement);
     }
     LoadNextLevel("Playing");
+}
+
+bool GS::admitToTable() {
+    if (canPayBoot()) return true;
+    engine::log::info("table with boot {} not started: the balance is {}", boot_amount, myProfile.userChip);
+    ShowToastMsg(kNotEnoughChips, 2);
+    LoadNextLevel("Dashboard");
+    return false;
 }
 
 void GS::LoadNextLevel(const std::string& name) {

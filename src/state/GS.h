@@ -22,6 +22,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
 #include "engine/Task.h"
+#include "cards/ChipMath.h"
 #include "state/MoreGames.h"
 #include "state/PromotionalDetail.h"
 #include "state/PlayerDetail.h"
@@ -105,6 +106,7 @@ public:
     // --- hooks: raised here, listened to by the screens, connected by the assembly ---------------
     engine::Hook<int64_t> onWalletChanged;  // the balance changed (the new balance)
     engine::Hook<> onSignInRequested;       // the play-games sign-in was asked for (network reachable)
+    engine::Hook<> onProfileChanged;        // the player's name or avatar changed
 
     GS();
     ~GS() override;
@@ -114,9 +116,13 @@ public:
     static GS& ensure();
 
     // --- the wallet -------------------------------------------------------------------------
-    // The one way the balance changes: adds `delta` (negative to take), held at the int64 limits,
-    // and raises onWalletChanged. Returns the new balance.
+    // The one way the balance changes: adds `delta` (negative to take), never below 0 nor past
+    // the int64 limit, and raises onWalletChanged. Returns the new balance.
     int64_t addChips(int64_t delta);
+    // Whether the player can pay the current table's boot; a table that cannot be paid for does
+    // not start (the lobby's "not enough chips" message instead).
+    bool canPayBoot() const { return chip_math::canPay(myProfile.userChip, boot_amount); }
+    static constexpr const char* kNotEnoughChips = "You do not have enough chips to play!";
     // Folder of the data files: a runtime override, else $TONK_ASSETS_DIR, else the built-in one.
     static std::string assetsDir();
     static void setAssetsDir(std::string dir);
@@ -206,6 +212,8 @@ public:
 
 private:
     void writeIconFile();
+    // True when the boot can be paid; otherwise tells the player and returns to the lobby.
+    bool admitToTable();
     RobotRef pickRobot() const;
     bool loaded_ = false;
 };

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "cards/CardFaces.h"
+#include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
@@ -57,14 +58,14 @@ void CardCell::SetSize(float w, float h) { node().setSize({w, h}); }
 
 void CardCell::CardUp() {
     isCardUp = true;
-    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Selected : "A7FFFFFF");
+    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Selected : CardColor{}.Selected);
     if (auto* s = cardUpShadow.get()) s->setEnabled(true);
     engine::tween::scale(node(), {1.2f, 1.2f, 1.2f}, 0.15);
 }
 
 void CardCell::CardDown() {
     isCardUp = false;
-    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Normal : "FFFFFFFF");
+    if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Normal : CardColor{}.Normal);
     if (auto* s = cardUpShadow.get()) s->setEnabled(false);
     engine::tween::scale(node(), {1, 1, 1}, 0.15);
 }
@@ -88,12 +89,23 @@ bool CardCell::onPointerDown(engine::PointerEvent&) { return isActiveAndEnabled(
 bool CardCell::onPointerUp(engine::PointerEvent& e) {
     if (!isActiveAndEnabled()) return false;
     PlayUI* t = PlayUI::Inst.get();
-    if (!t || t->isDistributing || !t->userTurn || t->handOver()) return true;
+    if (!t || !rules::mayTouchHand(t->turnState())) return true;
     const double now = engine::time().gameTime;
     engine::Node* drop = t->deckBGRef.get();
     if (t->cardTaken && drop && drop->containsWorldPoint(e.position)) {
         ThrowCard();
         lastTimeClick = now;
+        return true;
+    }
+    if (isDrag && e.dragging) {
+        // Dropped away from the pile: the card goes back to its slot as a plain card, neither
+        // selected nor tinted (a drag is not a tap).
+        if (RobotMove::isCardAvail(t->_tmpGrpList, _card)) PlayUI::RemoveCardFromMainList(t->_tmpGrpList, _card->card_name);
+        CardDown();
+        t->TableSpread(t->_tmpGrpList.size() > 2);
+        if (auto* s = t->seat(0)) s->ResetUserCards();
+        t->ShowPossibleHitOptions(false);
+        lastTimeClick = -1000;
         return true;
     }
     if (isCardUp) {
@@ -104,7 +116,7 @@ bool CardCell::onPointerUp(engine::PointerEvent& e) {
     } else {
         t->SingleCardAction(_card->card_name);
     }
-    t->TableSpread(t->_tmpGrpList.size() > 2);
+    t->TableSpread(rules::isSpreadableMeld(t->_tmpGrpList));
     if (std::fabs(now - lastTimeClick) < kDoubleTap) {
         if (t->cardTaken) ThrowCard();
     } else {
@@ -126,7 +138,7 @@ bool CardCell::onBeginDrag(engine::PointerEvent&) {
 bool CardCell::onDrag(engine::PointerEvent& e) {
     if (!isActiveAndEnabled()) return false;
     PlayUI* t = PlayUI::Inst.get();
-    if (!t || t->isDistributing || !t->userTurn || !t->cardTaken || t->handOver()) return true;
+    if (!t || !rules::mayDragCard(t->turnState())) return true;
     isDrag = true;
     const float z = node().position().z;
     node().setPosition({e.position.x, e.position.y, z});
@@ -149,7 +161,7 @@ bool CardCell::onEndDrag(engine::PointerEvent&) {
 
 void CardCell::OnCardButtonClick() {
     PlayUI* t = PlayUI::Inst.get();
-    if (!t || t->cardTaken || !t->userTurn || t->isDistributing || t->handOver() || !t->OpenCard) return;
+    if (!t || !rules::mayDraw(t->turnState())) return;
     t->TakeCardFromDeck(1);
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "cards/TableRules.h"
 #include "cards/CardFaces.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,7 +19,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "widgets/AlertUI.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
 #include "progression/QuestManager.h"
@@ -252,13 +253,17 @@ void PlayUI::ShowOpenUserCard(CellRef obj) {
     engine::tween::rotateLocal(c->node(), {0, 0, 0}, 0.2);
 }
 
+rules::TurnState PlayUI::turnState() const {
+    return {isDistributing, userTurn, cardTaken, handOver_, OpenCard.get() != nullptr};
+}
+
 void PlayUI::StartGame() {
     isDistributing = false;
     for (int s : seatsInPlay()) {
         HUDPlayer* p = seat(s);
         if (!p) continue;
         const int32_t d = p->playerDeadwood();
-        if (d < 14 || d == 49 || d == 50) {
+        if (rules::isAutomaticWin(d)) {
             isAutoWin = true;
             startCoroutine(AutoWin());
             return;

@@ -11,6 +11,7 @@
 #include "cards/CARD.h"
 #include "cards/GroupType.h"
 #include "cards/RobotMove.h"
+#include "cards/TableRules.h"
 #include "progression/ProgressionScreen.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -153,6 +154,9 @@ public:
     engine::Task DeckEmptyWin();
     engine::Task PlayerKnock(int _index, float wait);
     engine::Task PlayerTonk(int _index, float wait);
+    // Automatic win and empty deck: "WIN!" flies from the winner's seat and "LOST" from every other
+    // seat (the winner has the highest deadwood when `highestWins`, else the lowest).
+    void ResultLabels(bool highestWins);
     // Creates the result screen over the table.
     void OpenResultScreen();
 
@@ -185,6 +189,8 @@ public:
     void SetTouch(bool on, bool forGood = false);
     // A hand-ending sequence has started.
     bool handOver() const { return handOver_; }
+    // What the player may do now is decided on this (cards/TableRules.h).
+    rules::TurnState turnState() const;
     // The hand's view of the player's card with this name, or null.
     CardCell* userCardByName(const std::string& name) const;
     // Hands ended by the automatic win, deck, knock or tonk.

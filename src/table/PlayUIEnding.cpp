@@ -5,7 +5,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/ui/Text.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "progression/LevelUpPopup.h"
 #include "state/GS.h"
 #include "table/HUDPlayer.h"
@@ -25,9 +25,20 @@ bool PlayUI::beginEnding(Ending kind) {
     return true;
 }
 
+void PlayUI::ResultLabels(bool highestWins) {
+    std::vector<engine::Ref<HUDPlayer>> ranked;
+    for (int s : seatsInPlay())
+        if (HUDPlayer* p = seat(s)) ranked.push_back(p->ref<HUDPlayer>());
+    // The same ranking the result screen makes, so the labels never disagree with it.
+    WinUI::rankByDeadwood(ranked, false);
+    if (highestWins) WinUI::rankByDeadwood(ranked, true);
+    for (int s : seatsInPlay())
+        if (HUDPlayer* p = seat(s)) LabelAnimate(!ranked.empty() && ranked.front().get() == p ? 0 : 5, s);
+}
+
 engine::Task PlayUI::AutoWin() {
     if (!beginEnding(Ending::AutoWin)) co_return;
-    LabelAnimate(0, -1);
+    ResultLabels(true);
     co_await engine::wait(2.0);
     OpenResultScreen();
 }
@@ -35,7 +46,7 @@ engine::Task PlayUI::AutoWin() {
 engine::Task PlayUI::DeckEmptyWin() {
     if (!beginEnding(Ending::DeckEmpty)) co_return;
     isDeckEmptyWin = true;
-    LabelAnimate(0, -1);
+    ResultLabels(false);
     GS::ShowToastMsg("Deck Empty !! Low count user won game.", 2);
     co_await engine::wait(2.0);
     OpenResultScreen();

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
@@ -50,8 +51,9 @@ void PlayUI::OnGamesOptions(const std::string& str) {
             list.push_back(*it);
             UserCards.erase(it);
         }
-        // The selection only grows while it stays a meld, but a spread needs three cards.
-        if (list.size() < 3) {
+        // The selection grows only while it stays a meld, but lowering a card from its middle can
+        // break it; and a spread needs three cards.
+        if (!rules::isSpreadableMeld(RobotMove::getList(list))) {
             for (auto& r : list) UserCards.push_back(r);
             ClearReassign();
             return;
@@ -234,7 +236,7 @@ void PlayUI::ShowPossibleHitOptions(bool isAllClear) {
             if (r && std::find(views.begin(), views.end(), r) == views.end()) views.push_back(r);
         views.push_back(_hitCard);
         CardList cards = RobotMove::getList(views);
-        if (!RobotMove::isValidSequence(cards) && !RobotMove::isValidTrios(cards)) continue;
+        if (!rules::isMeld(std::move(cards))) continue;
         engine::Node* areaNode = spread.front()->node().parent();
         RECTTransform* area = areaNode ? areaNode->getComponent<RECTTransform>() : nullptr;
         if (!area) continue;

@@ -1,6 +1,7 @@
 // The robots' turn at the table: draw, lay melds and hits, discard, then knock, tonk or pass.
 #include <fmt/format.h>
 
+#include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -165,26 +166,26 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     g.turnNumber = (g.turnNumber + 1) % g.totalPlayer;
     s->ResetUserCards();
 
-    if (s->playerDeadwood() == 0) {
-        co_await engine::wait(0.7);
-        startCoroutine(PlayerTonk(index, 0));
-        co_return;
+    const auto end = rules::robotTurnEnd(s->playerDeadwood(), static_cast<int>(g.totalCards.size()), s->knockCounter,
+                                         g._gameMode == gameMode::NoKnock,
+                                         [](int lo, int hi) { return engine::Random::range(lo, hi); });
+    switch (end) {
+        case rules::RobotTurnEnd::Tonk:
+            co_await engine::wait(0.7);
+            startCoroutine(PlayerTonk(index, 0));
+            co_return;
+        case rules::RobotTurnEnd::Knock:
+            co_await engine::wait(0.7);
+            startCoroutine(PlayerKnock(index, 0));
+            co_return;
+        case rules::RobotTurnEnd::Pass:
+            co_await engine::wait(engine::Random::range(1.0f, 1.2f));
+            if (HUDPlayer* again = seat(index); again && again->knockCounter > 0) --again->knockCounter;
+            NextPlayerTurn();
+            co_return;
+        case rules::RobotTurnEnd::KnockCounted:
+            co_await engine::wait(0.7);
+            startCoroutine(PlayerKnock(index, 1));
+            co_return;
     }
-    const bool noKnock = g._gameMode == gameMode::NoKnock;
-    const int deckCount = static_cast<int>(g.totalCards.size());
-    if (deckCount < engine::Random::range(3, 5) && noKnock) {
-        co_await engine::wait(0.7);
-        startCoroutine(PlayerKnock(index, 0));
-        co_return;
-    }
-    const int32_t D = s->playerDeadwood();
-    if (D >= engine::Random::range(6, 10) || deckCount >= engine::Random::range(6, 10) || engine::Random::range(0, 10) > 4 ||
-        s->knockCounter != 0 || !noKnock) {
-        co_await engine::wait(engine::Random::range(1.0f, 1.2f));
-        if (HUDPlayer* again = seat(index); again && again->knockCounter > 0) --again->knockCounter;
-        NextPlayerTurn();
-        co_return;
-    }
-    co_await engine::wait(0.7);
-    startCoroutine(PlayerKnock(index, 1));
 }

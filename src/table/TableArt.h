@@ -34,13 +34,14 @@ inline constexpr const char* kButtonBack = "button_back";          // round "lea
 inline constexpr const char* kButtonHelp = "button_help";          // round "rules" button
 inline constexpr const char* kButtonLeaderboard = "button_leaderboard";  // round leaderboard button
 
-// Flying labels, by label index 0-4.
-inline constexpr const char* kLabelWin = "label_win";              // automatic win or empty deck
+// Flying labels, by label index 0-5.
+inline constexpr const char* kLabelWin = "label_win";              // automatic win or empty deck: the winner
 inline constexpr const char* kLabelSpread = "label_spread";
 inline constexpr const char* kLabelHit = "label_hit";
 inline constexpr const char* kLabelKnock = "label_knock";
 inline constexpr const char* kLabelTonk = "label_tonk";
-inline constexpr std::array<const char*, 5> kLabels{kLabelWin, kLabelSpread, kLabelHit, kLabelKnock, kLabelTonk};
+inline constexpr const char* kLabelLost = "label_lost";            // automatic win or empty deck: the others
+inline constexpr std::array<const char*, 6> kLabels{kLabelWin, kLabelSpread, kLabelHit, kLabelKnock, kLabelTonk, kLabelLost};
 
 // Tonk hammer.
 inline constexpr const char* kHammer = "tonk_hammer";
@@ -56,7 +57,7 @@ inline constexpr const char* kBadgeKnock = "badge_knock";          // knock badg
 inline constexpr const char* kButtonContinue = "button_continue";  // back to the lobby
 inline constexpr const char* kButtonPlay = "button_play";          // another hand
 
-inline constexpr std::array<SpriteInfo, 34> kSprites{{
+inline constexpr std::array<SpriteInfo, 35> kSprites{{
     {kTableBg, {1280, 720}},
     {kSeatPanel, {210, 150}},
     {kSeatTurnGlow, {110, 110}},
@@ -81,6 +82,7 @@ inline constexpr std::array<SpriteInfo, 34> kSprites{{
     {kLabelHit, {220, 80}},
     {kLabelKnock, {220, 80}},
     {kLabelTonk, {220, 80}},
+    {kLabelLost, {220, 80}},
     {kHammer, {180, 180}},
     {kWinDim, {1280, 720}},
     {kWinPanel, {940, 600}},

@@ -16,7 +16,7 @@ class Node;
 class TurnLabel : public engine::Component {
 public:
     engine::Ref<engine::Image> _lbl;            // the label picture
-    std::array<engine::Sprite, 5> _lblSprite;   // pictures by label index
+    std::array<engine::Sprite, 6> _lblSprite;   // pictures by label index
     engine::Ref<engine::CanvasGroup> _lblAlpha; // fades as it flies
 
     // Builds the label template as the last child of `parent`.

@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "cards/TableRules.h"
 #include "engine/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "state/ChipMath.h"
+#include "cards/ChipMath.h"
 #include "progression/QuestManager.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
@@ -104,7 +105,7 @@ void WinPlayer::SetPlayerCardsDeadwood(HUDPlayer& _player) {
         if (auto* n = tonkObj.get()) n->setActive(true);
 
     if (_player.isWin) {
-        const int64_t amount = chip_math::clamp128(static_cast<__int128>(B) * ((_player.isKnock || _player.isTonk) ? 2 : 3));
+        const int64_t amount = rules::winnerPayout(B, _player.isKnock || _player.isTonk);
         if (auto* n = knockObj.get()) n->setActive(_player.isKnock && !deckEmpty);
         if (auto* t = userCoins.get()) t->text = GS::FormatNumber(amount);
         if (_player.isLocalPlayer) {
@@ -119,16 +120,14 @@ void WinPlayer::SetPlayerCardsDeadwood(HUDPlayer& _player) {
     } else if (_player.isKnock) {
         if (auto* n = knockObj.get()) n->setActive(!deckEmpty);
         if (auto* t = penalty.get()) t->text = fmt::format("Penalty: -{}", B);
-        if (auto* t = userCoins.get()) t->text = GS::FormatNumber(chip_math::clamp128(static_cast<__int128>(B) * -2));
-        int64_t* balance = nullptr;
+        if (auto* t = userCoins.get()) t->text = GS::FormatNumber(rules::knockLossShown(B));
         if (_player.isLocalPlayer) {
-            if (gs) balance = &gs->myProfile.userChip;
+            if (gs) {
+                const int64_t before = gs->myProfile.userChip;
+                gs->addChips(chip_math::clamp128(static_cast<__int128>(rules::balanceAfterKnockPenalty(before, B)) - before));
+            }
         } else if (RobotDetail* r = robotByName(seatName)) {
-            balance = &r->chip;
-        }
-        if (balance) {
-            *balance = chip_math::add(*balance, -B);
-            if (*balance < 0) *balance = 0;
+            r->chip = rules::balanceAfterKnockPenalty(r->chip, B);
         }
     } else {
         if (auto* t = userCoins.get()) t->text = GS::FormatNumber(-B);

@@ -1,5 +1,6 @@
 #include "table/WinUI.h"
 
+#include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
@@ -116,19 +117,10 @@ engine::Task WinUI::OpenSequence() {
 }
 
 void WinUI::rankByDeadwood(std::vector<engine::Ref<HUDPlayer>>& users, bool highestFirst) {
-    auto exchange = [&](size_t a, size_t b) {
-        if (a >= users.size() || b >= users.size() || !users[a] || !users[b]) return;
-        const int32_t da = users[a]->playerDeadwood();
-        const int32_t db = users[b]->playerDeadwood();
-        if (highestFirst ? da < db : da > db) std::swap(users[a], users[b]);
-    };
-    if (users.size() >= 3) {
-        exchange(0, 1);
-        exchange(0, 2);
-        exchange(1, 2);
-    } else if (users.size() == 2) {
-        exchange(0, 1);
-    }
+    rules::rankByDeadwood(users, [](const engine::Ref<HUDPlayer>& u) -> std::optional<int32_t> {
+        if (HUDPlayer* p = u.get()) return p->playerDeadwood();
+        return std::nullopt;
+    }, highestFirst);
 }
 
 void WinUI::SetPlayerDetail() {

@@ -10,8 +10,7 @@
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
 #include "widgets/Preloader.h"
-#include "services/FacebookadsManager.h"
-#include "services/YodoManager.h"
+#include "services/RewardedVideoOffer.h"
 #include "state/GS.h"
 
 namespace {
@@ -40,19 +39,6 @@ constexpr std::array<SlotLook, AlertUI::kSlotCount> kSlots = {{
 }};
 
 const char* const kNoNetwork = "Please check your internet connection!";
-
-// Plays a rewarded video from the first ad service that has one; false when neither has.
-bool playRewardedVideo() {
-    if (auto* a = FacebookadsManager::Inst.get(); a && a->isRewardVideoLoaded) {
-        a->ShowRewardedVideo();
-        return true;
-    }
-    if (auto* b = YodoManager::Inst.get(); b && b->isRewardedVideoAvailable()) {
-        b->ShowRewardedVideo();
-        return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -115,7 +101,9 @@ AlertUI& AlertUI::Create(engine::Node& parent) {
 
 AlertUI& AlertUI::Open(engine::Node& parent, const std::string& title, const std::string& msg,
                        std::initializer_list<int> slots) {
-    AlertUI& a = Create(parent);
+    // Through the state's template, so that a test or the simulator can replace the alert.
+    GS* gs = GS::Inst.get();
+    AlertUI& a = gs && gs->alertPrefeb ? gs->alertPrefeb(parent) : Create(parent);
     a.Init(title, msg);
     for (int s : slots) a.ShowSlot(s);
     return a;
@@ -174,14 +162,14 @@ void AlertUI::OnAlertBtnClick(const std::string& command) {
         onCloseScreen();
     } else if (command == "watch") {
         if (GS::internetAvail()) {
-            if (!playRewardedVideo()) GS::ShowToastMsg("Reward based video not availble! Try after some times.", 3);
+            if (!RewardedVideoOffer::Play()) GS::ShowToastMsg("Reward based video not availble! Try after some times.", 3);
         } else {
             GS::ShowToastMsg(kNoNetwork, 2);
         }
         onCloseScreen();
     } else if (command == "freechip") {
         onCloseScreen();
-        if (!playRewardedVideo()) GS::ShowToastMsg("Reward based video not available! Please try again later.", 2);
+        if (!RewardedVideoOffer::Play()) GS::ShowToastMsg("Reward based video not available! Please try again later.", 2);
     } else if (command == "no") {
         onCloseScreen();
     } else if (command == "exit") {

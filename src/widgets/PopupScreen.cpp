@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
+#include "services/SponsorClip.h"
 #include "state/GS.h"
 
 void PopupScreen::buildFrame(engine::Node& root, const std::string& title, engine::Vec2 panelSize) {
@@ -45,7 +46,8 @@ void PopupScreen::start() {
 }
 
 void PopupScreen::update() {
-    if (closeOnBack && !closing_ && engine::app().input().backPressed()) onCloseScreen();
+    // A rewarded video over the screen takes the back key for itself.
+    if (closeOnBack && !closing_ && engine::app().input().backPressed() && !SponsorClip::HoldsBackKey()) onCloseScreen();
 }
 
 void PopupScreen::onCloseScreen() {

@@ -12,6 +12,7 @@
 #include "widgets/AlertUI.h"
 #include "lobby/DashboardUI.h"
 #include "lobby/LobbyGame.h"
+#include "support/ScopedSettings.h"
 
 namespace {
 LobbyGame::Stored onAStreak() {
@@ -29,6 +30,7 @@ FreeRoulleteUI& openFreeSpin(LobbyGame& g) {
 }  // namespace
 
 TEST(FreeSpin, OffersAVideoAndSpinsOnlyAfterOneWasWatched) {
+    ScopedSettings noVideos(noRewardedVideos());
     LobbyGame g(onAStreak());
     FreeRoulleteUI& ui = openFreeSpin(g);
     EXPECT_TRUE(ui.VideoButton->activeSelf());

@@ -21,6 +21,7 @@
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
 #include "services/LeaderboardManager.h"
+#include "support/ScopedSettings.h"
 
 namespace {
 
@@ -422,6 +423,7 @@ TEST(LobbyAlert, WatchWithoutAVideoOrWithoutNetworkTellsWhyAndCloses) {
         {false, "watch", 11, "Please check your internet connection!", 2},
         {false, "gsign", 6, "Please check your internet connection!", 2},
     };
+    ScopedSettings noVideos(noRewardedVideos());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.network ? " online" : " offline"));
         LobbyGame g;

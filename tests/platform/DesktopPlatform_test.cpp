@@ -56,15 +56,31 @@ TEST(DesktopPlatform, FoldersFollowXdgRules) {
     {
         EnvVar data("XDG_DATA_HOME", "/xdg/data");
         EnvVar cache("XDG_CACHE_HOME", "/xdg/cache");
+        EnvVar state("XDG_STATE_HOME", "/xdg/state");
         EXPECT_EQ(DesktopPlatform::defaultDataDir(), "/xdg/data/tonk");
         EXPECT_EQ(DesktopPlatform::defaultCacheDir(), "/xdg/cache/tonk");
+        EXPECT_EQ(DesktopPlatform::defaultStateDir(), "/xdg/state/tonk");
     }
     {
         EnvVar data("XDG_DATA_HOME", nullptr);
         EnvVar cache("XDG_CACHE_HOME", "relative/ignored");
+        EnvVar state("XDG_STATE_HOME", nullptr);
         EXPECT_EQ(DesktopPlatform::defaultDataDir(), "/home/someone/.local/share/tonk");
+        EXPECT_EQ(DesktopPlatform::defaultStateDir(), "/home/someone/.local/state/tonk");
         EXPECT_EQ(DesktopPlatform::defaultCacheDir(), "/home/someone/.cache/tonk");
     }
+}
+
+TEST(DesktopPlatform, InstalledDataIsFoundBesideTheExecutablesFolder) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "usr" / "bin");
+    fs::create_directories(dir.path() / "usr" / "share" / "tonk");
+    const fs::path exe = dir.path() / "usr" / "bin" / "tonk";
+    EXPECT_EQ(DesktopPlatform::installedDataDir(exe), "") << "no roster: not an installed tree";
+    std::ofstream(dir.path() / "usr" / "share" / "tonk" / "robots.json") << "[]";
+    EXPECT_EQ(fs::canonical(DesktopPlatform::installedDataDir(exe)), fs::canonical(dir.path() / "usr" / "share" / "tonk"));
+    // The build tree's test executables are not installed.
+    EXPECT_EQ(DesktopPlatform::installedDataDir(), "");
 }
 
 TEST(DesktopPlatform, ChosenFoldersAreCreatedOnDemand) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "bonus/FreeRoulleteUI.h"
+#include "bonus/HiLoGameScript.h"
+#include "engine/ui/InputField.h"
 #include "bonus/SpinWheel.h"
 #include "lobby/DashboardUI.h"
 #include "lobby/LobbyGame.h"
@@ -53,4 +55,25 @@ TEST(BonusRender, FreeSpinWheelIsDrawnWithItsOwnArtAndMarksThePaidSector) {
     EXPECT_TRUE(out.scene().sprites().unknownNames().empty());
     if (const char* dir = std::getenv("TONK_RENDER_DUMP")) out.writePng(std::string(dir) + "/free_spin_after.png");
     EXPECT_NE(pixelsIn(out, -220, -180, 440, 440), before);  // turned, with the paid sector aglow
+}
+
+TEST(BonusRender, HiLoTableShowsTheTurnedCardAndTheGameFigures) {
+    LobbyGame g({{"userChip", std::string("10000")}});
+    g.load("Dashboard");
+    g.advance(0.2);
+    g.tap("Play_hilo");
+    g.advance(0.6);
+    HiLoGameScript& h = *HiLoGameScript::Inst;
+    platform::OffscreenRenderer out(1280, 720, {}, &g.eng().sprites());
+    out.render(g.eng());
+    const auto emptySlot = pixelsIn(out, -230, 0, 120, 150);
+    h.BetInputText->setText("1000");
+    g.tap("PlayNow");
+    g.advance(0.8);
+    out.render(g.eng());
+    if (const char* dir = std::getenv("TONK_RENDER_DUMP")) out.writePng(std::string(dir) + "/hilo.png");
+    EXPECT_TRUE(out.scene().sprites().unknownNames().empty());
+    EXPECT_NE(pixelsIn(out, -230, 0, 120, 150), emptySlot);  // the card to beat is up
+    EXPECT_GT(coloursIn(out, -230, 0, 120, 150), 20);        // a face with its rank and pips, not a blank
+    EXPECT_GT(coloursIn(out, -480, -200, 960, 110), 60);     // the stake, the win, the count and the guesses
 }

@@ -222,6 +222,66 @@ TEST_F(SceneRender, CardFacesAreDrawnFromTheirNames) {
     EXPECT_TRUE(out.scene().sprites().unknownNames().empty());
 }
 
+// The selection tint (red cut to 167 of 255) shows on the card stock, not on the red pips.
+TEST_F(SceneRender, SelectionTintKeepsRedRanksRed) {
+    eng.sprites().add("L_1", {100, 140});
+    auto& ace = node("ace", {100, 140}, {0, 0, 0}).addComponent<engine::Image>("L_1");
+    ace.color = {167 / 255.f, 1, 1, 1};
+    draw();
+    Px heart = at(0, 0), stock = at(35, 0);
+    EXPECT_GT(heart.r, 180);
+    EXPECT_LT(heart.g, 90);
+    EXPECT_LT(stock.r, 190);  // the stock shows the tint
+    EXPECT_GT(stock.g, 200);
+}
+
+// Two pop-ups, each with its dimmed background: what lies behind both is dimmed once.
+TEST_F(SceneRender, StackedPopupsShareOneBackdrop) {
+    rect("table", {1280, 720}, {0, 0, 0}, Color::white());
+    rect("dim1", {1280, 720}, {0, 0, 0}, {0, 0, 0, 0.5f});
+    rect("panel1", {400, 300}, {-300, 0, 0}, {0.2f, 0.4f, 0.8f, 1});
+    rect("dim2", {1280, 720}, {0, 0, 0}, {0, 0, 0, 0.5f});
+    rect("panel2", {300, 200}, {300, 0, 0}, {0.9f, 0.9f, 0.2f, 1});
+    draw();
+    EXPECT_NEAR(at(0, 300).r, 128, 3);      // the table: one layer of dim, not two (64)
+    EXPECT_NEAR(at(-300, 0).b, 102, 3);     // the lower pop-up is dimmed by the top one's backdrop
+    EXPECT_GT(at(300, 0).r, 220);           // the top pop-up is untouched
+}
+
+// WCAG contrast of two colours.
+double contrast(Px a, Px b) {
+    auto lum = [](Px p) {
+        auto ch = [](int c) {
+            double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(p.r) + 0.7152 * ch(p.g) + 0.0722 * ch(p.b);
+    };
+    double l1 = lum(a), l2 = lum(b);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// A name field on a dark panel of its own: its text and its placeholder stay readable.
+TEST_F(SceneRender, InputFieldTextContrastsWithItsBed) {
+    auto& n = node("field", {360, 56}, {0, 0, 0});
+    n.addComponent<engine::Image>().color = {0.1f, 0.12f, 0.16f, 1};  // a dark field picture
+    auto& f = n.addComponent<engine::InputField>();
+    f.placeholder = "Enter your name";
+    for (bool empty : {false, true}) {
+        f.setText(empty ? "" : "WWWWWWWWWW");
+        draw();
+        // Darkest and lightest pixels across the text's row.
+        Px dark{255, 255, 255}, light{0, 0, 0};
+        for (int x = 470; x < 800; ++x) {
+            Px p = rgb(out.pixel(x, 360));
+            if (p.r + p.g + p.b < dark.r + dark.g + dark.b) dark = p;
+            if (p.r + p.g + p.b > light.r + light.g + light.b) light = p;
+        }
+        EXPECT_GE(contrast(dark, light), 4.5) << (empty ? "placeholder" : "text");
+    }
+    EXPECT_GE(contrast(rgb(platform::SceneRenderer::kFieldPlaceholder), rgb(platform::SceneRenderer::kFieldBed)), 4.5);
+}
+
 TEST_F(SceneRender, UnknownSpriteDrawsAStandInAndIsRecorded) {
     node("mystery", {120, 80}, {0, 0, 0}).addComponent<engine::Image>("no_such_picture_xyz");
     draw();
@@ -239,21 +299,24 @@ TEST_F(SceneRender, UnchangedFrameIsNotDrawnAgain) {
     EXPECT_TRUE(s.renderTree(eng.sceneRoot(), 1280, 720, 0, true));  // forced
 }
 
-TEST_F(SceneRender, ToastShowsAtTheBottomCentreForItsDuration) {
-    auto band = [&] {
+TEST_F(SceneRender, ToastShowsHighUpForItsDuration) {
+    auto band = [&](float canvasY) {
         std::vector<uint32_t> v;
-        for (int x = 440; x < 840; ++x) v.push_back(out.pixel(x, 360 + 300));
+        for (int x = 440; x < 840; ++x) v.push_back(out.pixel(x, int(360 - canvasY)));
         return v;
     };
+    const float at = platform::ToastOverlay::kCanvasY;
     draw();
-    auto empty = band();
+    auto empty = band(at);
+    auto bottom = band(-300);  // the player's hand and the lobby's timer live down there
     out.scene().overlay().show("Deck Empty !! Low count user won game.", 2);
     out.scene().overlay().update(0.5);
     draw();
-    EXPECT_NE(band(), empty);
+    EXPECT_NE(band(at), empty);
+    EXPECT_EQ(band(-300), bottom);
     out.scene().overlay().update(2.0);
     draw();
-    EXPECT_EQ(band(), empty);
+    EXPECT_EQ(band(at), empty);
 }
 
 TEST_F(SceneRender, LetterboxFitsAnyTarget) {

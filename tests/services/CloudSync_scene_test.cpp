@@ -31,11 +31,17 @@ struct Profile {
     int32_t knockPlay, knockWin, noKnockPlay, noKnockWin;
 };
 
+platform::FolderPlayGames::Options cloudAt(const fs::path& dir) {
+    platform::FolderPlayGames::Options o;
+    o.cloudDir = dir;
+    return o;
+}
+
 // One installation of the game: its own store, the shared cloud folder.
 class Installation {
 public:
     explicit Installation(const fs::path& cloud, std::optional<Profile> stored = std::nullopt)
-        : game_(TestGame::kDefaultSeed, std::make_unique<platform::FolderPlayGames>(platform::FolderPlayGames::Options{cloud})) {
+        : game_(TestGame::kDefaultSeed, std::make_unique<platform::FolderPlayGames>(cloudAt(cloud))) {
         if (stored) {
             auto& p = game_.prefs();
             p.setString("UserName", stored->name);
@@ -93,7 +99,7 @@ Slot readSlot(const fs::path& cloud) {
 
 // Puts a slot in the cloud as another installation would have committed it.
 void writeSlot(const fs::path& cloud, std::vector<uint8_t> data, int64_t playedTimeMs) {
-    platform::FolderPlayGames svc({cloud});
+    platform::FolderPlayGames svc(cloudAt(cloud));
     svc.configure({});
     svc.authenticate({});
     svc.commitSlot({"Vantorebridge", "", 0, 0}, {playedTimeMs, "Saved at: earlier"}, std::move(data), {});
@@ -315,19 +321,6 @@ TEST_F(Signed, TheSettingsLabelFollowsTheSignIn) {
     game.advance(1.1);
     EXPECT_EQ(ui.gPlusText->text, "CONNECT");
     EXPECT_FALSE(lb().socialAuthenitcated());
-}
-
-TEST_F(Signed, TheDailySpinSignsInLaterUnlessThePlayerSwitchedItOff) {
-    cloud().allowSignIn = true;
-    lb().AuthenticateAfterDailySpin();
-    game.advance(0.9);
-    EXPECT_EQ(cloud().signInAttempts, 0);
-    game.advance(1.2);
-    EXPECT_EQ(cloud().signInAttempts, 1);
-    game.prefs().setInt("playgames", 0);
-    lb().AuthenticateAfterDailySpin();
-    game.advance(3);
-    EXPECT_EQ(cloud().signInAttempts, 1);
 }
 
 }  // namespace

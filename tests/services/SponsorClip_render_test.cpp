@@ -29,7 +29,8 @@ protected:
 
 TEST_F(SponsorClipRender, AClipSixSecondsIn) {
     ASSERT_TRUE(out.ok());
-    SponsorClip& clip = SponsorClip::Create(eng.sceneRoot(), 15, {});
+    SponsorClip& clip = SponsorClip::Create(eng.sceneRoot());
+    clip.Play(15, {});
     for (int i = 0; i < 400 && clip.elapsed() < 6.0; ++i) eng.step(1.0 / 60);
     ASSERT_NEAR(clip.elapsed(), 6.0, 0.02);
     EXPECT_EQ(clip.node().find("Countdown")->getComponent<engine::Text>()->text, "Reward in 9");

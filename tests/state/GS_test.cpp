@@ -172,14 +172,17 @@ const KeyCase keyCases[] = {
     {"FbLoginZeroIsTrue", {{"isFBLogin", 0}}, [](const GS& g) { EXPECT_TRUE(g.myProfile.isFBLogin); }},
     {"FbLoginOneIsFalse", {{"isFBLogin", 1}}, [](const GS& g) { EXPECT_FALSE(g.myProfile.isFBLogin); }},
     {"FbLoginOtherIsFalse", {{"isFBLogin", 5}}, [](const GS& g) { EXPECT_FALSE(g.myProfile.isFBLogin); }},
-    {"FbLoginTextIsTrue", {{"isFBLogin", std::string("1")}}, [](const GS& g) { EXPECT_TRUE(g.myProfile.isFBLogin); }},
+    // A number stored as decimal text reads like the integer; other text reads as absent.
+    {"FbLoginTextOneIsFalse", {{"isFBLogin", std::string("1")}}, [](const GS& g) { EXPECT_FALSE(g.myProfile.isFBLogin); }},
+    {"FbLoginWordIsTrue", {{"isFBLogin", std::string("yes")}}, [](const GS& g) { EXPECT_TRUE(g.myProfile.isFBLogin); }},
+    {"CounterAsText", {{"totalKnockPlay", std::string("3")}}, [](const GS& g) { EXPECT_EQ(g.myProfile.totalKnockPlay, 3); }},
     {"ChipsParse", {{"userChip", std::string("9223372036854775807")}},
      [](const GS& g) { EXPECT_EQ(g.myProfile.userChip, INT64_MAX); }},
-    {"ChipsNegative", {{"userChip", std::string("-40")}}, [](const GS& g) { EXPECT_EQ(g.myProfile.userChip, -40); }},
+    {"ChipsNegativeIsRepaired", {{"userChip", std::string("-40")}}, [](const GS& g) { EXPECT_EQ(g.myProfile.userChip, 0); }},
     {"ChipsJunkIsZero", {{"userChip", std::string("12 chips")}}, [](const GS& g) { EXPECT_EQ(g.myProfile.userChip, 0); }},
     {"ChipsTooLargeIsZero", {{"userChip", std::string("9223372036854775808")}},
      [](const GS& g) { EXPECT_EQ(g.myProfile.userChip, 0); }},
-    {"ChipsAsIntegerReadAsAbsent", {{"userChip", 700}}, [](const GS& g) { EXPECT_EQ(g.myProfile.userChip, 50000); }},
+    {"ChipsAsInteger", {{"userChip", 700}}, [](const GS& g) { EXPECT_EQ(g.myProfile.userChip, 700); }},
     {"NameKept", {{"UserName", std::string("Zoë")}}, [](const GS& g) { EXPECT_EQ(g.myProfile.UserName, "Zoë"); }},
     {"NameRepaired", {{"UserName", std::string("A\xff")}},
      [](const GS& g) { EXPECT_EQ(g.myProfile.UserName, "A\xEF\xBF\xBD"); }},
@@ -198,7 +201,8 @@ const KeyCase keyCases[] = {
          EXPECT_FALSE(g.isSoundOn);
          EXPECT_FALSE(g.isVibrateOn);
      }},
-    {"SwitchAsTextIsOn", {{"sound", std::string("0")}}, [](const GS& g) { EXPECT_TRUE(g.isSoundOn); }},
+    {"SwitchAsText", {{"sound", std::string("0")}}, [](const GS& g) { EXPECT_FALSE(g.isSoundOn); }},
+    {"SwitchAsWordIsOn", {{"sound", std::string("off")}}, [](const GS& g) { EXPECT_TRUE(g.isSoundOn); }},
     {"LevelOnlyWithVersion", {{"currentLevel", std::string("9")}, {"CurrentLevelChips", std::string("5")}},
      [](const GS& g) {
          EXPECT_TRUE(g.isFirst);
@@ -414,6 +418,7 @@ TEST_F(StateTest, NewTableSeatsDistinctQualifyingRobotsAndCountsThePlay) {
         gs.totalPlayer = c.seats;
         gs._gameMode = c.mode;
         gs.boot_amount = 500000;
+        gs.addChips(gs.boot_amount);  // the player can pay it
         gs.myProfile.totalKnockPlay = gs.myProfile.totalNoKnockPlay = 0;
         gs.LoadPlayScene();
         ASSERT_EQ(gs.roboDetails.size(), static_cast<size_t>(c.seats - 1));
@@ -434,6 +439,40 @@ TEST_F(StateTest, NewTableSeatsDistinctQualifyingRobotsAndCountsThePlay) {
         EXPECT_EQ(analytics->events[0].name, c.event);
         eng->step(1.0 / 60);
         EXPECT_EQ(eng->scenes().activeScene(), "Playing");
+    }
+}
+
+TEST_F(StateTest, BalanceNeverGoesBelowZero) {
+    GS& gs = startGame();
+    std::vector<int64_t> told;
+    gs.onWalletChanged.connect([&](int64_t b) { told.push_back(b); });
+    EXPECT_EQ(gs.addChips(-50001), 0);
+    EXPECT_EQ(gs.addChips(INT64_MIN), 0);
+    EXPECT_EQ(gs.addChips(5), 5);
+    EXPECT_EQ(told, (std::vector<int64_t>{0, 0, 5}));
+}
+
+TEST_F(StateTest, TableWhoseBootCannotBePaidDoesNotStart) {
+    GS& gs = startGame();
+    struct Case { int64_t chips, boot; bool starts; };
+    for (Case c : {Case{10000, 10000, true}, Case{9999, 10000, false}, Case{0, 500, false},
+                   Case{50000, 0, false}, Case{50000, -10000, false}}) {
+        SCOPED_TRACE(testing::Message() << c.chips << " chips, boot " << c.boot);
+        gs.LoadNextLevel("Dashboard");
+        eng->step(1.0 / 60);
+        gs.addChips(c.chips - gs.myProfile.userChip);
+        gs.boot_amount = c.boot;
+        const int32_t plays = gs.myProfile.totalKnockPlay;
+        platform->toasts.clear();
+        for (bool again : {false, true}) {
+            if (again) gs.LoadPlayAgainScene();
+            else gs.LoadPlayScene();
+            eng->step(1.0 / 60);
+            EXPECT_EQ(eng->scenes().activeScene(), c.starts ? "Playing" : "Dashboard");
+        }
+        EXPECT_EQ(gs.myProfile.totalKnockPlay, plays + (c.starts ? 2 : 0));
+        EXPECT_EQ(platform->toasts.size(), c.starts ? 0u : 2u);
+        if (!c.starts) EXPECT_EQ(platform->toasts[0].text, GS::kNotEnoughChips);
     }
 }
 

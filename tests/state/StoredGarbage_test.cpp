@@ -77,6 +77,7 @@ TEST(StoredGarbage, StartUpAndSaveStayInRange) {
         // A table still starts and the state saves and reads back.
         gs.boot_amount = 500000;
         gs.totalPlayer = 3;
+        gs.addChips(gs.boot_amount);  // whatever the stored balance was, this boot can be paid
         gs.LoadPlayScene();
         EXPECT_EQ(gs.roboDetails.size(), 2u);
         gs.SaveData();

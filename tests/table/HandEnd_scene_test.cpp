@@ -1,11 +1,14 @@
 // The four ways a hand ends, the result screen's ranking, payouts, badges and statistics.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/TableFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "table/TableArt.h"
+#include "table/TurnLabel.h"
 #include "table/WinPlayer.h"
 
 namespace {
@@ -71,6 +74,37 @@ TEST(HandEnd, EmptyDeckTieGoesToThePlayer) {
     for (auto& toast : t.game.platform().toasts) toasted |= toast.text == "Deck Empty !! Low count user won game.";
     EXPECT_TRUE(toasted);
     EXPECT_TRUE(t.game.engine().input().enabled());  // the result screen switches touch back on
+}
+
+// The automatic-win and empty-deck labels tell each seat its own result, from that seat.
+TEST(HandEnd, EndingLabelsShowEachSeatsOwnResult) {
+    struct Case {
+        bool deckEmpty;
+        const char* mine;
+        const char* robots;
+    };
+    for (Case c : {Case{false, TableArt::kLabelLost, TableArt::kLabelWin}, Case{true, TableArt::kLabelWin, TableArt::kLabelLost}}) {
+        TableFixture t(2, gameMode::Classic, B, kStart);
+        if (c.deckEmpty) {
+            t.open({{"L2", "K5", "C9", "F12", "L3"}, {"K1", "C3", "F6", "L10", "K11"}}, {"F13"}, 0);
+            shortenDeck(t, 10, 1);
+            ASSERT_TRUE(t.waitForMyTurn());
+            t.game.tap(t.deckButton());
+            t.settle();
+            t.game.doubleTap(t.mine("F13")->node());
+        } else {
+            t.open({{"L1", "K1", "C2", "F3", "L3"}, {"F13", "C12", "F10", "L4", "C1"}}, {}, 0);
+        }
+        ASSERT_TRUE(t.game.runUntil([&] { return t.table().ending() != PlayUI::Ending::None; }, 30));
+        auto labels = t.table().TempCoinParent->getComponentsInChildren<TurnLabel>();
+        ASSERT_EQ(labels.size(), 2u) << "one label per seat in play";
+        // Each label starts at its seat's chip point and is still nearest to it.
+        std::map<std::string, std::string> bySeat;
+        auto away = [&](TurnLabel* l, int s) { return engine::distance(l->node().position(), t.seat(s).coinRef->position()); };
+        for (TurnLabel* l : labels) bySeat[away(l, 0) < away(l, 2) ? "mine" : "robot"] = l->_lbl->sprite.name;
+        EXPECT_EQ(bySeat["mine"], c.mine) << (c.deckEmpty ? "empty deck" : "automatic win");
+        EXPECT_EQ(bySeat["robot"], c.robots) << (c.deckEmpty ? "empty deck" : "automatic win");
+    }
 }
 
 TEST(HandEnd, PlayerKnockAtAClassicTable) {

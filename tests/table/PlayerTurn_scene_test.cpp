@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
 #include "table/HitIndicate.h"
 #include "table/RECTTransform.h"
 
@@ -73,6 +74,24 @@ TEST_P(SelectionGrows, IntoAMeldThatIsSpread) {
 INSTANTIATE_TEST_SUITE_P(Melds, SelectionGrows,
                          ::testing::Values(MeldCase{{"L7", "L8", "L9", "K2", "C12"}, {"L7", "L8", "L9"}},
                                            MeldCase{{"L9", "K9", "C9", "F2", "C5"}, {"C9", "L9", "K9"}}));
+
+TEST(PlayerTurn, LoweringTheMiddleOfARunLeavesNothingToSpread) {
+    TableFixture t(2);
+    t.open({{"L2", "L3", "L4", "L5", "C12"}, kRobot}, {"K4"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    for (const char* c : {"L2", "L3", "L4", "L5"}) t.game.tap(t.mine(c)->node());
+    ASSERT_EQ(t.table()._tmpGrpList.size(), 4u);
+    EXPECT_TRUE(t.node("Table/SpreadHint")->activeSelf());
+    t.settle();  // the next tap on L3 is not a double tap
+    t.game.tap(t.mine("L3")->node());
+    EXPECT_FALSE(t.mine("L3")->isCardUp);
+    EXPECT_EQ(t.table()._tmpGrpList.size(), 3u);  // L2 L4 L5: three cards, but no run
+    EXPECT_FALSE(t.node("Table/SpreadHint")->activeSelf());
+    t.table().OnGamesOptions("spread");  // what the spread hint calls
+    t.settle();
+    EXPECT_TRUE(t.table()._spreadLists.empty());
+    EXPECT_EQ(t.handOf(0).size(), 5u);
+}
 
 TEST(PlayerTurn, ACardThatFitsNothingRestartsTheSelection) {
     TableFixture t(2);
@@ -161,6 +180,11 @@ TEST(PlayerTurn, ADragReleasedElsewhereSlidesBack) {
     EXPECT_NEAR(c->node().localPosition().x, slot.x, 0.5);
     EXPECT_NEAR(c->node().localPosition().y, slot.y, 0.5);
     EXPECT_TRUE(t.table().cardTaken);
+    // It comes back as a plain card: a drag is not a tap, so nothing is selected or tinted.
+    EXPECT_FALSE(c->isCardUp);
+    EXPECT_TRUE(t.table()._tmpGrpList.empty());
+    EXPECT_EQ(c->card_img->color, engine::Color::white());
+    EXPECT_EQ(c->node().localScale().x, 1.f);
 }
 
 TEST(PlayerTurn, TouchLockOuts) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/PrefValue.h"
 #include "engine/Prefs.h"
 
 namespace engine {
@@ -14,15 +15,18 @@ public:
     using Value = std::variant<int, std::string>;
 
     bool hasKey(const std::string& key) const override { return lookup(key).has_value(); }
+    // Reads convert like the real store's: decimal text as an integer, an integer as its text.
     int getInt(const std::string& key, int def = 0) const override {
         auto v = lookup(key);
-        if (v && std::holds_alternative<int>(*v)) return std::get<int>(*v);
-        return def;
+        if (!v) return def;
+        if (const int* i = std::get_if<int>(&*v)) return *i;
+        return prefAsInt(PrefValue{std::get<std::string>(*v)}).value_or(def);
     }
     std::string getString(const std::string& key, const std::string& def = "") const override {
         auto v = lookup(key);
-        if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
-        return def;
+        if (!v) return def;
+        if (const int* i = std::get_if<int>(&*v)) return std::to_string(*i);
+        return std::get<std::string>(*v);
     }
     void setInt(const std::string& key, int value) override { pending_[key] = Value{value}; }
     void setString(const std::string& key, const std::string& value) override { pending_[key] = Value{value}; }

@@ -68,6 +68,17 @@ fs::path DesktopPlatform::defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".lo
 
 fs::path DesktopPlatform::defaultCacheDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 
+fs::path DesktopPlatform::defaultStateDir() { return xdgDir("XDG_STATE_HOME", ".local/state"); }
+
+fs::path DesktopPlatform::installedDataDir(fs::path executable) {
+    std::error_code ec;
+    if (executable.empty()) executable = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || executable.empty()) return {};
+    const fs::path dir = executable.parent_path().parent_path() / "share" / "tonk";
+    if (!fs::is_regular_file(dir / "robots.json", ec)) return {};
+    return dir;
+}
+
 bool DesktopPlatform::isOpenableUrl(const std::string& url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;

@@ -38,6 +38,11 @@ public:
     static std::filesystem::path defaultDataDir();
     // $XDG_CACHE_HOME/tonk, or ~/.cache/tonk.
     static std::filesystem::path defaultCacheDir();
+    // $XDG_STATE_HOME/tonk, or ~/.local/state/tonk: where the log file lives.
+    static std::filesystem::path defaultStateDir();
+    // The data an installed game ships: <prefix>/share/tonk beside <prefix>/bin/tonk, when
+    // `executable` (default: this process's) sits in such a tree; empty otherwise.
+    static std::filesystem::path installedDataDir(std::filesystem::path executable = {});
     // Whether a link may be handed to the launcher: http, https or market, no spaces or controls.
     static bool isOpenableUrl(const std::string& url);
 

@@ -231,7 +231,8 @@ std::optional<Pixmap> ArtFactory::paint(const std::string& name, int w, int h) {
         else if (has(n, "hit")) idx = 2;
         else if (has(n, "knock")) idx = 3;
         else if (has(n, "tonk")) idx = 4;
-        return flyingLabel(std::clamp(idx, 0, 4), w, h);
+        else if (has(n, "lost")) idx = 5;
+        return flyingLabel(idx, w, h);
     }
     case ArtKind::HitMarker: return hitMarker(w, h);
     case ArtKind::Hammer: return hammer(w, h);
@@ -528,9 +529,14 @@ Pixmap ArtFactory::coin(int w, int h) {
 // Table events
 
 Pixmap ArtFactory::flyingLabel(int index, int w, int h) {
-    static const char* words[] = {"WIN!", "SPREAD", "HIT", "KNOCK", "TONK!"};
-    static const std::array<std::pair<uint32_t, uint32_t>, 5> fills{{
-        {0xFFF3A0, 0xF0A818}, {0xB8F5A0, 0x3DAE3A}, {0xA8E0FF, 0x2F86D8}, {0xFFD0A0, 0xE8622A}, {0xFFE27A, 0xE2361E}}};
+    static const char* words[] = {"WIN!", "SPREAD", "HIT", "KNOCK", "TONK!", "LOST"};
+    static const std::array<std::pair<uint32_t, uint32_t>, 6> fills{{{0xFFF3A0, 0xF0A818},
+                                                                     {0xB8F5A0, 0x3DAE3A},
+                                                                     {0xA8E0FF, 0x2F86D8},
+                                                                     {0xFFD0A0, 0xE8622A},
+                                                                     {0xFFE27A, 0xE2361E},
+                                                                     {0xE4E9EF, 0x8A97A6}}};
+    index = std::clamp(index, 0, int(fills.size()) - 1);
     Pixmap p(w, h);
     auto [top, bottom] = fills[size_t(index)];
     int px = int(h * 0.62f);

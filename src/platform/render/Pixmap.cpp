@@ -214,4 +214,18 @@ Pixmap::Paint Pixmap::radial(float cx, float cy, float r, Color inner, Color out
     return [=](float x, float y) { return mix(inner, outer, clamp01(std::hypot(x - cx, y - cy) / r)); };
 }
 
+Pixmap tintPaper(const Pixmap& p, engine::Color tint) {
+    Pixmap out = p;
+    for (uint32_t& v : out.pixels()) {
+        float r = float((v >> 16) & 0xFF) / 255.f, g = float((v >> 8) & 0xFF) / 255.f, b = float(v & 0xFF) / 255.f;
+        float hi = std::max({r, g, b}), lo = std::min({r, g, b});
+        float saturation = hi > 0 ? (hi - lo) / hi : 0;
+        // Paper: bright and grey. Ink: saturated (red pips) or dark (black pips, where a tint shows nothing).
+        float w = std::clamp(1 - saturation * 2.5f, 0.f, 1.f) * hi * hi;
+        auto ch = [&](float c, float t) { return uint32_t(std::lround(std::clamp(c * (1 - w + w * t), 0.f, 1.f) * 255)); };
+        v = (v & 0xFF000000u) | (ch(r, tint.r) << 16) | (ch(g, tint.g) << 8) | ch(b, tint.b);
+    }
+    return out;
+}
+
 }  // namespace platform

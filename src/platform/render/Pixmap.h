@@ -25,6 +25,12 @@ engine::Color mix(engine::Color a, engine::Color b, float t);
 // Scales the colour's brightness (alpha kept).
 engine::Color shade(engine::Color c, float factor);
 
+class Pixmap;
+// Tints the paper of a picture and leaves its ink: light, unsaturated pixels take the tint fully,
+// coloured and dark ones keep their colour. A selection tint over a card face thus leaves red ranks
+// red where a plain multiply would turn them brown.
+Pixmap tintPaper(const Pixmap& p, engine::Color tint);
+
 class Pixmap {
 public:
     // Colour of a point: lets a shape be filled with a gradient or a pattern.

@@ -38,6 +38,17 @@ Rect localRect(const engine::Node& n) {
     return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
+// A pop-up's dimmed background: a translucent, plain or "dim" picture over the whole canvas.
+bool isBackdrop(const engine::Node& n, const engine::Image& img, const Affine& m, float alpha) {
+    // A "dim" picture is translucent by itself; a plain one through its colour.
+    if (img.sprite.empty() ? alpha * img.color.a >= 0.97f : ArtFactory::classify(img.sprite.name) != ArtKind::Dim) return false;
+    Rect r = localRect(n);
+    Vec2 p0 = m.apply({r.x, r.y}), p1 = m.apply({r.x + r.w, r.y + r.h});
+    const float hw = Letterbox::kCanvasW / 2 - 2, hh = Letterbox::kCanvasH / 2 - 2;
+    return std::min(p0.x, p1.x) <= -hw && std::max(p0.x, p1.x) >= hw && std::min(p0.y, p1.y) <= -hh &&
+           std::max(p0.y, p1.y) >= hh;
+}
+
 // Decodes PNG bytes into ARGB8888 pixels (other formats are not supported).
 bool decodePng(const std::string& bytes, std::vector<uint32_t>& out, int& w, int& h) {
     png_image img;
@@ -109,6 +120,13 @@ bool SceneRenderer::renderTree(engine::Node& root, int pixelW, int pixelH, doubl
 }
 
 bool SceneRenderer::finishFrame(bool force) {
+    // Stacked pop-ups: only the topmost backdrop dims, so the screen behind the top pop-up is
+    // dimmed once and the top one stays readable.
+    for (size_t k = backdrops_.size(); k-- > 1;) {
+        auto [from, to] = backdrops_[k - 1];
+        cmds_.erase(cmds_.begin() + long(from), cmds_.begin() + long(to));
+    }
+    backdrops_.clear();
     drawOverlay();
     uint64_t h = hashFrame();
     texts_.endFrame();
@@ -145,10 +163,12 @@ void SceneRenderer::visit(engine::Node& n, const Affine& parent, float alpha) {
             if (withShadow) {
                 Affine sm = m * Affine{1, 0, 0, 1, shadow->effectDistance.x, shadow->effectDistance.y};
                 Color sc = shadow->effectColor;
-                drawImage(n, *img, sm, alpha * sc.a * img->color.a, {sc.r, sc.g, sc.b, 1});
+                drawImage(n, *img, sm, alpha * sc.a * img->color.a, {sc.r, sc.g, sc.b, 1}, false);
             }
             Color t = img->color;
+            const size_t before = cmds_.size();
             drawImage(n, *img, m, alpha, {t.r * stateTint.r, t.g * stateTint.g, t.b * stateTint.b, t.a * stateTint.a});
+            if (cmds_.size() > before && isBackdrop(n, *img, m, alpha)) backdrops_.push_back({before, cmds_.size()});
         } else if (auto* raw = dynamic_cast<engine::RawImage*>(c.get())) {
             drawRaw(n, *raw, m, alpha);
         } else if (auto* txt = dynamic_cast<engine::Text*>(c.get())) {
@@ -172,7 +192,8 @@ void SceneRenderer::visit(engine::Node& n, const Affine& parent, float alpha) {
 // ---------------------------------------------------------------------------------------------
 // Widgets
 
-void SceneRenderer::drawImage(engine::Node& n, const engine::Image& img, const Affine& m, float alpha, Color tint) {
+void SceneRenderer::drawImage(engine::Node& n, const engine::Image& img, const Affine& m, float alpha, Color tint,
+                              bool paperTint) {
     Rect r = localRect(n);
     if (r.w <= 0 || r.h <= 0) return;
     SDL_Color col = toSdl(tint, alpha);
@@ -186,8 +207,12 @@ void SceneRenderer::drawImage(engine::Node& n, const engine::Image& img, const A
         fill(r, m, col);
         return;
     }
-    const SpriteCache::Entry& e = sprites_.get(img.sprite.name, n.size());
+    // A tinted card face tints its paper only, so a selected card keeps its red ranks red.
+    const bool paper = paperTint && (tint.r < 0.995f || tint.g < 0.995f || tint.b < 0.995f) &&
+                       ArtFactory::classify(img.sprite.name) == ArtKind::CardFace;
+    const SpriteCache::Entry& e = paper ? sprites_.paperTinted(img.sprite.name, n.size(), tint) : sprites_.get(img.sprite.name, n.size());
     if (!e.texture) return;
+    if (paper) col = toSdl(Color{1, 1, 1, tint.a}, alpha);
     SDL_FRect src{0, 0, float(e.w), float(e.h)};
     if (img.preserveAspect && e.w > 0 && e.h > 0) {
         float ar = float(e.w) / e.h;
@@ -343,14 +368,18 @@ void SceneRenderer::drawSlider(engine::Node& n, const engine::Slider& s, const A
 void SceneRenderer::drawField(engine::Node& n, const engine::InputField& f, const Affine& m, float alpha) {
     Rect r = localRect(n);
     bool onPanel = n.getComponent<engine::Image>() != nullptr;
-    if (!onPanel) sliced(sprites_.get("@round"), r, m, toSdl(hex(0xFFFFFF), alpha * 0.95f));
-    float pad = std::min(14.f, r.w * 0.05f);
+    // The text always sits on a light bed, whatever the field's own picture: dark ink on it has a
+    // contrast above 10:1 and the placeholder above 4.5:1.
+    float inset = onPanel ? std::min(6.f, r.h * 0.12f) : 0.f;
+    sliced(sprites_.get("@round"), {r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset}, m,
+           toSdl(hex(kFieldBed), alpha * (onPanel ? 1.f : 0.95f)));
+    float pad = std::min(14.f, r.w * 0.05f) + inset;
     Rect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
     float size = std::clamp(r.h * 0.5f, 10.f, 40.f);
     bool empty = f.text().empty();
-    Color ink = hex(0x1E2230);
+    Color ink = hex(kFieldInk);
     const std::string& shown = empty ? f.placeholder : f.text();
-    textBlock(shown, size, false, 0, 1, false, true, inner, m, (empty ? hex(0x8A8F96) : ink).withAlpha(alpha));
+    textBlock(shown, size, false, 0, 1, false, true, inner, m, (empty ? hex(kFieldPlaceholder) : ink).withAlpha(alpha));
     if (f.focused() && std::fmod(realTime_, 1.0) < 0.55) {
         Affine full = view_ * m;
         float sx = std::hypot(full.a, full.b);
@@ -373,7 +402,7 @@ void SceneRenderer::drawOverlay() {
     int w = 0, h = 0;
     texts_.measure(t->text, int(std::lround(size * box_.scale)), false, w, h);
     float tw = std::min(1000.f, w / box_.scale + 56), th = 52;
-    Rect pill{-tw / 2, -300 - th / 2, tw, th};
+    Rect pill{-tw / 2, ToastOverlay::kCanvasY - th / 2, tw, th};
     sliced(sprites_.get("@pill"), pill, Affine{}, toSdl(hex(0x16191E), a * 0.88f));
     textBlock(t->text, size, false, 1, 1, false, true, {pill.x + 20, pill.y, pill.w - 40, pill.h}, Affine{},
               Color::white().withAlpha(a));

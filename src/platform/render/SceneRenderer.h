@@ -57,6 +57,8 @@ public:
     const Letterbox& letterbox() const { return box_; }
     // Draw commands of the last collected frame.
     size_t commandCount() const { return cmds_.size(); }
+    // Input fields: the bed under the text, the text and the placeholder (0xRRGGBB).
+    static constexpr uint32_t kFieldBed = 0xF7F8FA, kFieldInk = 0x1E2230, kFieldPlaceholder = 0x5E6570;
     // Colour of the bars around the canvas and of the empty canvas.
     SDL_Color clearColor{10, 30, 20, 255};
 
@@ -76,7 +78,8 @@ private:
     // Overlay, change check and drawing shared by both render entry points; false when unchanged.
     bool finishFrame(bool force);
     void visit(engine::Node& n, const engine::Affine& parent, float alpha);
-    void drawImage(engine::Node& n, const engine::Image& img, const engine::Affine& m, float alpha, engine::Color tint);
+    void drawImage(engine::Node& n, const engine::Image& img, const engine::Affine& m, float alpha, engine::Color tint,
+                   bool paperTint = true);
     void drawRaw(engine::Node& n, const engine::RawImage& img, const engine::Affine& m, float alpha);
     void drawText(engine::Node& n, const engine::Text& t, const engine::Affine& m, float alpha, engine::Vec2 shadowOffset,
                   engine::Color shadowColor);
@@ -108,6 +111,7 @@ private:
     std::vector<Cmd> cmds_;
     std::vector<SDL_Vertex> fanVerts_;
     std::vector<SDL_Rect> clipStack_;
+    std::vector<std::pair<size_t, size_t>> backdrops_;  // command ranges of this frame's pop-up backdrops
     uint64_t lastHash_ = 0;
     bool drewOnce_ = false;
     struct RawEntry {

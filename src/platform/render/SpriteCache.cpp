@@ -71,6 +71,21 @@ const SpriteCache::Entry& SpriteCache::get(const std::string& name, engine::Vec2
     return e;
 }
 
+const SpriteCache::Entry& SpriteCache::paperTinted(const std::string& name, engine::Vec2 drawSize, engine::Color tint) {
+    Rgba t = toRgba(tint);
+    std::string key = name + "\x01paper" + std::to_string((t.r << 16) | (t.g << 8) | t.b);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
+    const Entry& base = get(name, drawSize);
+    std::optional<Pixmap> p = base.fallback ? std::nullopt : art_.paint(name, base.w, base.h);
+    if (!p) return base;
+    const Entry& e = put(key, tintPaper(*p, {tint.r, tint.g, tint.b, 1}));
+    entries_[key].lastUsed = frame_;
+    return e;
+}
+
 void SpriteCache::endFrame(uint64_t maxAge, size_t largeBytes) {
     ++frame_;
     if (frame_ % 60 != 0) return;

@@ -34,6 +34,8 @@ public:
 
     // The texture for a name; `drawSize` (canvas units) sizes names the registry does not know.
     const Entry& get(const std::string& name, engine::Vec2 drawSize = {});
+    // A card face with its paper tinted and its ink kept (tintPaper), for selection tints.
+    const Entry& paperTinted(const std::string& name, engine::Vec2 drawSize, engine::Color tint);
     // Uploads a picture as a named texture (replacing one of the same name).
     const Entry& put(const std::string& name, const Pixmap& pixels);
     // Paints the names now instead of at their first draw.

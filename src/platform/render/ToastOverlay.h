@@ -1,5 +1,5 @@
 #pragma once
-// What the window shows above the game: toasts at the bottom centre and the short shake that
+// What the window shows above the game: toasts near the top centre and the short shake that
 // stands in for a vibration.
 #include <deque>
 #include <string>
@@ -17,6 +17,9 @@ public:
     };
     static constexpr double kFade = 0.25;       // fade in and out, seconds
     static constexpr double kShakeTime = 0.35;  // length of a vibration shake, seconds
+    // Canvas height of a toast's centre (y up): over the lobby's gap under its header and the
+    // table's pot, clear of the player's hand and of the lobby's timers at the bottom.
+    static constexpr float kCanvasY = 220;
 
     // Queues a toast; toasts show one after another, each for its duration.
     void show(const std::string& text, double duration);

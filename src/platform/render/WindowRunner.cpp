@@ -158,6 +158,8 @@ void WindowRunner::handle(const SDL_Event& e) {
         case SDLK_BACKSPACE: in.keyBackspace(); break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: in.keyEnter(); break;
+        case SDLK_UP: in.keyPress(engine::Input::Key::Up); break;
+        case SDLK_DOWN: in.keyPress(engine::Input::Key::Down); break;
         default: break;
         }
         break;
