@@ -56,8 +56,13 @@ public:
     std::string version() const override { return options_.version; }
     std::string cacheDir() const override;
     std::string dataDir() const override;
-    // Only the phone apps the desktop stands in for count as installed.
+    // Whether the desktop has an application of that id: one the desktop stands in for (the local
+    // play-games service), or a "<id>.desktop" entry under "applications" in $XDG_DATA_HOME or one
+    // of $XDG_DATA_DIRS. Ids that are not plain names (letters, digits, ".", "-", "_") answer false
+    // without looking.
     bool isAppInstalled(const std::string& package) const override;
+    // The folders searched by isAppInstalled, most personal first.
+    static std::vector<std::filesystem::path> applicationDirs();
 
     // Where toasts go (the renderer draws them); unset, they are logged.
     void setToastSink(ToastSink sink) { toastSink_ = std::move(sink); }
