@@ -6,6 +6,7 @@
 #include "platform/curl/CurlHttp.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FileAnalytics.h"
+#include "platform/sqlite/SqliteHandLedger.h"
 #include "platform/sqlite/SqlitePrefs.h"
 #include "state/GS.h"
 
@@ -31,6 +32,9 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     engine::Services s;
     s.prefs = std::make_unique<platform::SqlitePrefs>(platform::SqlitePrefs::inDataDir(platform->dataDir()));
     s.http = std::make_unique<platform::CurlHttp>();
+    // A run with a fixed --seed deals from that seed (repeatable), not from fresh seeds.
+    s.ledger = std::make_unique<platform::SqliteHandLedger>(
+        std::filesystem::path(platform->dataDir()) / platform::SqliteHandLedger::kFileName, options.seed.has_value());
     s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
     // Sound only in the window: headless runs and screenshots stay silent.
     if (!options.headless && options.screenshot.empty()) {
