@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "platform/desktop/PngFile.h"
 
 extern char** environ;
 
@@ -157,5 +158,9 @@ void DesktopPlatform::showToast(const std::string& text, double duration) {
 std::string DesktopPlatform::cacheDir() const { return ensureDir(options_.cacheDir); }
 
 std::string DesktopPlatform::dataDir() const { return ensureDir(options_.dataDir); }
+
+bool DesktopPlatform::writePng(const std::string& path, const uint8_t* rgba, int width, int height) {
+    return writePngRgba(path, rgba, width, height);
+}
 
 }  // namespace platform

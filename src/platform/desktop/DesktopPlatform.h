@@ -56,6 +56,8 @@ public:
     std::string dataDir() const override;
     // A desktop has no phone apps installed.
     bool isAppInstalled(const std::string& package) const override { return false; }
+    // Through the game's PNG writer (libpng), renamed into place.
+    bool writePng(const std::string& path, const uint8_t* rgba, int width, int height) override;
 
     // Where toasts go (the renderer draws them); unset, they are logged.
     void setToastSink(ToastSink sink) { toastSink_ = std::move(sink); }
