@@ -55,6 +55,17 @@ TEST(PngFile, RgbaPixelsReadBackExactly) {
     }
 }
 
+TEST(PngFile, EncodedInMemoryIsTheFileItWrites) {
+    TempDir dir;
+    const auto px = pattern(9, 4);
+    const fs::path file = dir.path() / "m.png";
+    ASSERT_TRUE(platform::writePngRgba(file.string(), px.data(), 9, 4));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> onDisk{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(platform::encodePngRgba(px.data(), 9, 4), onDisk);
+    EXPECT_TRUE(platform::encodePngRgba(px.data(), 9, 0).empty());
+}
+
 TEST(PngFile, ArgbPixelsWithARowPitchBecomeRgba) {
     TempDir dir;
     // Two rows of two pixels, stored three pixels apart; the third pixel of a row is not picture.

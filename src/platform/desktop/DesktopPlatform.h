@@ -54,8 +54,12 @@ public:
     std::string version() const override { return options_.version; }
     std::string cacheDir() const override;
     std::string dataDir() const override;
-    // A desktop has no phone apps installed.
-    bool isAppInstalled(const std::string& package) const override { return false; }
+    // Whether the desktop knows an application of that id: a "<id>.desktop" entry under
+    // "applications" in $XDG_DATA_HOME or one of $XDG_DATA_DIRS. Ids that are not plain names
+    // (letters, digits, ".", "-", "_") answer false without looking.
+    bool isAppInstalled(const std::string& package) const override;
+    // The folders searched by isAppInstalled, most personal first.
+    static std::vector<std::filesystem::path> applicationDirs();
     // Through the game's PNG writer (libpng), renamed into place.
     bool writePng(const std::string& path, const uint8_t* rgba, int width, int height) override;
 

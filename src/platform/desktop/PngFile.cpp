@@ -79,8 +79,14 @@ bool writePngArgb(const std::string& path, const uint32_t* pixels, int w, int h,
     });
 }
 
-bool writePngRgba(const std::string& path, const uint8_t* rgba, int w, int h) {
-    return store(path, w, h, [&](int y, uint8_t* out) { std::memcpy(out, rgba + size_t(y) * size_t(w) * 4, size_t(w) * 4); });
+namespace {
+std::function<void(int, uint8_t*)> rgbaRows(const uint8_t* rgba, int w) {
+    return [rgba, w](int y, uint8_t* out) { std::memcpy(out, rgba + size_t(y) * size_t(w) * 4, size_t(w) * 4); };
 }
+}  // namespace
+
+bool writePngRgba(const std::string& path, const uint8_t* rgba, int w, int h) { return store(path, w, h, rgbaRows(rgba, w)); }
+
+std::vector<uint8_t> encodePngRgba(const uint8_t* rgba, int w, int h) { return encode(w, h, rgbaRows(rgba, w)); }
 
 }  // namespace platform
