@@ -176,6 +176,8 @@ std::vector<fs::path> DesktopPlatform::applicationDirs() {
 }
 
 bool DesktopPlatform::isAppInstalled(const std::string& package) const {
+    const auto& apps = options_.installedApps;
+    if (std::find(apps.begin(), apps.end(), package) != apps.end()) return true;
     const bool plain = !package.empty() && package.size() <= 255 && package.front() != '.' &&
                        std::all_of(package.begin(), package.end(), [](unsigned char c) {
                            return std::isalnum(c) || c == '.' || c == '-' || c == '_';
