@@ -26,7 +26,6 @@ engine::Ref<DashboardUI> DashboardUI::Inst;
 
 namespace {
 const char* const kNotEnoughChips = "You do not have enough chips to play!";
-const char* const kPlayGamesPackage = "com.google.android.play.games";
 constexpr int kCoinCount = 14;
 constexpr float kBonusRestY = 25;
 constexpr float kBonusRaisedY = 50;
@@ -140,7 +139,7 @@ void DashboardUI::ShowPromotional() {
 void DashboardUI::FreshInstall() {
     GS* gs = GS::Inst.get();
     auto& prefs = engine::app().prefs();
-    if (!engine::app().platform().isAppInstalled(kPlayGamesPackage)) {
+    if (!engine::app().platform().isAppInstalled(LeaderboardManager::kPlayGamesPackage)) {
         const int count = prefs.getInt("GplusCount", 0);
         if (count % 5 == 0) gs->ShowToastMsg("Google play games required for save your game progress and data.", 2);
         prefs.setInt("GplusCount", count + 1);
@@ -274,7 +273,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
         platform.share(platform.productName() + platform.version(), gs->_shareTxt + gs->getShareRateUrl(),
                        gs->GameIconPath);
     } else if (command == "rate") {
-        if (!gs->getShareRateUrl().empty()) engine::app().platform().openUrl(gs->getShareRateUrl());
+        lobbyui::openRateLink();
     } else if (command == "moregame") {
         lobbyui::openMoreGames(node());
     } else if (command == "getchips") {

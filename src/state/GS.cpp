@@ -16,7 +16,6 @@
 #include "state/SettingKeys.h"
 #include "cards/CardFaces.h"
 #include "cards/ChipMath.h"
-#include "state/PngEncoder.h"
 #include "state/QuestData.h"
 #include "state/StoredJson.h"
 
@@ -141,7 +140,7 @@ void GS::onApplicationQuit() {
 
 void GS::writeIconFile() {
     std::string path = (std::filesystem::path(engine::app().platform().cacheDir()) / "icon.png").string();
-    if (PngEncoder::writeFile(gameIcon, path)) {
+    if (!gameIcon.empty() && engine::app().platform().writePng(path, gameIcon.pixels.data(), gameIcon.width, gameIcon.height)) {
         GameIconPath = path;
     } else {
         // Sharing then goes without an attachment.

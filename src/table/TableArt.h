@@ -68,7 +68,7 @@ inline constexpr std::array<SpriteInfo, 35> kSprites{{
     {kBonusCoin, {48, 48}},
     {kHintArrow, {48, 48}},
     {kSpreadHint, {330, 56}},
-    {kHitMarker, {40, 56}},
+    {kHitMarker, {80, 115}},
     {kCountdown, {200, 200}},
     {kDeadwoodBg, {150, 50}},
     {kModePlate, {170, 40}},

@@ -101,7 +101,9 @@ AlertUI& AlertUI::Create(engine::Node& parent) {
 
 AlertUI& AlertUI::Open(engine::Node& parent, const std::string& title, const std::string& msg,
                        std::initializer_list<int> slots) {
-    AlertUI& a = Create(parent);
+    // Through the state's template, so that a test or the simulator can replace the alert.
+    GS* gs = GS::Inst.get();
+    AlertUI& a = gs && gs->alertPrefeb ? gs->alertPrefeb(parent) : Create(parent);
     a.Init(title, msg);
     for (int s : slots) a.ShowSlot(s);
     return a;

@@ -100,10 +100,11 @@ TEST_F(StateTest, FirstStartWithAnEmptyStore) {
     EXPECT_EQ(gs.OriginalCard.size(), 52u);
     EXPECT_EQ(&gs.robo_pic, &gs.user_pic);
     EXPECT_TRUE(prefs->committed().empty());  // loading writes nothing
-    // The icon cache file is a PNG in the cache folder.
+    // The icon cache file is the game's icon, written by the platform in the cache folder.
     EXPECT_EQ(gs.GameIconPath, (cache / "icon.png").string());
-    ASSERT_TRUE(std::filesystem::exists(gs.GameIconPath));
-    EXPECT_GT(std::filesystem::file_size(gs.GameIconPath), 64u * 64 * 4);
+    ASSERT_EQ(platform->pictures.size(), 1u);
+    EXPECT_EQ(platform->pictures[0].path, gs.GameIconPath);
+    EXPECT_EQ(platform->pictures[0].rgba, RgbaImage::gameIcon().pixels);
 }
 
 TEST_F(StateTest, LinksAndServicesComeFromTheSettingsOnly) {
@@ -138,18 +139,8 @@ TEST_F(StateTest, SurvivesSceneChanges) {
     EXPECT_EQ(eng->scenes().activeScene(), "Playing");
 }
 
-TEST_F(StateTest, IconReplacesAnEarlierFile) {
-    std::filesystem::create_directories(cache);
-    { std::ofstream(cache / "icon.png") << "stale"; }
-    GS& gs = startGame();
-    std::ifstream f(gs.GameIconPath, std::ios::binary);
-    std::string head(8, '\0');
-    f.read(head.data(), 8);
-    EXPECT_EQ(head, "\x89PNG\r\n\x1A\n");
-}
-
 TEST_F(StateTest, UnwritableIconLeavesNoPathAndStillStarts) {
-    std::filesystem::create_directories(cache / "icon.png");  // a folder in the file's place
+    platform->picturesWritable = false;
     GS& gs = startGame();
     EXPECT_TRUE(gs.GameIconPath.empty());
     EXPECT_EQ(gs.myProfile.userChip, 50000);
