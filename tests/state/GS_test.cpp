@@ -207,6 +207,13 @@ const KeyCase keyCases[] = {
          EXPECT_EQ(g.currentLevel, 9);
          EXPECT_EQ(g.CurrentLevelChips, 5);
      }},
+    {"OwedLevelBonusesBelowTheLevelInRisingOrder",
+     {{"version", std::string("1.0")}, {"currentLevel", std::string("6")},
+      {"pendingLevelUps", std::string(R"([0,2,2,1,3,"4",5.5,5,6,9])")}},
+     [](const GS& g) { EXPECT_EQ(g.pendingLevelUps, (std::vector<int32_t>{2, 3, 5})); }},
+    {"OwedLevelBonusesUnreadableOweNothing",
+     {{"version", std::string("1.0")}, {"currentLevel", std::string("6")}, {"pendingLevelUps", std::string("{2}")}},
+     [](const GS& g) { EXPECT_TRUE(g.pendingLevelUps.empty()); }},
     {"LevelBelowOneIsOne", {{"version", std::string("1.0")}, {"currentLevel", std::string("-4")}},
      [](const GS& g) { EXPECT_EQ(g.currentLevel, 1); }},
     {"LevelUnreadableIsOne", {{"version", std::string("1.0")}, {"currentLevel", std::string("9x")},
@@ -281,6 +288,7 @@ TEST_F(StateTest, SaveDataWritesEveryKeyAndFlushes) {
     gs.isSoundOn = false;
     gs.currentLevel = 12;
     gs.CurrentLevelChips = 9000;
+    gs.pendingLevelUps = {10, 11};
     gs.DailyQuests = {{1, "Win", QuestType::WonGame, 500, 5, 2, gameMode::NoKnock, false}};
     gs.mileStoneQuests.clear();
     gs.ROBODetails.RoboPlayerDetails = {robot(2, 99)};
@@ -303,6 +311,7 @@ TEST_F(StateTest, SaveDataWritesEveryKeyAndFlushes) {
         {"isFBLogin", 0},
         {"CurrentLevelChips", std::string("9000")},
         {"currentLevel", std::string("12")},
+        {"pendingLevelUps", std::string("[10,11]")},
         {"Quest", std::string(R"({"DailyQuest":[{"id":1,"Name":"Win","questType":2,"Bonus":500,"TargetValue":5,)"
                               R"("AchievedValue":2,"tableType":1,"isCompleted":false}],"MilestoneQuest":[]})")},
     };
