@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "bonus/BonusArt.h"
 #include "engine/ui/Image.h"
+#include "services/LeaderboardManager.h"
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
@@ -65,7 +66,7 @@ void SettingUI::start() {
     // The sign-in label follows the stored flag, which a sign-in may change at any moment.
     invokeRepeating(0, 1, [this] {
         if (auto* t = gPlusText.get())
-            t->text = engine::app().prefs().getInt("playgames", 0) == 1 ? "CONNECTED" : "CONNECT";
+            t->text = LeaderboardManager::SignInLabel(engine::app().prefs().getInt("playgames", -1));
     }, "RefreshSignIn", engine::Clock::Real);
 }
 

@@ -315,6 +315,7 @@ engine::Task PlayUI::ReArrangeCards(CardList array) {
         CardCell* c = userCardByName(array[i]->card_name);
         if (!c || !me || c->node().parent() != me->tmpCardParent.get()) continue;
         c->node().setLocalScale({1, 1, 1});
+        c->ClearLift();
         c->node().setSiblingIndex(static_cast<int>(i));
     }
     co_await engine::nextPhysicsStep();
@@ -326,7 +327,10 @@ void PlayUI::ClearReassign() {
     if (!me) return;
     UserCards.clear();
     for (CardCell* c : me->playerCardList()) UserCards.push_back(c->ref<CardCell>());
-    // The hand slides first: sliding stops a card's tweens, which would cut the shrink short.
+    // Every card shrinks back to its plain size below, so none keeps a lift. The hand slides first:
+    // sliding stops a card's tweens, which would cut the shrink short.
+    for (auto& r : UserCards)
+        if (CardCell* c = r.get()) c->ClearLift();
     me->ResetUserCards();
     for (auto& r : UserCards) {
         CardCell* c = r.get();
@@ -344,6 +348,7 @@ void PlayUI::ClearReassign() {
 }
 
 void PlayUI::RestrictCardCell(CardCell& _cell) {
+    _cell.ClearLift();
     _cell.ShowFace();
     _cell.setEnabled(false);
     if (auto* b = _cell.cardBtn.get()) b->setEnabled(false);
