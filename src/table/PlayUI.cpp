@@ -114,6 +114,12 @@ void PlayUI::RefreshStatus() {
         std::string line = statusLine(situation());
         if (t->text != line) t->text = std::move(line);
     }
+    // The playing robot's caption follows its turn and stays until its next one.
+    if (captionRevision_ != moveLog.revision() && robotSeatPlaying_ >= 0) {
+        captionRevision_ = moveLog.revision();
+        const RobotTurnRecord* turn = moveLog.latestTurn();
+        if (engine::Text* c = lastMoveTxt[static_cast<size_t>(robotSeatPlaying_)].get(); c && turn) c->text = describeSteps(*turn);
+    }
     engine::Node* panel = moveLogPanel.get();
     if (!panel || !panel->activeSelf() || shownLogRevision_ == moveLog.revision()) return;
     shownLogRevision_ = moveLog.revision();
@@ -446,7 +452,7 @@ void PlayUI::OnPlayingOptionClick(const std::string& str) {
     } else if (str == "help") {
         if (g.helpPrefeb) g.helpPrefeb(node());
     } else if (str == "leaderboard") {
-        if (auto* l = LeaderboardManager::Inst.get()) l->AuthenticateANDShowLeaderboard();
+        AlertUI::OpenLeaderboard(node());
     }
 }
 

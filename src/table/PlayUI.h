@@ -103,6 +103,7 @@ public:
     engine::Ref<engine::Text> statusTxt;               // the status line: what the player can do now
     engine::Ref<engine::Node> moveLogPanel;            // the recent robot moves, opened on demand
     std::vector<engine::Ref<engine::Text>> moveLogRows;  // its rows, newest first
+    std::array<engine::Ref<engine::Text>, 3> lastMoveTxt;  // by seat: what that robot did in its last turn
 
     // The robots' recent turns, told as sentences (shown by the status line and the log panel).
     MoveLog moveLog;
@@ -242,9 +243,10 @@ private:
     std::vector<CellRef> singleCardSubscribers_;
     bool handOver_ = false;
     bool touchLockedForGood_ = false;
-    bool handRevealed_ = false;
+    bool handRevealed_ = false;  // the player's cards are face up: the deadwood figure may show
     int robotSeatPlaying_ = -1;  // the seat of the robot whose turn runs, or -1
-    uint64_t shownLogRevision_ = ~0ull;  // the player's cards are face up: the deadwood figure may show
+    uint64_t shownLogRevision_ = ~0ull;  // the move log revision the open log panel shows
+    uint64_t captionRevision_ = 0;       // the move log revision the seat captions show
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;

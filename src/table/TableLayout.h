@@ -35,6 +35,9 @@ inline constexpr std::array<SeatLayout, 3> kSeats{{
     {{-528, 250, 0}, {-405, 250, 0}, 24, {{{-618, 95, 0}, {-618, -30, 0}}}, {kSpreadStep, kSpreadStep}},
     {{528, 250, 0}, {250, 250, 0}, 24, {{{618, 95, 0}, {618, -30, 0}}}, {-kSpreadStep, -kSpreadStep}},
 }};
+// Each robot's caption of its last turn, under its hand, clear of the turn hints (none for seat 0).
+inline constexpr std::array<engine::Vec3, 3> kLastMove{{{0, 0, 0}, {-262, 199, 0}, {262, 199, 0}}};
+inline constexpr engine::Vec2 kLastMoveSize{300, 40};
 // A seat panel's size.
 inline constexpr engine::Vec2 kSeatPanel{210, 150};
 

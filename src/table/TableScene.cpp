@@ -164,6 +164,13 @@ void buildPlaying(Node& root) {
     ui.TempCardParent = node(table, "DiscardPile", {0, 0, 0}).ref();
     seats[0] = &seatPanel(table, 0, L::kSeats[0]);
     for (int i = 0; i < 3; ++i) ui._Players[static_cast<size_t>(i)] = seats[static_cast<size_t>(i)]->ref<HUDPlayer>();
+    for (int i = 1; i < 3; ++i) {
+        auto& caption = text(table, "LastMove" + std::to_string(i), "", 15, L::kLastMoveSize, L::kLastMove[static_cast<size_t>(i)]);
+        caption.wrap = true;
+        caption.valign = engine::Text::VAlign::Top;
+        caption.align = i == 1 ? engine::Text::Align::Left : engine::Text::Align::Right;
+        ui.lastMoveTxt[static_cast<size_t>(i)] = caption.ref<engine::Text>();
+    }
 
     for (int k = 0; k < 2; ++k) {
         auto& hint = image(table, k == 0 ? "DeckHint" : "PileHint", TableArt::kHintArrow, {48, 48},

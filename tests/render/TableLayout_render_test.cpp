@@ -98,6 +98,9 @@ TEST_P(TableLayoutRender, PiecesLieInsideTheScreenAndClearOfEachOther) {
     t.game.tap(t.mine("K5")->node());  // one raised card
     t.settle(0.5);
     for (const char* hint : {"Table/DeckHint", "Table/PileHint", "Table/SpreadHint"}) t.node(hint)->setActive(true);
+    for (int s : t.table().seatsInPlay())
+        if (engine::Text* caption = s ? t.table().lastMoveTxt[static_cast<size_t>(s)].get() : nullptr)
+            caption->text = "Took the open 2\u2660, spread 4\u2665 5\u2665 6\u2665 and three 9s, hit 7\u2663 and discarded K\u2663";
 
     platform::OffscreenRenderer out(1280, 720, {}, &t.game.engine().sprites());
     out.render(t.game.engine());
@@ -126,6 +129,7 @@ TEST_P(TableLayoutRender, PiecesLieInsideTheScreenAndClearOfEachOther) {
             }
             pieces.push_back({"spread " + std::to_string(s) + "." + std::to_string(k), u});
         }
+        if (s != 0) add("last move " + std::to_string(s), "Table/LastMove" + std::to_string(s));
         engine::Node* tag = t.node("Table/SpreadOwner" + std::to_string(s));
         ASSERT_TRUE(tag && tag->activeSelf());
         EXPECT_EQ(tag->getComponent<engine::Text>()->text, t.seat(s).playerData.Name->text);

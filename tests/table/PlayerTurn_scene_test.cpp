@@ -25,6 +25,8 @@ TEST(PlayerTurn, TakesTheOpenCardFromThePile) {
     ASSERT_TRUE(t.table().OpenCard);
     const std::string open = TableFixture::shortOf(*t.table().OpenCard->_card);
     EXPECT_EQ(open, "K11");  // the robot's highest single card
+    // The robot's seat keeps its last turn in view during the player's turn.
+    EXPECT_EQ(text(t, "Table/LastMove2"), "Drew from the deck and discarded J\u2660");
     EXPECT_TRUE(t.node("Table/PileHint")->activeSelf());
     const size_t deck = TableFixture::gs().totalCards.size();
 
