@@ -25,12 +25,22 @@ int runWindow(engine::Engine& engine, const AppOptions& options) {
 
 }  // namespace
 
-int runHeadless(engine::Engine& engine, double seconds) {
+int runHeadless(engine::Engine& engine, double seconds, double pauseEvery) {
     installQuitSignals();
     platform::HeadlessRunner runner(engine);
+    double nextPause = pauseEvery;
     while (runner.virtualTime() < seconds - 1e-9 && !engine.quitRequested()) {
-        if (quitSignalled()) engine.quit();
-        else runner.frame();
+        if (quitSignalled()) {
+            engine.quit();
+            continue;
+        }
+        runner.frame();
+        if (pauseEvery > 0 && runner.virtualTime() >= nextPause - 1e-9) {
+            // Sent to the background and straight back, as a phone does: the game saves.
+            engine.setPaused(true);
+            engine.setPaused(false);
+            nextPause += pauseEvery;
+        }
     }
     engine::log::info("headless run ended after {} frames ({:.2f} virtual s)", runner.frames(), runner.virtualTime());
     return 0;
@@ -38,6 +48,6 @@ int runHeadless(engine::Engine& engine, double seconds) {
 
 int runBackend(engine::Engine& engine, const AppOptions& options) {
     if (!options.screenshot.empty()) return runScreenshot(engine, options);
-    if (options.headless) return runHeadless(engine, options.seconds);
+    if (options.headless) return runHeadless(engine, options.seconds, options.pauseEvery);
     return runWindow(engine, options);
 }

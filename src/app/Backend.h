@@ -8,5 +8,6 @@ namespace engine { class Engine; }
 // process exit code.
 int runBackend(engine::Engine& engine, const AppOptions& options);
 
-// The headless loop: fixed 1/60 s frames until `seconds` of virtual time pass or a quit.
-int runHeadless(engine::Engine& engine, double seconds);
+// The headless loop: fixed 1/60 s frames until `seconds` of virtual time pass or a quit; with
+// `pauseEvery` above 0 the game is paused and resumed that often (virtual seconds).
+int runHeadless(engine::Engine& engine, double seconds, double pauseEvery = 0);

@@ -55,6 +55,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--seconds", out.seconds, "Virtual seconds a headless run lasts")
         ->check(timeSpan(false))
         ->capture_default_str();
+    cli.add_option("--pause-every", out.pauseEvery,
+                   "Headless: pause and resume the game every this many virtual seconds (it saves at each pause)")
+        ->check(timeSpan(false));
     cli.add_option("--scene", out.scene, "Open this scene first (Splash, Dashboard, Playing)");
     cli.add_option("--settings", out.settingsFile, "Settings file (default: $XDG_CONFIG_HOME/tonk/settings.json)")
         ->check(kNotEmpty);

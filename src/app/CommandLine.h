@@ -10,6 +10,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;       // seeds the global random generator
     bool headless = false;              // no window: a virtual clock for `seconds`
     double seconds = 5;                 // how long a headless run lasts, in virtual seconds
+    double pauseEvery = 0;              // headless: pause and resume this often (0: never)
     std::string scene;                  // empty: the game's first scene
     std::string settingsFile;           // empty: the XDG settings file
     std::vector<std::string> settings;  // key=value overrides

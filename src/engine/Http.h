@@ -1,9 +1,12 @@
 #pragma once
-// HTTP client: form posts and gets; completions are delivered on the main thread by poll().
+// HTTP client: form posts, gets and picture downloads; completions are delivered on the main
+// thread by poll().
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/Picture.h"
 
 namespace engine {
 
@@ -14,14 +17,24 @@ struct HttpResponse {
     bool ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 
+// A downloaded and decoded picture, or why there is none.
+struct PictureResponse {
+    std::string error;  // transport, status or decoding failure; empty on success
+    Picture picture;
+    bool ok() const { return error.empty() && !picture.empty(); }
+};
+
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
 using HttpCallback = std::function<void(const HttpResponse&)>;
+using PictureCallback = std::function<void(const PictureResponse&)>;
 
 class Http {
 public:
     virtual ~Http() = default;
     virtual void post(const std::string& url, const HttpForm& form, HttpCallback done) = 0;
     virtual void get(const std::string& url, HttpCallback done) = 0;
+    // Downloads a picture (GET) and decodes it away from the main thread.
+    virtual void getPicture(const std::string& url, PictureCallback done) = 0;
     // Delivers finished requests' callbacks; the engine calls it once per frame.
     virtual void poll() = 0;
     // Whether requests are still in flight.

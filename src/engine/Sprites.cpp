@@ -16,4 +16,19 @@ std::vector<std::string> SpriteRegistry::names() const {
     return out;
 }
 
+void SpriteRegistry::addPicture(const std::string& name, std::shared_ptr<const Picture> picture) {
+    if (!picture || picture->empty()) return;
+    sizes_[name] = {float(picture->width), float(picture->height)};
+    pictures_[name] = std::move(picture);
+}
+
+std::shared_ptr<const Picture> SpriteRegistry::picture(const std::string& name) const {
+    auto it = pictures_.find(name);
+    return it == pictures_.end() ? nullptr : it->second;
+}
+
+void SpriteRegistry::removePicture(const std::string& name) {
+    if (pictures_.erase(name)) sizes_.erase(name);
+}
+
 }  // namespace engine

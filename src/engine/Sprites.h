@@ -2,10 +2,12 @@
 // Sprites known by name. The registry holds names and natural sizes only; a render backend
 // supplies the pixels for each name.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Picture.h"
 
 namespace engine {
 
@@ -25,8 +27,18 @@ public:
     Sprite get(const std::string& name) const { return Sprite{name}; }
     std::vector<std::string> names() const;
 
+    // A picture made at run time (a download) under a new name; the name's natural size is the
+    // picture's. The renderer draws these pixels instead of painting the name.
+    void addPicture(const std::string& name, std::shared_ptr<const Picture> picture);
+    // The run-time picture of a name, or null.
+    std::shared_ptr<const Picture> picture(const std::string& name) const;
+    // Forgets a run-time picture (the renderer lets its texture go).
+    void removePicture(const std::string& name);
+    size_t pictureCount() const { return pictures_.size(); }
+
 private:
     std::map<std::string, Vec2> sizes_;
+    std::map<std::string, std::shared_ptr<const Picture>> pictures_;
 };
 
 }  // namespace engine

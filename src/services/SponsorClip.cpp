@@ -12,12 +12,6 @@
 #include "engine/ui/Text.h"
 
 engine::Ref<SponsorClip> SponsorClip::Inst;
-uint64_t SponsorClip::backFrame_ = 0;
-
-bool SponsorClip::HoldsBackKey() {
-    auto* e = engine::Engine::tryGet();
-    return Inst.get() || (e && backFrame_ != 0 && backFrame_ == e->time().frameCount);
-}
 
 namespace {
 
@@ -151,10 +145,9 @@ double SponsorClip::elapsed() const {
 
 void SponsorClip::update() {
     if (closed_) return;
-    if (engine::app().input().backPressed()) {
-        backFrame_ = engine::time().frameCount;
-        Close();
-        return;
+    if (engine::app().input().backPressed() && !backPressed_) {
+        backPressed_ = true;
+        invoke(0, [this] { Close(); }, "Back", engine::Clock::Real);
     }
     refresh();
 }

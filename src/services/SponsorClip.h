@@ -26,9 +26,9 @@ public:
 
     // The clip on screen, or null.
     static engine::Ref<SponsorClip> Inst;
-    // Whether the back key of this frame belongs to a clip (one is on screen, or one just closed
-    // on it), so the screens below do not close on it as well.
-    static bool HoldsBackKey();
+    // Whether the back key belongs to a clip (one is on screen), so the screens below do not
+    // close on it as well. A clip closes on the back key one frame later, for that reason.
+    static bool HoldsBackKey() { return Inst.get() != nullptr; }
 
     struct Callbacks {
         std::function<void()> shown;            // the clip is on screen (its first frame)
@@ -83,9 +83,9 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool closed_ = false;
+    bool backPressed_ = false;
     int tip_ = 0;
     int loopsShown_ = 0;
-    static uint64_t backFrame_;  // the frame a clip last closed on the back key
     std::array<engine::Ref<engine::Image>, 3> cards_;
     engine::Ref<engine::Text> tipText_, countdown_, sponsored_;
     engine::Ref<engine::Image> progress_;

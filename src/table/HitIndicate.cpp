@@ -6,10 +6,11 @@
 #include "engine/ui/Image.h"
 #include "table/PlayUI.h"
 #include "table/TableArt.h"
+#include "table/TableLayout.h"
 
 HitIndicate& HitIndicate::Create(engine::Node& parent) {
     engine::Node& n = parent.createChild("HitMarker");
-    n.setSize({40, 56});
+    n.setSize(TableLayout::kSpreadCard);  // as large as a spread card: easy to aim at
     n.addComponent<engine::Image>(TableArt::kHitMarker);
     auto& btn = n.addComponent<engine::Button>();
     auto& h = n.addComponent<HitIndicate>();

@@ -83,6 +83,61 @@ void PlayUI::start() {
     GenerateiTweePaths();
 }
 
+void PlayUI::update() { RefreshStatus(); }
+
+TableSituation PlayUI::situation() const {
+    using P = TableSituation::Phase;
+    TableSituation s;
+    const GS* g = GS::Inst.get();
+    HUDPlayer* me = seat(0);
+    if (handOver_) s.phase = P::Ended;
+    else if (isDistributing) s.phase = P::Dealing;
+    else if (userTurn) s.phase = P::PlayerTurn;
+    else if (robotSeatPlaying_ >= 0) s.phase = P::RobotTurn;
+    else s.phase = P::Waiting;
+    s.cardTaken = cardTaken;
+    const CardCell* open = OpenCard.get();
+    s.openCard = open && open->node().parent() == TempCardParent.get();
+    s.selected = static_cast<int>(_tmpGrpList.size());
+    s.hitMarkers = static_cast<int>(std::count_if(_tmpHitList.begin(), _tmpHitList.end(), [](const auto& m) { return bool(m); }));
+    s.knockTable = !g || g->_gameMode == gameMode::Classic;
+    s.knockUsable = s.knockTable && _knockBtn && _knockBtn->interactable;
+    s.knockCounter = me ? me->knockCounter : 0;
+    if (HUDPlayer* r = robotSeatPlaying_ >= 0 ? seat(robotSeatPlaying_) : nullptr)
+        if (r->playerData.Name) s.robotName = r->playerData.Name->text;
+    if (s.phase == P::RobotTurn) s.robotDoing = moveLog.latest();
+    return s;
+}
+
+void PlayUI::RefreshStatus() {
+    if (engine::Text* t = statusTxt.get()) {
+        std::string line = statusLine(situation());
+        if (t->text != line) t->text = std::move(line);
+    }
+    // The playing robot's caption follows its turn and stays until its next one.
+    if (captionRevision_ != moveLog.revision() && robotSeatPlaying_ >= 0) {
+        captionRevision_ = moveLog.revision();
+        const RobotTurnRecord* turn = moveLog.latestTurn();
+        if (engine::Text* c = lastMoveTxt[static_cast<size_t>(robotSeatPlaying_)].get(); c && turn) c->text = describeSteps(*turn);
+    }
+    engine::Node* panel = moveLogPanel.get();
+    if (!panel || !panel->activeSelf() || shownLogRevision_ == moveLog.revision()) return;
+    shownLogRevision_ = moveLog.revision();
+    std::vector<std::string> lines = moveLog.lines();
+    if (lines.empty()) lines.push_back("No robot has moved yet");
+    for (size_t i = 0; i < moveLogRows.size(); ++i)
+        if (engine::Text* row = moveLogRows[i].get()) row->text = i < lines.size() ? lines[i] : std::string();
+}
+
+void PlayUI::ToggleMoveLog() {
+    gs().PlaySFX(0);
+    engine::Node* panel = moveLogPanel.get();
+    if (!panel) return;
+    panel->setActive(!panel->activeSelf());
+    shownLogRevision_ = ~0ull;
+    RefreshStatus();
+}
+
 void PlayUI::onDestroy() {
     progression_host::detachScreen(progression_host::ScreenSlot::Table, this);
     // Leaving the table mid-lock must not leave the next scene without touch.
@@ -139,7 +194,11 @@ engine::Task PlayUI::CollectBootAmount() {
         }
     }
     DeductPlayingPlayersChip();
-    co_await engine::wait(1.5);
+    // The disc counts the 1.5 s down in whole seconds, rounded up: 2, then 1.
+    setText(countdownTxt, "2");
+    co_await engine::wait(0.5);
+    setText(countdownTxt, "1");
+    co_await engine::wait(1.0);
     if (auto* c = countdownObj.get()) c->setLocalScale({0, 0, 0});
     GS& g2 = gs();
     setText(potAmountTxt, GS::FormatNumber(chip_math::clamp128(static_cast<__int128>(g2.boot_amount) * g2.totalPlayer)));
@@ -299,10 +358,13 @@ void PlayUI::NextPlayerTurn() {
         }
     }
     ++turnsPlayed_;
+    robotSeatPlaying_ = -1;
     if (g.turnNumber != 0) {
         setActive(handIndicator[0], false);
         setActive(handIndicator[1], false);
         const int s = seatOf(g.turnNumber);
+        robotSeatPlaying_ = s;
+        if (HUDPlayer* r = seat(s)) moveLog.beginTurn(r->playerData.Name ? r->playerData.Name->text : std::string());
         TurnIndication(s);
         startCoroutine(RobotTakeCard(s));
         return;
@@ -386,7 +448,7 @@ void PlayUI::OnPlayingOptionClick(const std::string& str) {
     } else if (str == "help") {
         if (g.helpPrefeb) g.helpPrefeb(node());
     } else if (str == "leaderboard") {
-        if (auto* l = LeaderboardManager::Inst.get()) l->AuthenticateANDShowLeaderboard();
+        AlertUI::OpenLeaderboard(node());
     }
 }
 

@@ -18,7 +18,9 @@
 #include "engine/Ref.h"
 #include "engine/Task.h"
 #include "state/Prefab.h"
+#include "table/MoveLog.h"
 #include "table/SortType.h"
+#include "table/TableStatus.h"
 
 namespace engine {
 class Animator;
@@ -66,6 +68,7 @@ public:
     // --- scene references ------------------------------------------------------------------
     std::array<engine::Ref<HUDPlayer>, 3> _Players;    // seat panels
     engine::Ref<engine::Node> countdownObj;            // shown before the deal
+    engine::Ref<engine::Text> countdownTxt;            // its count: whole seconds until the deal
     engine::Ref<engine::Text> totaldeckTxt;            // deck counter
     std::array<engine::Ref<engine::Node>, 2> deckCardRef;  // deck and discard pile positions
     engine::Ref<engine::Node> deckBGRef;               // drop area of a dragged discard
@@ -95,12 +98,20 @@ public:
     Prefab<TonkHammer> tonkHammerPrefeb;
     Prefab<HitIndicate> _hitPrefeb;
     Prefab<engine::Node> coinPrefeb;
+    engine::Ref<engine::Text> statusTxt;               // the status line: what the player can do now
+    engine::Ref<engine::Node> moveLogPanel;            // the recent robot moves, opened on demand
+    std::vector<engine::Ref<engine::Text>> moveLogRows;  // its rows, newest first
+    std::array<engine::Ref<engine::Text>, 3> lastMoveTxt;  // by seat: what that robot did in its last turn
+
+    // The robots' recent turns, told as sentences (shown by the status line and the log panel).
+    MoveLog moveLog;
 
     PlayUI();
     ~PlayUI() override;
 
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
     // --- flow --------------------------------------------------------------------------------
@@ -176,6 +187,14 @@ public:
     void FinishAnim(engine::Node& obj1);
     void FinishAnimLast(engine::Node& obj1);
 
+    // --- status line ----------------------------------------------------------------------------------
+    // The table as the status line reads it.
+    TableSituation situation() const;
+    // Shows the status line and, while it is open, the move log.
+    void RefreshStatus();
+    // Opens or closes the move log panel.
+    void ToggleMoveLog();
+
     // --- helpers ----------------------------------------------------------------------------------------
     // The seat of a player index (the only robot of a two-player table sits in seat 2).
     int seatOf(int playerIndex) const;
@@ -208,6 +227,9 @@ private:
     bool handOver_ = false;
     bool touchLockedForGood_ = false;
     bool handRevealed_ = false;  // the player's cards are face up: the deadwood figure may show
+    int robotSeatPlaying_ = -1;  // the seat of the robot whose turn runs, or -1
+    uint64_t shownLogRevision_ = ~0ull;  // the move log revision the open log panel shows
+    uint64_t captionRevision_ = 0;       // the move log revision the seat captions show
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;

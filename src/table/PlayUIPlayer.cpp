@@ -24,7 +24,6 @@
 namespace {
 
 using TableLayout::kHandCard;
-using TableLayout::kRobotCard;
 using TableLayout::kPileCard;
 using table_view::worldOf;
 using table_view::setText;
@@ -139,12 +138,15 @@ void PlayUI::SpreadCardTable(int playerIndex, CellList _list) {
     if (!area || !area->playerCardList().empty()) area = s->_tableGrps[1].get();
     if (!area) area = s->_tableGrps[0].get();
     s->knockCounter += 3;
-    const float scale = playerIndex == 0 ? 0.3f : 0.5f;
+    // Every seat's spread cards show at one readable size, whatever hand they came from.
+    const float scale = TableLayout::kSpreadScale;
+    if (area) area->ShowOwner(s->playerData.Name ? s->playerData.Name->text : std::string());
     for (auto& r : _list) {
         CardCell* c = r.get();
         if (!c || !area) continue;
         UnsubscribeSingleCardUp(*c);
         RestrictCardCell(*c);
+        c->SetSize(kHandCard.x, kHandCard.y);
         const engine::Vec3 target = area->getTargetPosition();
         engine::Node& n = c->node();
         engine::tween::cancelAll(n);
@@ -180,7 +182,7 @@ void PlayUI::HitCardTable(const CardRef& _firstcard, int _playerIndex) {
     else spread->insert(spread->begin(), _hitCard);
 
     UnsubscribeSingleCardUp(*hit);
-    hit->SetSize(kRobotCard.x, kRobotCard.y);
+    hit->SetSize(kHandCard.x, kHandCard.y);
     RestrictCardCell(*hit);
     const engine::Vec3 target = area->getTargetPosition();
     engine::Node& n = hit->node();
@@ -195,7 +197,8 @@ void PlayUI::HitCardTable(const CardRef& _firstcard, int _playerIndex) {
     engine::tween::moveLocal(n, target, 0.5);
     auto self = ref<PlayUI>();
     auto areaRef = area->ref<RECTTransform>();
-    engine::tween::scale(n, {0.5f, 0.5f, 0.5f}, 0.5).setOnComplete([self, areaRef] {
+    const float scale = TableLayout::kSpreadScale;
+    engine::tween::scale(n, {scale, scale, scale}, 0.5).setOnComplete([self, areaRef] {
         if (auto* t = self.get()) t->ResetGroup(areaRef);
     });
 }
@@ -309,6 +312,7 @@ engine::Task PlayUI::ReArrangeCards(CardList array) {
         CardCell* c = userCardByName(array[i]->card_name);
         if (!c || !me || c->node().parent() != me->tmpCardParent.get()) continue;
         c->node().setLocalScale({1, 1, 1});
+        c->ClearLift();
         c->node().setSiblingIndex(static_cast<int>(i));
     }
     co_await engine::nextPhysicsStep();
@@ -320,7 +324,10 @@ void PlayUI::ClearReassign() {
     if (!me) return;
     UserCards.clear();
     for (CardCell* c : me->playerCardList()) UserCards.push_back(c->ref<CardCell>());
-    // The hand slides first: sliding stops a card's tweens, which would cut the shrink short.
+    // Every card shrinks back to its plain size below, so none keeps a lift. The hand slides first:
+    // sliding stops a card's tweens, which would cut the shrink short.
+    for (auto& r : UserCards)
+        if (CardCell* c = r.get()) c->ClearLift();
     me->ResetUserCards();
     for (auto& r : UserCards) {
         CardCell* c = r.get();
@@ -338,6 +345,7 @@ void PlayUI::ClearReassign() {
 }
 
 void PlayUI::RestrictCardCell(CardCell& _cell) {
+    _cell.ClearLift();
     _cell.ShowFace();
     _cell.setEnabled(false);
     if (auto* b = _cell.cardBtn.get()) b->setEnabled(false);

@@ -62,6 +62,8 @@ engine::Task PlayUI::RobotTakeCard(int index) {
         view = OpenCard.get();
     }
     RoboTransitCard = view->ref<CardCell>();
+    if (deck) moveLog.drewFromDeck();
+    else moveLog.tookOpenCard(view->_card);
     view->SetSize(kRobotCard.x, kRobotCard.y);
     engine::Node& n = view->node();
     engine::tween::cancelAll(n);
@@ -99,6 +101,7 @@ engine::Task PlayUI::RoboResetCard(int index) {
             if (cards) RemoveCardFromMainList(*cards, c->card_name);
         }
         SpreadCardTable(index, views);
+        moveLog.spread(RobotMove::getList(views));
         co_await engine::wait(1.5);
         s = seat(index);
         if (!s) co_return;
@@ -119,6 +122,7 @@ engine::Task PlayUI::RoboResetCard(int index) {
             _hitCard = second[v];
             if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
             HitCardTable(spreadCards.front(), index);
+            moveLog.hit(view->_card);
             co_await engine::wait(1.0);
             break;
         }
@@ -130,6 +134,7 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     HUDPlayer* s = seat(index);
     if (!s) co_return;
     if (s->playerDeadwood() == 0) {
+        moveLog.tonked();
         startCoroutine(PlayerTonk(index, 0.5f));
         co_return;
     }
@@ -162,6 +167,7 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     }
     view->setEnabled(false);
     if (auto* b = view->cardBtn.get()) b->setEnabled(true);
+    moveLog.discarded(view->_card);
     g.PlaySFX(4);
     g.turnNumber = (g.turnNumber + 1) % g.totalPlayer;
     s->ResetUserCards();
@@ -171,10 +177,12 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
                                          [](int lo, int hi) { return engine::Random::range(lo, hi); });
     switch (end) {
         case rules::RobotTurnEnd::Tonk:
+            moveLog.tonked();
             co_await engine::wait(0.7);
             startCoroutine(PlayerTonk(index, 0));
             co_return;
         case rules::RobotTurnEnd::Knock:
+            moveLog.knocked();
             co_await engine::wait(0.7);
             startCoroutine(PlayerKnock(index, 0));
             co_return;
@@ -184,6 +192,7 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
             NextPlayerTurn();
             co_return;
         case rules::RobotTurnEnd::KnockCounted:
+            moveLog.knocked();
             co_await engine::wait(0.7);
             startCoroutine(PlayerKnock(index, 1));
             co_return;

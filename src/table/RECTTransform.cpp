@@ -4,6 +4,7 @@
 
 #include "engine/Node.h"
 #include "engine/Tween.h"
+#include "engine/ui/Text.h"
 #include "table/CardCell.h"
 
 std::vector<CardCell*> RECTTransform::playerCardList() const {
@@ -35,4 +36,11 @@ void RECTTransform::ResetTableCards() {
         engine::tween::cancelAll(cards[k]->node());
         engine::tween::moveLocal(cards[k]->node(), slots[k], 0.15);
     }
+}
+
+void RECTTransform::ShowOwner(const std::string& name) {
+    engine::Text* t = _ownerTag.get();
+    if (!t) return;
+    t->text = name;
+    t->node().setActive(!name.empty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One spread area on the table; its children are the spread cards laid there.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Node;
+class Text;
 }
 class CardCell;
 
@@ -17,6 +19,7 @@ public:
     engine::Ref<engine::Node> _rect;  // the area (this component's node)
     float _addFactor = 24;            // x step between two cards; negative grows to the left
     int32_t _playerIndex = 0;         // the seat the area belongs to
+    engine::Ref<engine::Text> _ownerTag;  // the owner's name beside the area (optional, hidden at first)
 
     // The card views under the area, in child order (hit markers and dying views left out).
     std::vector<CardCell*> playerCardList() const;
@@ -26,4 +29,6 @@ public:
     engine::Vec3 getHitTargetPosition() const;
     // Re-packs the cards so that child order runs left to right over the occupied slots.
     void ResetTableCards();
+    // Shows the owner's name on the area's tag once the area holds a spread.
+    void ShowOwner(const std::string& name);
 };

@@ -75,10 +75,10 @@ HUDPlayer& seatPanel(Node& table, int index, const L::SeatLayout& at) {
     hud._factor = at.factor;
     hud.isLocalPlayer = index == 0;
 
-    Node& panel = node(seatNode, "Panel", at.avatar, {210, 150});
+    Node& panel = node(seatNode, "Panel", at.avatar, L::kSeatPanel);
     auto& group = panel.addComponent<engine::CanvasGroup>();
     hud._playerBG = group.ref<engine::CanvasGroup>();
-    image(panel, "Background", TableArt::kSeatPanel, {210, 150}, {0, 0, 0});
+    image(panel, "Background", TableArt::kSeatPanel, L::kSeatPanel, {0, 0, 0});
     auto& glow = image(panel, "TurnIndicator", TableArt::kSeatTurnGlow, {110, 110}, {0, 0, 0});
     glow.node().setActive(false);
     hud.turnIndicator = glow.node().ref();
@@ -93,12 +93,23 @@ HUDPlayer& seatPanel(Node& table, int index, const L::SeatLayout& at) {
 
     hud.tmpCardParent = node(seatNode, "Hand", at.hand).ref();
     for (int k = 0; k < 2; ++k) {
-        Node& area = node(table, "Spread" + std::to_string(index) + "_" + std::to_string(k), at.areas[k], {40, 56});
+        Node& area = node(table, "Spread" + std::to_string(index) + "_" + std::to_string(k), at.areas[k], L::kSpreadCard);
         auto& rt = area.addComponent<RECTTransform>();
         rt._rect = area.ref();
         rt._addFactor = at.addFactor[k];
         rt._playerIndex = index;
         hud._tableGrps[static_cast<size_t>(k)] = rt.ref<RECTTransform>();
+        if (k == 0) {
+            // The owner's name just above the first card of the seat's spreads, on the side they grow from.
+            const float dir = at.addFactor[0] >= 0 ? 1.f : -1.f;
+            const float edge = at.areas[0].x + dir * (L::kSpreadStep - L::kSpreadCard.x / 2);
+            const Vec2 tagSize{200, 20};
+            auto& tag = text(table, "SpreadOwner" + std::to_string(index), "", 16, tagSize,
+                             {edge + dir * tagSize.x / 2, at.areas[0].y + L::kSpreadCard.y / 2 + tagSize.y / 2 + 1, 0}, kGold);
+            tag.align = dir > 0 ? engine::Text::Align::Left : engine::Text::Align::Right;
+            tag.node().setActive(false);
+            rt._ownerTag = tag.ref<engine::Text>();
+        }
     }
     return hud;
 }
@@ -141,7 +152,7 @@ void buildPlaying(Node& root) {
 
     auto& pot = image(table, "Pot", TableArt::kPot, {64, 64}, L::kPot);
     ui.potAmount = pot.node().ref();
-    ui.potAmountTxt = text(table, "PotAmount", "0", 24, {200, 28}, L::kPot + Vec3{0, -44, 0}, kGold).ref<engine::Text>();
+    ui.potAmountTxt = text(table, "PotAmount", "0", 24, {90, 28}, L::kPot + Vec3{0, -46, 0}, kGold).ref<engine::Text>();
     auto& mode = image(table, "ModePlate", TableArt::kModePlate, {170, 40}, L::kModePlate);
     ui._gameModeTxt = text(mode.node(), "ModeText", "Classic", 22, {160, 32}, {0, 0, 0}).ref<engine::Text>();
 
@@ -152,19 +163,26 @@ void buildPlaying(Node& root) {
     ui.TempCardParent = node(table, "DiscardPile", {0, 0, 0}).ref();
     seats[0] = &seatPanel(table, 0, L::kSeats[0]);
     for (int i = 0; i < 3; ++i) ui._Players[static_cast<size_t>(i)] = seats[static_cast<size_t>(i)]->ref<HUDPlayer>();
+    for (int i = 1; i < 3; ++i) {
+        auto& caption = text(table, "LastMove" + std::to_string(i), "", 15, L::kLastMoveSize, L::kLastMove[static_cast<size_t>(i)]);
+        caption.wrap = true;
+        caption.valign = engine::Text::VAlign::Top;
+        caption.align = i == 1 ? engine::Text::Align::Left : engine::Text::Align::Right;
+        ui.lastMoveTxt[static_cast<size_t>(i)] = caption.ref<engine::Text>();
+    }
 
     for (int k = 0; k < 2; ++k) {
         auto& hint = image(table, k == 0 ? "DeckHint" : "PileHint", TableArt::kHintArrow, {48, 48},
-                           (k == 0 ? L::kDeck : L::kPile) + Vec3{0, 92, 0});
+                           (k == 0 ? L::kDeck : L::kPile) + L::kHintAbove);
         hint.node().setActive(false);
         ui.handIndicator[static_cast<size_t>(k)] = hint.node().ref();
     }
 
-    auto& spreadBtn = button(table, "SpreadHint", TableArt::kSpreadHint, {330, 56}, L::kSpreadHint, games("spread"));
+    auto& spreadBtn = button(table, "SpreadHint", TableArt::kSpreadHint, L::kSpreadHintSize, L::kSpreadHint, games("spread"));
     ui._tableSpreadBtn = spreadBtn.ref<engine::Button>();
     ui._tableIndicator = spreadBtn.node().ref();
     ui._tableAnimator = spreadBtn.node().addComponent<engine::Animator>().ref<engine::Animator>();
-    ui._tableMsg = text(spreadBtn.node(), "Msg", "", 22, {320, 40}, {0, 0, 0}).ref<engine::Text>();
+    ui._tableMsg = text(spreadBtn.node(), "Msg", "", 22, L::kSpreadHintSize - Vec2{14, 14}, {0, 0, 0}).ref<engine::Text>();
     spreadBtn.node().setActive(false);
 
     Node& options = node(table, "GameOption", {0, 0, 0});
@@ -190,6 +208,32 @@ void buildPlaying(Node& root) {
     auto& countdown = image(table, "Countdown", TableArt::kCountdown, {200, 200}, L::kDropCentre);
     countdown.node().setLocalScale({0, 0, 0});
     ui.countdownObj = countdown.node().ref();
+    ui.countdownTxt = text(countdown.node(), "Count", "", 96, {160, 110}, {0, 12, 0}, kGold).ref<engine::Text>();
+    ui.countdownTxt->bold = true;
+    text(countdown.node(), "Caption", "Get ready", 22, {160, 30}, {0, -56, 0});
+
+    // Status line and the log of robot moves.
+    auto& status = image(table, "StatusLine", "", L::kStatusSize, L::kStatusLine);
+    status.color = {0.04f, 0.08f, 0.06f, 0.55f};
+    ui.statusTxt = text(status.node(), "Text", "", 17, L::kStatusSize - Vec2{16, 2}, {0, 0, 0}).ref<engine::Text>();
+    auto moves = [self] {
+        if (auto* t = self.get()) t->ToggleMoveLog();
+    };
+    auto& movesBtn = button(table, "MovesBtn", TableArt::kButtonSort, {110, 26}, L::kMovesButton, moves);
+    text(movesBtn.node(), "Label", "Moves", 16, {100, 24}, {0, 0, 0}).bold = true;
+    auto& panel = image(table, "MoveLog", "", L::kMoveLogSize, L::kMoveLogPanel, true);
+    panel.color = {0.03f, 0.06f, 0.09f, 0.92f};
+    panel.node().addComponent<engine::Button>().addListener(moves);  // a tap on the panel closes it
+    text(panel.node(), "Title", "Last robot moves", 18, {L::kMoveLogSize.x - 30, 26}, {0, L::kMoveLogSize.y / 2 - 20, 0}, kGold).bold =
+        true;
+    for (size_t i = 0; i < MoveLog::kDefaultCapacity; ++i) {
+        auto& row = text(panel.node(), "Row" + std::to_string(i), "", 16, {L::kMoveLogSize.x - 30, 24},
+                         {0, L::kMoveLogSize.y / 2 - 48 - 25.f * static_cast<float>(i), 0});
+        row.align = engine::Text::Align::Left;
+        ui.moveLogRows.push_back(row.ref<engine::Text>());
+    }
+    panel.node().setActive(false);
+    ui.moveLogPanel = panel.node().ref();
 
     for (size_t k = 0; k < L::kLevelCurve.size(); ++k)
         ui._curveLevelBonus[k] = node(table, "LevelCurve" + std::to_string(k), L::kLevelCurve[k]).ref();

@@ -10,6 +10,7 @@
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
 #include "widgets/Preloader.h"
+#include "services/LeaderboardManager.h"
 #include "services/RewardedVideoOffer.h"
 #include "state/GS.h"
 
@@ -101,10 +102,21 @@ AlertUI& AlertUI::Create(engine::Node& parent) {
 
 AlertUI& AlertUI::Open(engine::Node& parent, const std::string& title, const std::string& msg,
                        std::initializer_list<int> slots) {
-    AlertUI& a = Create(parent);
+    // Through the state's template, so that a test or the simulator can replace the alert.
+    GS* gs = GS::Inst.get();
+    AlertUI& a = gs && gs->alertPrefeb ? gs->alertPrefeb(parent) : Create(parent);
     a.Init(title, msg);
     for (int s : slots) a.ShowSlot(s);
     return a;
+}
+
+void AlertUI::OpenLeaderboard(engine::Node& parent) {
+    LeaderboardManager* lb = LeaderboardManager::Inst.get();
+    if (lb && lb->socialAuthenitcated()) {
+        lb->AuthenticateANDShowLeaderboard();
+        return;
+    }
+    Open(parent, "Leaderboard", "Please sign in with google play services for access leaderboard.", {7, 8});
 }
 
 void AlertUI::Init(const std::string& title, const std::string& msg) {

@@ -66,6 +66,8 @@ TEST(CommandLine, HelpVersionAndMistakesStopWithAnExitCode) {
         {{"--after", "-0.5"}, false},
         {{"--data-dir", ""}, false},
         {{"--settings", ""}, false},
+        {{"--pause-every", "0"}, false},
+        {{"--pause-every", "nan"}, false},
         {{"--seed", "0", "--seconds", "0.25", "--after", "0", "--help"}, true},
     };
     for (const auto& c : cases) {

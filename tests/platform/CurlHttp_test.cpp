@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/LoopbackServer.h"
+#include "platform/TestPictures.h"
 
 namespace {
 using platform::CurlHttp;
@@ -25,7 +26,7 @@ LoopbackServer::Reply route(const LoopbackServer::Request& r) {
 }
 
 // Polls on this thread until `done` holds; bounded so a fault fails instead of hanging.
-template <class Pred> bool pumpUntil(CurlHttp& http, Pred done) {
+template <class Pred> bool pumpUntil(engine::Http& http, Pred done) {
     for (int i = 0; i < 10000 && !done(); ++i) {
         http.poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -124,7 +125,7 @@ TEST(CurlHttp, FailuresArriveAsTransportErrors) {
     LoopbackServer server(route);
     CurlHttp::Options opt;
     opt.totalTimeoutMs = 300;
-    opt.maxBodyBytes = 1000;
+    opt.maxReplyBytes = 1000;
     CurlHttp http(opt);
     const std::string urls[] = {
         "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/",  // refused
@@ -166,6 +167,153 @@ TEST(CurlHttp, DestroyedClientNeverCallsBack) {
         http.poll();
     }
     EXPECT_FALSE(called);
+}
+
+// Routes of a hostile or redirecting service.
+LoopbackServer::Reply hostile(const LoopbackServer::Request& r, const LoopbackServer* self) {
+    using Reply = LoopbackServer::Reply;
+    if (r.path == "/echo") return {200, r.method + " " + r.body};
+    if (r.path == "/endless") return Reply::stream(std::string(4096, 'x'), 0);
+    if (r.path == "/trickle") return Reply::stream("x", 50);
+    if (r.path == "/loop") return Reply::redirect(302, "/loop");
+    if (r.path == "/hops/3") return Reply::redirect(302, "/echo");
+    if (r.path.rfind("/hops/", 0) == 0)
+        return Reply::redirect(302, "/hops/" + std::to_string(std::stoi(r.path.substr(6)) + 1));
+    if (r.path == "/elsewhere307") return Reply::redirect(307, self->otherHostUrl("/echo"));
+    if (r.path == "/elsewhere302") return Reply::redirect(302, self->otherHostUrl("/echo"));
+    if (r.path == "/same307") return Reply::redirect(307, "/echo");
+    if (r.path == "/tofile") return Reply::redirect(302, "file:///etc/hostname");
+    if (r.path == "/pic.png") return {200, tonktest::pngFile(5, 3)};
+    if (r.path == "/huge.png") return {200, tonktest::pngClaiming(100000, 100000)};
+    if (r.path == "/cut.png") {
+        const std::string png = tonktest::pngFile(64, 64);
+        return {200, png.substr(0, png.size() / 2)};
+    }
+    if (r.path == "/big.png") return {200, tonktest::noisyPngFile(200, 200)};  // over the byte cap
+    if (r.path == "/text.png") return {200, "<html>not a picture</html>"};
+    return {404, "not here"};
+}
+
+struct HostileFixture : ::testing::Test {
+    LoopbackServer* self = nullptr;
+    LoopbackServer server{[this](const LoopbackServer::Request& r) { return hostile(r, self); }};
+    CurlHttp::Options opt = [] {
+        CurlHttp::Options o;
+        o.connectTimeoutMs = 300;
+        o.totalTimeoutMs = 300;
+        o.maxReplyBytes = 64 * 1024;
+        o.maxPictureBytes = 100 * 1024;
+        return o;
+    }();
+    void SetUp() override { self = &server; }
+
+    engine::HttpResponse post(CurlHttp& http, const std::string& path) {
+        Got got;
+        http.post(server.url(path), {{"game", "g"}, {"token", "secret-token"}}, got.callback());
+        EXPECT_TRUE(pumpUntil(http, [&] { return got.called; }));
+        return got.r;
+    }
+    engine::PictureResponse picture(CurlHttp& http, const std::string& path) {
+        bool called = false;
+        engine::PictureResponse out;
+        http.getPicture(server.url(path), [&](const engine::PictureResponse& r) {
+            called = true;
+            out = r;
+        });
+        EXPECT_TRUE(pumpUntil(http, [&] { return called; }));
+        return out;
+    }
+    bool tokenSeenBy(const std::string& method) const {
+        for (const auto& r : server.requests())
+            if (r.method == method && r.body.find("secret-token") != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(HostileFixture, EndlessTricklingAndLoopingRepliesFailClosed) {
+    CurlHttp http(opt);
+    for (const char* path : {"/endless", "/trickle", "/loop", "/tofile"}) {
+        SCOPED_TRACE(path);
+        auto r = post(http, path);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error, "");
+        EXPECT_EQ(r.body, "");
+    }
+    EXPECT_FALSE(http.busy());
+}
+
+TEST_F(HostileFixture, RedirectsAreFollowedAtMostThreeTimes) {
+    CurlHttp http(opt);
+    auto three = post(http, "/hops/1");  // /hops/1 → 2 → 3 → /echo
+    EXPECT_TRUE(three.ok()) << three.error;
+    EXPECT_EQ(three.body, "GET ");
+    auto four = post(http, "/hops/0");
+    EXPECT_FALSE(four.ok());
+    EXPECT_EQ(four.error, "too many redirects");
+    size_t loops = 0;
+    post(http, "/loop");
+    for (const auto& r : server.requests()) loops += r.path == "/loop";
+    EXPECT_EQ(loops, 4u);  // the first request and three hops
+}
+
+TEST_F(HostileFixture, AFormNeverFollowsARedirectToAnotherHost) {
+    CurlHttp http(opt);
+    for (const char* path : {"/elsewhere307", "/elsewhere302"}) {
+        SCOPED_TRACE(path);
+        auto r = post(http, path);
+        EXPECT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.body, "GET ");
+    }
+    auto reqs = server.requests();
+    ASSERT_EQ(reqs.size(), 4u);
+    EXPECT_EQ(reqs[1].path, "/echo");
+    EXPECT_EQ(reqs[1].body, "");
+    EXPECT_EQ(reqs[3].body, "");
+    // On its own host a 307 repeats the post, form and all.
+    auto same = post(http, "/same307");
+    EXPECT_EQ(same.body, "POST game=g&token=secret-token");
+}
+
+TEST(CurlHttpRedirect, EachHopIsChecked) {
+    struct Case { const char* method; const char* from; const char* to; int status; bool follow; const char* next; bool body; };
+    const Case cases[] = {
+        {"POST", "http://a/x", "http://a/y", 307, true, "POST", true},
+        {"POST", "http://a/x", "https://a/y", 308, true, "POST", true},
+        {"POST", "http://a/x", "http://A/y", 307, true, "POST", true},
+        {"POST", "http://a/x", "http://a/y", 302, true, "GET", false},
+        {"POST", "http://a/x", "http://b/y", 307, true, "GET", false},
+        {"POST", "http://a/x", "http://a.b/y", 308, true, "GET", false},
+        {"GET", "http://a/x", "http://b/y", 301, true, "GET", false},
+        {"GET", "https://a/x", "http://a/y", 302, false, "", false},
+        {"GET", "http://a/x", "ftp://a/y", 302, false, "", false},
+        {"GET", "http://a/x", "file:///etc/passwd", 302, false, "", false},
+        {"GET", "http://a/x", "not a url", 302, false, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        auto s = CurlHttp::redirectStep(c.method, c.from, c.to, c.status);
+        EXPECT_EQ(s.follow, c.follow);
+        EXPECT_EQ(s.method, c.next);
+        EXPECT_EQ(s.keepBody, c.body);
+        EXPECT_EQ(s.error.empty(), c.follow);
+    }
+}
+
+TEST_F(HostileFixture, PicturesAreDecodedOrRefused) {
+    CurlHttp http(opt);
+    auto good = picture(http, "/pic.png");
+    ASSERT_TRUE(good.ok()) << good.error;
+    EXPECT_EQ(good.picture.width, 5);
+    EXPECT_EQ(good.picture.height, 3);
+    EXPECT_EQ(good.picture.rgba.size(), 5u * 3 * 4);
+    for (const char* path : {"/huge.png", "/cut.png", "/big.png", "/text.png", "/missing.png", "/endless", "/trickle"}) {
+        SCOPED_TRACE(path);
+        auto r = picture(http, path);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error, "");
+        EXPECT_TRUE(r.picture.empty());
+    }
+    EXPECT_FALSE(http.busy());
 }
 
 }  // namespace

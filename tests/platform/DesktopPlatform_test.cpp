@@ -179,7 +179,38 @@ TEST(DesktopPlatform, ReachabilityCanBeForced) {
     DesktopPlatform no(options("/nonexistent", "/nonexistent", "", "no"));
     EXPECT_TRUE(yes.isNetworkReachable());
     EXPECT_FALSE(no.isNetworkReachable());
-    EXPECT_FALSE(yes.isAppInstalled("some.game"));
+}
+
+TEST(DesktopPlatform, AnAppIsInstalledWhenADesktopEntryOfItsIdExists) {
+    TempDir home, shared;
+    fs::create_directories(home.path() / "applications");
+    fs::create_directories(shared.path() / "applications");
+    std::ofstream(home.path() / "applications" / "org.example.Cards.desktop") << "[Desktop Entry]\n";
+    std::ofstream(shared.path() / "applications" / "com.example.games.desktop") << "[Desktop Entry]\n";
+    fs::create_directories(shared.path() / "applications" / "folder.desktop");
+    EnvVar dataHome("XDG_DATA_HOME", home.path().c_str());
+    const std::string dirs = "relative/ignored:" + shared.path().string();
+    EnvVar dataDirs("XDG_DATA_DIRS", dirs.c_str());
+    DesktopPlatform p(options("/nonexistent", "/nonexistent"));
+    struct Case { const char* id; bool installed; };
+    const Case cases[] = {
+        {"org.example.Cards", true}, {"com.example.games", true}, {"com.example.other", false},
+        {"folder", false},  // a folder is no entry
+        {"../applications/org.example.Cards", false}, {"com.example.games.desktop", false}, {"", false},
+        {".hidden", false}, {"a b", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(p.isAppInstalled(c.id), c.installed) << c.id;
+}
+
+TEST(DesktopPlatform, AnAppTheDesktopStandsInForIsInstalledWithoutAnEntry) {
+    TempDir empty;
+    EnvVar dataHome("XDG_DATA_HOME", empty.path().c_str());
+    EnvVar dataDirs("XDG_DATA_DIRS", empty.path().c_str());
+    auto o = options("/nonexistent", "/nonexistent");
+    o.installedApps = {"com.example.play.games"};
+    DesktopPlatform p(o);
+    EXPECT_TRUE(p.isAppInstalled("com.example.play.games"));
+    EXPECT_FALSE(p.isAppInstalled("com.example.play"));
 }
 
 }  // namespace

@@ -31,14 +31,38 @@ TEST(FileAnalytics, EachCallIsOneJsonLineAppendedAcrossRuns) {
     }
     auto l = lines(file);
     ASSERT_EQ(l.size(), 4u);
-    EXPECT_EQ(l[0]["kind"], "event");
+    for (const auto& line : l) {
+        EXPECT_TRUE(line["time"].is_number_integer());
+        EXPECT_TRUE(line["payload"].is_object());
+    }
     EXPECT_EQ(l[0]["name"], "Game_Start");
-    EXPECT_EQ(l[0]["params"]["data"], "Classic \"2\"\nplayers");
-    EXPECT_EQ(l[1]["kind"], "property");
-    EXPECT_EQ(l[1]["value"], "3");
-    EXPECT_EQ(l[2]["id"], "u-1");
-    EXPECT_TRUE(l[3]["params"].is_object());
-    EXPECT_TRUE(l[3]["params"].empty());
+    EXPECT_EQ(l[0]["payload"]["data"], "Classic \"2\"\nplayers");
+    EXPECT_EQ(l[1]["name"], "user_property");
+    EXPECT_EQ(l[1]["payload"]["value"], "3");
+    EXPECT_EQ(l[2]["payload"]["id"], "u-1");
+    EXPECT_EQ(l[3]["name"], "Plain");
+    EXPECT_TRUE(l[3]["payload"].empty());
+}
+
+TEST(FileAnalytics, AFullFileIsMovedAsideAndANewOneBegun) {
+    tonktest::TempDir dir;
+    const auto file = dir.path() / "analytics.jsonl";
+    const std::string data(100, 'd');
+    {
+        platform::FileAnalytics a(file, 1000);
+        for (int i = 0; i < 12; ++i) a.logEvent("E" + std::to_string(i), {{"data", data}});
+    }
+    platform::FileAnalytics again(file, 1000);  // a new run counts what the file already holds
+    for (int i = 12; i < 20; ++i) again.logEvent("E" + std::to_string(i), {{"data", data}});
+    auto current = lines(file), older = lines(again.rotatedPath());
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(older.empty());
+    EXPECT_LE(std::filesystem::file_size(file), 1000u);
+    EXPECT_LE(std::filesystem::file_size(again.rotatedPath()), 1000u);
+    // Nothing between the two files is lost or repeated: the newest lines run on without a gap.
+    EXPECT_EQ(current.back()["name"], "E19");
+    const int first = std::stoi(older.front()["name"].get<std::string>().substr(1));
+    EXPECT_EQ(int(older.size() + current.size()), 20 - first);
 }
 
 }  // namespace

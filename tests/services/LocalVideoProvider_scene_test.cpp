@@ -108,7 +108,7 @@ TEST_F(LocalProvider, TheCloseButtonAndTheBackKeyEndTheVideoEarly) {
         game.advance(5);
         if (back) game.pressBack();
         else game.tap(*clip()->find("Close"));
-        game.frame();
+        game.advance(0.1);
         EXPECT_EQ(events, (std::vector<Kind>{Kind::Shown, Kind::Closed}));
         EXPECT_EQ(clip(), nullptr);
         game.advance(15);

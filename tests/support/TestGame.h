@@ -26,7 +26,8 @@ class TestGame {
 public:
     static constexpr uint64_t kDefaultSeed = 20240611;
 
-    explicit TestGame(uint64_t seed = kDefaultSeed);
+    // `playGames`: the play-games service to run with (default: the in-memory stand-in).
+    explicit TestGame(uint64_t seed = kDefaultSeed, std::unique_ptr<engine::PlayGames> playGames = nullptr);
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
@@ -42,6 +43,7 @@ public:
     engine::FakeHttp& http() { return *http_; }
     engine::FakeAudio& audio() { return *audio_; }
     engine::FakeAnalytics& analytics() { return *analytics_; }
+    engine::PlayGames& playGames() { return engine_->playGames(); }
 
     // One fixed frame of 1/60 s.
     void frame();

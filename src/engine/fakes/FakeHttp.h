@@ -16,6 +16,8 @@ public:
 
     // Reply for every request whose URL equals `url` (the latest script wins).
     void script(const std::string& url, HttpResponse reply) { replies_[url] = std::move(reply); }
+    // Picture for every picture download from `url`.
+    void scriptPicture(const std::string& url, PictureResponse reply) { pictures_[url] = std::move(reply); }
     // Reply used when no script matches (default: a transport error).
     HttpResponse fallback{0, "no route (test)", ""};
     // When false, requests stay in flight until deliverAll().
@@ -30,6 +32,14 @@ public:
     void get(const std::string& url, HttpCallback done) override {
         requests.push_back({"GET", url, {}});
         inflight_.push_back({url, std::move(done)});
+    }
+    void getPicture(const std::string& url, PictureCallback done) override {
+        requests.push_back({"GET", url, {}});
+        PictureCallback cb = std::move(done);
+        inflight_.push_back({url, [this, url, cb](const HttpResponse&) {
+            auto it = pictures_.find(url);
+            if (cb) cb(it != pictures_.end() ? it->second : PictureResponse{"no route (test)", {}});
+        }});
     }
     void poll() override { if (autoDeliver) deliverAll(); }
     bool busy() const override { return !inflight_.empty(); }
@@ -47,6 +57,7 @@ public:
 private:
     struct Flight { std::string url; HttpCallback done; };
     std::map<std::string, HttpResponse> replies_;
+    std::map<std::string, PictureResponse> pictures_;
     std::deque<Flight> inflight_;
 };
 

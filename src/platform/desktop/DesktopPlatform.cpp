@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "platform/desktop/PngFile.h"
 
 extern char** environ;
 
@@ -154,8 +157,54 @@ void DesktopPlatform::showToast(const std::string& text, double duration) {
     else engine::log::info("toast ({}s): {}", duration, text);
 }
 
+std::vector<fs::path> DesktopPlatform::applicationDirs() {
+    std::vector<fs::path> out;
+    const char* home = std::getenv("XDG_DATA_HOME");
+    if (home && *home == '/') out.push_back(fs::path(home) / "applications");
+    else if (const char* h = std::getenv("HOME"); h && *h) out.push_back(fs::path(h) / ".local/share/applications");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        std::string d = list.substr(start, end - start);
+        // The XDG rules ignore relative entries.
+        if (!d.empty() && d.front() == '/') out.push_back(fs::path(d) / "applications");
+        start = end + 1;
+    }
+    return out;
+}
+
+bool DesktopPlatform::isAppInstalled(const std::string& package) const {
+    const auto& apps = options_.installedApps;
+    if (std::find(apps.begin(), apps.end(), package) != apps.end()) return true;
+    const bool plain = !package.empty() && package.size() <= 255 && package.front() != '.' &&
+                       std::all_of(package.begin(), package.end(), [](unsigned char c) {
+                           return std::isalnum(c) || c == '.' || c == '-' || c == '_';
+                       });
+    if (!plain) {
+        engine::log::debug("platform: not an application id, so not installed");
+        return false;
+    }
+    for (const fs::path& dir : applicationDirs()) {
+        std::error_code ec;
+        const fs::path entry = dir / (package + ".desktop");
+        const bool found = fs::is_regular_file(entry, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            engine::log::warn("exception {}", ec.message());
+            return false;
+        }
+        if (found) return true;
+    }
+    return false;
+}
+
 std::string DesktopPlatform::cacheDir() const { return ensureDir(options_.cacheDir); }
 
 std::string DesktopPlatform::dataDir() const { return ensureDir(options_.dataDir); }
+
+bool DesktopPlatform::writePng(const std::string& path, const uint8_t* rgba, int width, int height) {
+    return writePngRgba(path, rgba, width, height);
+}
 
 }  // namespace platform

@@ -9,48 +9,58 @@
 namespace platform {
 namespace {
 
-nlohmann::ordered_json stamped(const char* kind) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}, {"kind", kind}};
-}
-
 std::string dump(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
 
-FileAnalytics::FileAnalytics(std::filesystem::path file) : file_(std::move(file)), out_(file_, std::ios::app) {}
+FileAnalytics::FileAnalytics(std::filesystem::path file, uintmax_t rotateBytes)
+    : file_(std::move(file)), rotateBytes_(rotateBytes) {
+    std::error_code ec;
+    size_ = std::filesystem::file_size(file_, ec);
+    if (ec) size_ = 0;
+    out_.open(file_, std::ios::app);
+}
 
-void FileAnalytics::append(const std::string& line) {
-    out_ << line << '\n';
+void FileAnalytics::rotate() {
+    out_.close();
+    std::error_code ec;
+    std::filesystem::rename(file_, rotatedPath(), ec);
+    if (ec) engine::log::warn("analytics: cannot move {} aside: {}", file_.string(), ec.message());
+    out_.clear();
+    out_.open(file_, ec ? std::ios::trunc : std::ios::app);
+    size_ = 0;
+}
+
+void FileAnalytics::append(const std::string& name, nlohmann::ordered_json payload) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    nlohmann::ordered_json j = {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
+                                {"name", name},
+                                {"payload", std::move(payload)}};
+    const std::string line = dump(j) + '\n';
+    if (size_ > 0 && size_ + line.size() > rotateBytes_) rotate();
+    out_ << line;
     out_.flush();
-    if (!out_ && !warned_) {
+    if (!out_) {
+        if (!warned_) engine::log::warn("analytics: cannot write {}", file_.string());
         warned_ = true;
-        engine::log::warn("analytics: cannot write {}", file_.string());
+        out_.clear();
+        return;
     }
+    size_ += line.size();
 }
 
 void FileAnalytics::logEvent(const std::string& name, const engine::EventParams& params) {
-    auto j = stamped("event");
-    j["name"] = name;
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     for (const auto& [k, v] : params) p[k] = v;
-    j["params"] = std::move(p);
-    append(dump(j));
+    append(name, std::move(p));
 }
 
 void FileAnalytics::setUserProperty(const std::string& name, const std::string& value) {
-    auto j = stamped("property");
-    j["name"] = name;
-    j["value"] = value;
-    append(dump(j));
+    append("user_property", {{"name", name}, {"value", value}});
 }
 
-void FileAnalytics::setUserId(const std::string& id) {
-    auto j = stamped("user");
-    j["id"] = id;
-    append(dump(j));
-}
+void FileAnalytics::setUserId(const std::string& id) { append("user_id", {{"id", id}}); }
 
 }  // namespace platform

@@ -53,6 +53,19 @@ const SpriteCache::Entry& SpriteCache::get(const std::string& name, engine::Vec2
         it->second.lastUsed = frame_;
         return it->second;
     }
+    auto pic = registry_ ? registry_->picture(name) : nullptr;
+    if (pic && pic->rgba.size() == size_t(pic->width) * pic->height * 4) {
+        Pixmap p(pic->width, pic->height);
+        const uint8_t* src = pic->rgba.data();
+        for (uint32_t& px : p.pixels()) {
+            px = uint32_t(src[3]) << 24 | uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2];
+            src += 4;
+        }
+        const Entry& e = put(name, p);
+        entries_[name].picture = true;
+        entries_[name].lastUsed = frame_;
+        return e;
+    }
     engine::Vec2 size = registry_ ? registry_->size(name) : engine::Vec2{};
     ArtKind kind = ArtFactory::classify(name);
     if (size.x <= 0 || size.y <= 0) size = drawSize;
@@ -91,7 +104,9 @@ void SpriteCache::endFrame(uint64_t maxAge, size_t largeBytes) {
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         size_t b = size_t(it->second.w) * it->second.h * 4;
-        if (b >= largeBytes && frame_ - it->second.lastUsed > maxAge) {
+        // A run-time picture the game has let go is never drawn again.
+        const bool dropped = it->second.picture && !(registry_ && registry_->picture(it->first));
+        if (dropped || (b >= largeBytes && frame_ - it->second.lastUsed > maxAge)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             bytes_ -= b;
             it = entries_.erase(it);

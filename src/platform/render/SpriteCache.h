@@ -24,6 +24,7 @@ public:
         int w = 0, h = 0;
         bool opaque = false;
         bool fallback = false;  // the name is unknown: a stand-in is shown
+        bool picture = false;   // pixels of a run-time picture (a download), not painted art
         uint64_t lastUsed = 0;  // frame of the last draw
     };
 
