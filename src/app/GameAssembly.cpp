@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "widgets/AlertUI.h"
 #include "widgets/HelpUI.h"
+#include "lobby/LeaderboardUI.h"
 #include "lobby/LobbyScenes.h"
 #include "widgets/LobbyWidgets.h"
 #include "lobby/PlayOnTableUI.h"
@@ -65,6 +66,7 @@ void fillScreenTemplates(GS& gs) {
     gs.questPopup = [](Node& p, bool daily) -> Component& { return QuestPopupUI::create(p, daily); };
     gs.cardPrefeb = [](Node& p) -> CardCell& { return CardCell::Create(p); };
     gs.coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
+    gs.leaderboardPrefeb = [](Node& p) -> Component& { return LeaderboardUI::Create(p); };
     gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
     gs.moreGamePrefeb = [](Node& p) -> Component& { return MoreGameUI::Create(p); };
     gs.prompPrefeb = [](Node& p) -> Component& { return PromotionalUI::Create(p); };
@@ -86,6 +88,13 @@ void connectHooks(GS& gs) {
     gs.onSignInRequested.connect([] {
         if (auto* lb = LeaderboardManager::Inst.get()) lb->AuthenticateGplusService();
     });
+    if (auto* lb = LeaderboardManager::Inst.get()) {
+        lb->localTimeText = [] { return LocalClock::format(LocalClock::now()); };
+        // A restored profile is a changed profile: the open lobby refreshes through the state's hook.
+        lb->onProfileRestored.connect([] {
+            if (auto* g = GS::Inst.get()) g->onProfileChanged();
+        });
+    }
     if (auto* a = FacebookadsManager::Inst.get()) connectVideoPayout(a->payout);
     if (auto* b = YodoManager::Inst.get()) connectVideoPayout(b->payout);
 }

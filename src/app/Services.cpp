@@ -6,7 +6,10 @@
 #include "platform/curl/CurlHttp.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FileAnalytics.h"
+#include "platform/desktop/FolderPlayGames.h"
+#include "platform/sqlite/SqliteHandLedger.h"
 #include "platform/sqlite/SqlitePrefs.h"
+#include "services/LeaderboardManager.h"
 #include "state/GS.h"
 
 #ifndef TONK_VERSION
@@ -26,12 +29,26 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     }
     p.version = TONK_VERSION;
     p.reachability = settings.get(setting::kNetworkReachable, "auto");
+    // The play-games service is the local folder cloud, so its "app" is there unless switched off,
+    // which makes the desktop a phone without the app (the lobby says so at each opening).
+    if (settings.getBool(setting::kCloudEnabled, true)) p.installedApps.push_back(LeaderboardManager::kPlayGamesPackage);
     auto platform = std::make_unique<platform::DesktopPlatform>(std::move(p));
 
     engine::Services s;
     s.prefs = std::make_unique<platform::SqlitePrefs>(platform::SqlitePrefs::inDataDir(platform->dataDir()));
     s.http = std::make_unique<platform::CurlHttp>();
+    // A run with a fixed --seed deals from that seed (repeatable), not from fresh seeds.
+    s.ledger = std::make_unique<platform::SqliteHandLedger>(
+        std::filesystem::path(platform->dataDir()) / platform::SqliteHandLedger::kFileName, options.seed.has_value());
     s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
+    // The cloud lives outside the data folder, so that installations can share it.
+    platform::FolderPlayGames::Options cloud;
+    cloud.cloudDir = settings.get(setting::kCloudDir);
+    cloud.leaderboardDir = settings.get(setting::kCloudLeaderboards);
+    cloud.playerName = settings.get(setting::kCloudPlayer);
+    auto playGames = std::make_unique<platform::FolderPlayGames>(std::move(cloud));
+    engine::log::info("play-games cloud folder {}", playGames->cloudDir().string());
+    s.playGames = std::move(playGames);
     // Sound only in the window: headless runs and screenshots stay silent.
     if (!options.headless && options.screenshot.empty()) {
         if (const WindowModule* m = WindowModule::get()) s.audio.reset(m->makeAudio());

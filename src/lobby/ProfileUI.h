@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Ref.h"
+#include "engine/Sprites.h"
 #include "widgets/PopupScreen.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ public:
     engine::Ref<engine::InputField> nameInput;            // the name editor, shown only while editing
     std::array<engine::Ref<engine::Button>, 2> profileBtn;  // previous, next avatar
     std::array<engine::Ref<engine::Image>, 2> ModeButtons;  // Classic, No Knock tabs
+    std::array<engine::Sprite, 2> ModeButtonSprites;        // 0 a tab not chosen, 1 the chosen tab
 
     // Builds the screen as the top child of `parent`.
     static ProfileUI& Create(engine::Node& parent);
@@ -39,8 +41,10 @@ public:
     static std::string FilterName(const std::string& text);
 
     void start() override;
+    void update() override;
     void onDestroy() override;
 
 private:
     void refreshAvatarButtons();
+    engine::Ref<engine::Text> avatarCount_;  // "2 / 8"
 };

@@ -1,5 +1,6 @@
 #include "lobby/RateUs.h"
 
+#include "bonus/BonusArt.h"
 #include "bonus/LocalClock.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
@@ -13,6 +14,7 @@ RateUs& RateUs::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("RateUs");
     auto& ui = root.addComponent<RateUs>();
     ui.closeSound = false;
+    BonusArt::registerSprites();
     ui.buildFrame(root, "Rate Us", {640, 400});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<RateUs>();
@@ -20,11 +22,17 @@ RateUs& RateUs::Create(engine::Node& parent) {
                   lobbyui::kPanelInk)
         .wrap = true;
     for (int i = 0; i < 5; ++i) {
-        auto& b = lobbyui::button(panel, "Star" + std::to_string(i), LobbyArt::kLevelStar, "", {72, 72},
-                                  {(i - 2) * 90.0f, 0, 0}, [self, i] {
-                                      if (auto* u = self.get()) u->OnStarClick(i);
-                                  });
-        ui.star[static_cast<size_t>(i)] = b.node().getComponent<engine::Image>()->ref<engine::Image>();
+        const engine::Vec3 at{(i - 2) * 96.0f, 0, 0};
+        auto& glow = lobbyui::image(panel, "StarShadow" + std::to_string(i), BonusArt::kRateStarShadow, {104, 104}, at);
+        glow.raycastTarget = false;
+        glow.node().setActive(false);
+        ui.starShadow[static_cast<size_t>(i)] = glow.node().ref();
+        auto& b = lobbyui::button(panel, "Star" + std::to_string(i), BonusArt::kRateStar, "", {80, 80}, at, [self, i] {
+            if (auto* u = self.get()) u->OnStarClick(i);
+        });
+        auto& img = *b.node().getComponent<engine::Image>();
+        img.color = ui._clr[1];
+        ui.star[static_cast<size_t>(i)] = img.ref<engine::Image>();
     }
     lobbyui::button(panel, "Submit", LobbyArt::kButtonGreen, "Submit", {200, 64}, {0, -120, 0}, [self] {
         if (auto* u = self.get()) u->OnrateUsClick("submit");
@@ -39,9 +47,11 @@ void RateUs::onCloseScreen() {
 }
 
 void RateUs::OnStarClick(int _star) {
-    for (int i = 0; i < 5; ++i)
-        if (auto* s = star[static_cast<size_t>(i)].get())
-            s->color = i <= _star ? engine::Color::white() : engine::Color{0.45f, 0.45f, 0.45f, 1};
+    for (int i = 0; i < 5; ++i) {
+        const bool lit = i <= _star;
+        if (auto* s = star[static_cast<size_t>(i)].get()) s->color = _clr[lit ? 0 : 1];
+        if (auto* g = starShadow[static_cast<size_t>(i)].get()) g->setActive(lit);
+    }
 }
 
 void RateUs::OnrateUsClick(const std::string& command) {
@@ -50,8 +60,7 @@ void RateUs::OnrateUsClick(const std::string& command) {
         prefs.setInt("rate", 1);
         prefs.setString("rateDate", LocalClock::format(LocalClock::now()));
         prefs.flush();
-        if (auto* gs = GS::Inst.get(); gs && !gs->getShareRateUrl().empty())
-            engine::app().platform().openUrl(gs->getShareRateUrl());
+        lobbyui::openRateLink();
     } else if (command == "close") {
         onCloseScreen();
     }

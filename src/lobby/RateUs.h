@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "widgets/PopupScreen.h"
 
@@ -12,7 +13,9 @@ class Image;
 
 class RateUs : public PopupScreen {
 public:
-    std::array<engine::Ref<engine::Image>, 5> star;
+    std::array<engine::Ref<engine::Image>, 5> star;        // the stars, tinted lit or unlit
+    std::array<engine::Ref<engine::Node>, 5> starShadow;   // their glow, shown while lit
+    engine::Color _clr[2] = {engine::Color::rgba8(255, 200, 40), engine::Color::rgba8(110, 118, 130)};  // lit, unlit
 
     // Builds the prompt as the top child of `parent`.
     static RateUs& Create(engine::Node& parent);

@@ -2,6 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
+#include "bonus/BonusArt.h"
+#include "engine/ui/Image.h"
+#include "services/LeaderboardManager.h"
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
@@ -9,11 +12,12 @@
 engine::Ref<SettingUI> SettingUI::Inst;
 
 SettingUI& SettingUI::Create(engine::Node& parent) {
+    BonusArt::registerSprites();
     engine::Node& root = parent.createChild("SettingUI");
     auto& ui = root.addComponent<SettingUI>();
     Inst = ui.ref<SettingUI>();
     ui.closeOnBack = true;
-    ui.buildFrame(root, "Settings", {640, 500});
+    ui.buildFrame(root, "Settings", {640, 520});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<SettingUI>();
     auto on = [self](const char* cmd) {
@@ -21,13 +25,30 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
             if (auto* u = self.get()) u->OnSettingBtnClick(cmd);
         };
     };
-    auto& sound = lobbyui::button(panel, "Sound", LobbyArt::kButtonBlue, "", {300, 64}, {0, 90, 0}, on("sound"));
-    ui.soundText = lobbyui::text(sound.node(), "Label", "", 28, {280, 56}, {0, 0, 0}).ref<engine::Text>();
-    auto& vib = lobbyui::button(panel, "Vibrate", LobbyArt::kButtonBlue, "", {300, 64}, {0, 10, 0}, on("vibrate"));
-    ui.vibrateText = lobbyui::text(vib.node(), "Label", "", 28, {280, 56}, {0, 0, 0}).ref<engine::Text>();
-    lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {300, 64}, {0, -70, 0}, on("help"));
-    auto& gplus = lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "", {300, 64}, {0, -150, 0}, on("gplus"));
-    ui.gPlusText = lobbyui::text(gplus.node(), "Label", "", 28, {280, 56}, {0, 0, 0}).ref<engine::Text>();
+    ui.toggleSprite = {engine::Sprite{BonusArt::kToggleOn}, engine::Sprite{BonusArt::kToggleOff}};
+    // One row per switch: its name on the left, its control on the right.
+    auto row = [&](const char* name, const char* label, float y) {
+        lobbyui::image(panel, std::string(name) + "Row", BonusArt::kStatPlate, {520, 70}, {0, y, 0}).raycastTarget = false;
+        auto& t = lobbyui::text(panel, std::string(name) + "Label", label, 28, {300, 40}, {-90, y, 0}, lobbyui::kPanelInk);
+        t.align = engine::Text::Align::Left;
+        t.bold = true;
+    };
+    row("Sound", "Sound", 140);
+    ui.soundImage = lobbyui::button(panel, "Sound", BonusArt::kToggleOn, "", {104, 52}, {180, 140, 0}, on("sound"))
+                        .node().getComponent<engine::Image>()->ref<engine::Image>();
+    row("Vibrate", "Vibration", 60);
+    ui.virateImage = lobbyui::button(panel, "Vibrate", BonusArt::kToggleOn, "", {104, 52}, {180, 60, 0}, on("vibrate"))
+                         .node().getComponent<engine::Image>()->ref<engine::Image>();
+    row("Play", "Play Games", -20);
+    auto& gplus = lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "", {190, 56}, {140, -20, 0}, on("gplus"));
+    auto& gl = lobbyui::text(gplus.node(), "Label", "", 24, {176, 46}, {0, 0, 0});
+    gl.bold = true;
+    ui.gPlusText = gl.ref<engine::Text>();
+
+    lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {220, 64}, {-120, -120, 0}, on("help"));
+    ui.MoreGameObj =
+        lobbyui::button(panel, "More", LobbyArt::kButtonGreen, "More Games", {220, 64}, {120, -120, 0}, on("more"))
+            .node().ref();
     ui.versionNumber =
         lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -205, 0}, lobbyui::kPanelHeading)
             .ref<engine::Text>();
@@ -37,11 +58,15 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
 void SettingUI::start() {
     PopupScreen::start();
     if (auto* t = versionNumber.get()) t->text = "Version : " + engine::app().platform().version();
+    // The more-games entry only when there is a list to show.
+    const bool more = GS::Inst && !GS::Inst->_moreGames.empty();
+    if (auto* m = MoreGameObj.get()) m->setActive(more);
+    if (engine::Node* help = panel ? panel->find("Help") : nullptr) help->setLocalPosition({more ? -120.0f : 0.0f, -120, 0});
     refresh();
     // The sign-in label follows the stored flag, which a sign-in may change at any moment.
     invokeRepeating(0, 1, [this] {
         if (auto* t = gPlusText.get())
-            t->text = engine::app().prefs().getInt("playgames", 0) == 1 ? "CONNECTED" : "CONNECT";
+            t->text = LeaderboardManager::SignInLabel(engine::app().prefs().getInt("playgames", -1));
     }, "RefreshSignIn", engine::Clock::Real);
 }
 
@@ -52,8 +77,8 @@ void SettingUI::onDestroy() {
 void SettingUI::refresh() {
     GS* gs = GS::Inst.get();
     if (!gs) return;
-    if (auto* t = soundText.get()) t->text = gs->isSoundOn ? "Sound: On" : "Sound: Off";
-    if (auto* t = vibrateText.get()) t->text = gs->isVibrateOn ? "Vibrate: On" : "Vibrate: Off";
+    if (auto* i = soundImage.get()) i->sprite = toggleSprite[gs->isSoundOn ? 0 : 1];
+    if (auto* i = virateImage.get()) i->sprite = toggleSprite[gs->isVibrateOn ? 0 : 1];
 }
 
 void SettingUI::OnSettingBtnClick(const std::string& command) {
@@ -70,13 +95,14 @@ void SettingUI::OnSettingBtnClick(const std::string& command) {
     } else if (command == "gplus") {
         auto& prefs = engine::app().prefs();
         if (prefs.getInt("playgames", 0) != 0) prefs.setInt("playgames", 0);
+        else if (!GS::internetAvail()) GS::ShowToastMsg("Please check your internet connection!", 2);
         else GS::AuthenticateGPG();
         prefs.flush();
     } else if (command == "more") {
         if (auto* gs = GS::Inst.get()) gs->OpenMoreGames(lobbyui::popupParent());
         onCloseScreen();
     } else if (command == "help") {
-        if (auto* gs = GS::Inst.get(); gs && gs->helpPrefeb) gs->helpPrefeb(lobbyui::popupParent());
+        if (gs->helpPrefeb) gs->helpPrefeb(lobbyui::popupParent());
         onCloseScreen();
     } else if (command == "close") {
         onCloseScreen();

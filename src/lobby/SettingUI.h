@@ -1,15 +1,26 @@
 #pragma once
-// The settings screen (least form): sound and vibration switches, the rules, the version.
+// The settings screen: sound and vibration switches, the play-games sign-in, the rules, more games
+// and the version.
+#include <array>
 #include <string>
 
 #include "engine/Ref.h"
+#include "engine/Sprites.h"
 #include "widgets/PopupScreen.h"
+
+namespace engine {
+class Image;
+}
 
 class SettingUI : public PopupScreen {
 public:
     static engine::Ref<SettingUI> Inst;
 
-    engine::Ref<engine::Text> versionNumber, soundText, vibrateText, gPlusText;
+    engine::Ref<engine::Node> MoreGameObj;                   // the more-games entry
+    engine::Ref<engine::Text> versionNumber;                 // "Version : …"
+    engine::Ref<engine::Image> soundImage, virateImage;      // the two switches
+    engine::Ref<engine::Text> gPlusText;                     // "CONNECTED" or "CONNECT"
+    std::array<engine::Sprite, 2> toggleSprite;              // 0 on, 1 off
 
     // Builds the screen as the top child of `parent`.
     static SettingUI& Create(engine::Node& parent);

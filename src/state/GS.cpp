@@ -16,7 +16,6 @@
 #include "state/SettingKeys.h"
 #include "cards/CardFaces.h"
 #include "cards/ChipMath.h"
-#include "state/PngEncoder.h"
 #include "state/PromoReplies.h"
 #include "state/QuestData.h"
 #include "state/StoredJson.h"
@@ -36,6 +35,21 @@ constexpr int kAvatarCount = 12;
 // 5 × boot without overflow for any stored or chosen boot.
 bool chipsAboveFiveBoots(int64_t chip, int64_t boot) {
     return static_cast<__int128>(chip) > static_cast<__int128>(boot) * 5;
+}
+
+// The stored list of levels whose bonus is owed: a JSON array of levels. Only levels below the
+// current one, each once and in rising order, are owed; anything else is dropped.
+std::vector<int32_t> pendingLevelUpsFromText(const std::string& text, int32_t currentLevel) {
+    std::vector<int32_t> out;
+    auto j = stored::parse(text);
+    if (!j || !j->is_array()) return out;
+    for (const auto& v : *j) {
+        if (!v.is_number_integer()) continue;
+        const int64_t level = v.get<int64_t>();
+        if (level < 1 || level >= currentLevel || (!out.empty() && level <= out.back())) continue;
+        out.push_back(static_cast<int32_t>(level));
+    }
+    return out;
 }
 
 }  // namespace
@@ -130,7 +144,7 @@ void GS::onApplicationQuit() {
 
 void GS::writeIconFile() {
     std::string path = (std::filesystem::path(engine::app().platform().cacheDir()) / "icon.png").string();
-    if (PngEncoder::writeFile(gameIcon, path)) {
+    if (!gameIcon.empty() && engine::app().platform().writePng(path, gameIcon.pixels.data(), gameIcon.width, gameIcon.height)) {
         GameIconPath = path;
     } else {
         // Sharing then goes without an attachment.
@@ -149,6 +163,7 @@ void GS::StartupLoad() {
     myProfile = PlayerDetail{};
     CurrentLevelChips = 0;
     currentLevel = 1;
+    pendingLevelUps.clear();
 
     if (prefs.hasKey("myProfile")) {
         PlayerDetail legacy;
@@ -170,6 +185,7 @@ void GS::StartupLoad() {
         isFirst = false;
         currentLevel = std::max<int32_t>(1, stored::parseInt32(prefs.getString("currentLevel")).value_or(1));
         CurrentLevelChips = std::max<int64_t>(0, stored::parseInt64(prefs.getString("CurrentLevelChips")).value_or(0));
+        pendingLevelUps = pendingLevelUpsFromText(prefs.getString("pendingLevelUps"), currentLevel);
         version = VersionNumber(prefs.getString("version"));
         QuestData quests;
         bool readable = questDataFromText(prefs.getString("Quest"), quests);
@@ -238,6 +254,7 @@ void GS::SavePlayerInfo() {
     prefs.setInt("isFBLogin", myProfile.isFBLogin ? 0 : 1);
     prefs.setString("CurrentLevelChips", std::to_string(CurrentLevelChips));
     prefs.setString("currentLevel", std::to_string(currentLevel));
+    prefs.setString("pendingLevelUps", stored::dump(nlohmann::ordered_json(pendingLevelUps)));
     QuestData quests{DailyQuests, mileStoneQuests};
     prefs.setString("Quest", questDataToText(quests));
     if (!prefs.flush()) engine::log::error("saving the game state failed");

@@ -95,6 +95,9 @@ public:
     std::array<int32_t, 5> respective_chips{500, 750, 1000, 1500, 2000};  // chips per collect step
     int32_t currentLevel = 1;
     int64_t CurrentLevelChips = 0;       // bets counted toward the next level
+    // Levels completed whose bonus is not paid yet, oldest first (stored with the balance, so a
+    // level-up the game ended before announcing is announced and paid at the next start).
+    std::vector<int32_t> pendingLevelUps;
     std::vector<QuestVo> DailyQuests, mileStoneQuests;
     bool isFirst = true;                 // no saved progress was found at start
     float version = 0;                   // version of the app that last saved

@@ -83,6 +83,12 @@ engine::Node& popupParent() {
     return engine::app().sceneRoot();
 }
 
+void openRateLink() {
+    GS* gs = GS::Inst.get();
+    if (gs && !gs->getShareRateUrl().empty()) engine::app().platform().openUrl(gs->getShareRateUrl());
+    else GS::ShowToastMsg("Thank you! No store page is set up for this copy of the game.", 2);
+}
+
 void registerSprites() {
     auto* e = engine::Engine::tryGet();
     if (!e) return;

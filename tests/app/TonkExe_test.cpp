@@ -27,6 +27,13 @@ namespace fs = std::filesystem;
 
 struct Run { int code; std::string output; };
 
+// The games started here keep their play-games cloud (under $XDG_DATA_HOME) in a folder of their own.
+const bool kPrivateCloud = [] {
+    static tonktest::TempDir home;
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    return true;
+}();
+
 // Runs tonk with `args` (plus an empty settings file standing in for the user's unless told
 // otherwise); stdout and stderr together.
 Run tonk(std::vector<std::string> args, bool emptySettings = true) {
@@ -171,10 +178,11 @@ bool holdsKey(const fs::path& store, const char* key) {
 // Whether the store holds a saved game (the "version" key marks one).
 bool holdsSave(const fs::path& store) { return holdsKey(store, "version"); }
 
-// Waits (a bounded while) until the lobby has opened once: it counts its openings in the store.
+// Waits (a bounded while) until the running game has stored its first key: the daily-bonus
+// bookkeeping, written as the game starts.
 bool waitForLobby(const fs::path& store) {
-    for (int i = 0; i < 3000 && !holdsKey(store, "GplusCount"); ++i) usleep(1000);
-    return holdsKey(store, "GplusCount");
+    for (int i = 0; i < 3000 && !holdsKey(store, "collectcount"); ++i) usleep(1000);
+    return holdsKey(store, "collectcount");
 }
 
 TEST(TonkExe, SecondGameOnTheSameDataFolderSaysSoAndStops) {

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -88,8 +89,20 @@ std::string checkAfterKill(const fs::path& store, const Snapshot& before, const 
     return {};
 }
 
+// Settings of a desktop without the play-games service: the lobby then counts each opening in the
+// store, so every run that reaches the lobby changes it.
+const fs::path& noCloudSettings() {
+    static tonktest::TempDir dir;
+    static const fs::path file = [] {
+        const fs::path f = dir.path() / "settings.json";
+        std::ofstream(f) << R"({"cloud": {"enabled": false}})";
+        return f;
+    }();
+    return file;
+}
+
 pid_t spawnTonk(const fs::path& dataDir) {
-    std::vector<std::string> args = {TONK_EXE, "--settings", "/dev/null", "--headless", "--seconds", "100000",
+    std::vector<std::string> args = {TONK_EXE, "--settings", noCloudSettings().string(), "--headless", "--seconds", "100000",
                                      "--pause-every", "0.05", "--data-dir", dataDir.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -24,10 +24,14 @@ TEST(Profile, ShowsTheChosenModesStatistics) {
     LobbyGame g({{"totalKnockPlay", 9}, {"totalKnockWin", 7}, {"totalNoKnockPlay", 4}});
     ProfileUI& p = openProfile(g);
     EXPECT_EQ(p.winPerTxt->text, "77 %");
-    EXPECT_EQ(p.playedTxt->text, "Played: 9");
+    EXPECT_EQ(p.playedTxt->text, "9");
+    EXPECT_EQ(p.winTxt->text, "7");
+    EXPECT_EQ(p.ModeButtons[0]->sprite, p.ModeButtonSprites[1]);
     g.tap("NoKnockTab");
     EXPECT_EQ(p.winPerTxt->text, "0 %");
-    EXPECT_EQ(p.playedTxt->text, "Played: 4");
+    EXPECT_EQ(p.playedTxt->text, "4");
+    EXPECT_EQ(p.ModeButtons[1]->sprite, p.ModeButtonSprites[1]);
+    EXPECT_EQ(p.ModeButtons[0]->sprite, p.ModeButtonSprites[0]);
 }
 
 TEST(Profile, EditingTheNameFiltersItAndRefreshesTheLobby) {
@@ -67,4 +71,22 @@ TEST(Profile, AvatarChoiceIsBoundedAndStoredAtOnce) {
     g.advance(0.5);
     EXPECT_FALSE(ProfileUI::Inst);
     EXPECT_EQ(g.prefs->committed().at("profilePicIndex"), engine::MemoryPrefs::Value{last});
+}
+
+TEST(Profile, EnterSavesTheNameWhichIsBoundedAndSurvivesARestart) {
+    LobbyGame g;
+    ProfileUI& p = openProfile(g);
+    g.tap("NameEdit");
+    p.nameInput->setText("");
+    for (const char* typed : {"Ann", "\xc3\xa9", "-Marie", "_", " Okonkwo-Smith"}) p.nameInput->appendText(typed);
+    EXPECT_EQ(p.nameInput->text(), "Ann-Marie Okon");  // 14 characters fit the name panel
+    g.eng().input().keyEnter();
+    g.advance(0.1);
+    EXPECT_FALSE(p.nameInput->node().activeSelf());
+    EXPECT_EQ(p.editBtn->text, "Edit");
+    EXPECT_EQ(g.gs().myProfile.UserName, "Ann-Marie Okon");
+    g.gs().SaveData();  // what a pause or quit does
+    g.restart();
+    g.load("Dashboard");
+    EXPECT_EQ(g.gs().myProfile.UserName, "Ann-Marie Okon");
 }

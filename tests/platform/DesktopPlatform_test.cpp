@@ -202,4 +202,15 @@ TEST(DesktopPlatform, AnAppIsInstalledWhenADesktopEntryOfItsIdExists) {
     for (const auto& c : cases) EXPECT_EQ(p.isAppInstalled(c.id), c.installed) << c.id;
 }
 
+TEST(DesktopPlatform, AnAppTheDesktopStandsInForIsInstalledWithoutAnEntry) {
+    TempDir empty;
+    EnvVar dataHome("XDG_DATA_HOME", empty.path().c_str());
+    EnvVar dataDirs("XDG_DATA_DIRS", empty.path().c_str());
+    auto o = options("/nonexistent", "/nonexistent");
+    o.installedApps = {"com.example.play.games"};
+    DesktopPlatform p(o);
+    EXPECT_TRUE(p.isAppInstalled("com.example.play.games"));
+    EXPECT_FALSE(p.isAppInstalled("com.example.play"));
+}
+
 }  // namespace

@@ -82,7 +82,7 @@ protected:
         o.totalTimeoutMs = 800;
         o.maxReplyBytes = 64 * 1024;
         o.maxPictureBytes = 256 * 1024;
-        game = std::make_unique<TestGame>(7, std::make_unique<platform::CurlHttp>(o));
+        game = std::make_unique<TestGame>(7, nullptr, std::make_unique<platform::CurlHttp>(o));
         assembleGame(game->engine(), {.collectTimer = false, .rewardedVideos = false});
         game->frame();
         EXPECT_TRUE(settle());

@@ -6,9 +6,7 @@ namespace {
 engine::Vec2 centreOf(const engine::Node& n) { return platform::PointerDriver::centreOf(n); }
 }  // namespace
 
-TestGame::TestGame(uint64_t seed) : TestGame(seed, nullptr) {}
-
-TestGame::TestGame(uint64_t seed, std::unique_ptr<engine::Http> client) {
+TestGame::TestGame(uint64_t seed, std::unique_ptr<engine::PlayGames> playGames, std::unique_ptr<engine::Http> client) {
     engine::Random::seed(seed);
     auto prefs = std::make_unique<engine::MemoryPrefs>();
     auto platform = std::make_unique<engine::FakePlatform>();
@@ -27,6 +25,7 @@ TestGame::TestGame(uint64_t seed, std::unique_ptr<engine::Http> client) {
     else services.http = std::move(http);
     services.audio = std::move(audio);
     services.analytics = std::move(analytics);
+    services.playGames = std::move(playGames);
     engine_ = std::make_unique<engine::Engine>(std::move(services));
     runner_ = std::make_unique<platform::HeadlessRunner>(*engine_);
     pointer_ = std::make_unique<platform::PointerDriver>(*engine_, [this] { frame(); });

@@ -26,9 +26,10 @@ class TestGame {
 public:
     static constexpr uint64_t kDefaultSeed = 20240611;
 
-    explicit TestGame(uint64_t seed = kDefaultSeed);
-    // With another HTTP client (a real one against a loopback server); http() is then unusable.
-    TestGame(uint64_t seed, std::unique_ptr<engine::Http> http);
+    // `playGames`: the play-games service to run with (default: the in-memory stand-in); `http`:
+    // another HTTP client (a real one against a loopback server), and http() is then unusable.
+    explicit TestGame(uint64_t seed = kDefaultSeed, std::unique_ptr<engine::PlayGames> playGames = nullptr,
+                      std::unique_ptr<engine::Http> http = nullptr);
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
@@ -46,6 +47,7 @@ public:
     engine::Http& client() { return engine_->http(); }
     engine::FakeAudio& audio() { return *audio_; }
     engine::FakeAnalytics& analytics() { return *analytics_; }
+    engine::PlayGames& playGames() { return engine_->playGames(); }
 
     // One fixed frame of 1/60 s.
     void frame();

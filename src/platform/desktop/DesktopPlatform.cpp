@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "platform/desktop/PngFile.h"
 
 extern char** environ;
 
@@ -175,6 +176,8 @@ std::vector<fs::path> DesktopPlatform::applicationDirs() {
 }
 
 bool DesktopPlatform::isAppInstalled(const std::string& package) const {
+    const auto& apps = options_.installedApps;
+    if (std::find(apps.begin(), apps.end(), package) != apps.end()) return true;
     const bool plain = !package.empty() && package.size() <= 255 && package.front() != '.' &&
                        std::all_of(package.begin(), package.end(), [](unsigned char c) {
                            return std::isalnum(c) || c == '.' || c == '-' || c == '_';
@@ -199,5 +202,9 @@ bool DesktopPlatform::isAppInstalled(const std::string& package) const {
 std::string DesktopPlatform::cacheDir() const { return ensureDir(options_.cacheDir); }
 
 std::string DesktopPlatform::dataDir() const { return ensureDir(options_.dataDir); }
+
+bool DesktopPlatform::writePng(const std::string& path, const uint8_t* rgba, int width, int height) {
+    return writePngRgba(path, rgba, width, height);
+}
 
 }  // namespace platform

@@ -25,6 +25,8 @@ public:
         std::string reachability = "auto";
         // Program that opens links; found on PATH, run with the link as its only argument.
         std::string launcher = "xdg-open";
+        // Package ids of the phone apps this desktop stands in for (the local play-games service).
+        std::vector<std::string> installedApps;
     };
 
     explicit DesktopPlatform(Options options);
@@ -54,12 +56,15 @@ public:
     std::string version() const override { return options_.version; }
     std::string cacheDir() const override;
     std::string dataDir() const override;
-    // Whether the desktop knows an application of that id: a "<id>.desktop" entry under
-    // "applications" in $XDG_DATA_HOME or one of $XDG_DATA_DIRS. Ids that are not plain names
-    // (letters, digits, ".", "-", "_") answer false without looking.
+    // Whether the desktop has an application of that id: one the desktop stands in for (the local
+    // play-games service), or a "<id>.desktop" entry under "applications" in $XDG_DATA_HOME or one
+    // of $XDG_DATA_DIRS. Ids that are not plain names (letters, digits, ".", "-", "_") answer false
+    // without looking.
     bool isAppInstalled(const std::string& package) const override;
     // The folders searched by isAppInstalled, most personal first.
     static std::vector<std::filesystem::path> applicationDirs();
+    // Through the game's PNG writer (libpng), renamed into place.
+    bool writePng(const std::string& path, const uint8_t* rgba, int width, int height) override;
 
     // Where toasts go (the renderer draws them); unset, they are logged.
     void setToastSink(ToastSink sink) { toastSink_ = std::move(sink); }

@@ -1,5 +1,5 @@
-// The bonus screens drawn offscreen: every picture they name has its own art (no stand-in), and
-// what a player must read is really drawn.
+// The pop-up screens (bonus wheels, Hi-Lo, profile, settings, rules, rating) drawn offscreen: every
+// picture they name has its own art (no stand-in), and what a player must read is really drawn.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,4 +76,32 @@ TEST(BonusRender, HiLoTableShowsTheTurnedCardAndTheGameFigures) {
     EXPECT_NE(pixelsIn(out, -230, 0, 120, 150), emptySlot);  // the card to beat is up
     EXPECT_GT(coloursIn(out, -230, 0, 120, 150), 20);        // a face with its rank and pips, not a blank
     EXPECT_GT(coloursIn(out, -480, -200, 960, 110), 60);     // the stake, the win, the count and the guesses
+}
+
+TEST(LobbyScreensRender, EachMenuScreenDrawsWithItsOwnArt) {
+    struct Case { const char* button; const char* dump; };
+    const Case cases[] = {{"Menu_profile", "profile"}, {"Menu_setting", "settings"}, {"Menu_rules", "rules"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        LobbyGame g({{"totalKnockPlay", 9}, {"totalKnockWin", 7}});
+        g.load("Dashboard");
+        g.advance(0.8);
+        g.tap(c.button);
+        g.advance(0.8);
+        platform::OffscreenRenderer out(1280, 720, {}, &g.eng().sprites());
+        out.render(g.eng());
+        if (const char* dir = std::getenv("TONK_RENDER_DUMP")) out.writePng(std::string(dir) + "/" + c.dump + ".png");
+        EXPECT_TRUE(out.scene().sprites().unknownNames().empty());
+        EXPECT_GT(coloursIn(out, -380, -220, 760, 440), 150);  // pictures and text, not an empty panel
+    }
+    LobbyGame g;
+    g.load("Dashboard");
+    g.advance(0.8);
+    g.gs().rateUsPrefeb(DashboardUI::Inst->node());
+    g.advance(0.8);
+    g.tap("Star3");
+    platform::OffscreenRenderer out(1280, 720, {}, &g.eng().sprites());
+    out.render(g.eng());
+    if (const char* dir = std::getenv("TONK_RENDER_DUMP")) out.writePng(std::string(dir) + "/rate.png");
+    EXPECT_TRUE(out.scene().sprites().unknownNames().empty());
 }

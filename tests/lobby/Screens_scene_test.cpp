@@ -1,0 +1,130 @@
+// The settings, rules and rate screens opened from the lobby and used through taps, drags and keys.
+#include <gtest/gtest.h>
+
+#include "LobbyGame.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "lobby/DashboardUI.h"
+#include "lobby/RateUs.h"
+#include "lobby/SettingUI.h"
+#include "widgets/HelpUI.h"
+
+namespace {
+engine::Vec2 centre(engine::Node& n) { return {n.position().x, n.position().y}; }
+
+void openLobby(LobbyGame& g) {
+    g.load("Dashboard");
+    g.advance(0.8);
+}
+}  // namespace
+
+TEST(Settings, SwitchesShowTheirStateAndTheSignInLabelFollowsWithinASecond) {
+    LobbyGame g({{"playgames", 0}});
+    openLobby(g);
+    g.tap("Menu_setting");
+    g.advance(0.6);
+    ASSERT_TRUE(SettingUI::Inst);
+    SettingUI& s = *SettingUI::Inst;
+    EXPECT_EQ(s.versionNumber->text, "Version : " + g.eng().platform().version());
+    EXPECT_EQ(s.soundImage->sprite, s.toggleSprite[0]);
+    g.tap("Sound");
+    EXPECT_FALSE(g.gs().isSoundOn);
+    EXPECT_EQ(s.soundImage->sprite, s.toggleSprite[1]);
+    g.tap("Vibrate");
+    EXPECT_FALSE(g.gs().isVibrateOn);
+    EXPECT_EQ(s.virateImage->sprite, s.toggleSprite[1]);
+    EXPECT_FALSE(s.MoreGameObj->activeSelf());  // no more-games list yet
+
+    EXPECT_EQ(s.gPlusText->text, "CONNECT");
+    g.prefs->setInt("playgames", 1);  // a sign-in succeeded meanwhile
+    g.advance(1.05);
+    EXPECT_EQ(s.gPlusText->text, "CONNECTED");
+    g.tap("GPlus");  // switched off again: no sign-out, just the flag
+    EXPECT_EQ(g.prefs->committed().at("playgames"), engine::MemoryPrefs::Value{0});
+    g.advance(1.05);
+    EXPECT_EQ(s.gPlusText->text, "CONNECT");
+
+    g.tap("Help");
+    g.advance(0.6);
+    EXPECT_TRUE(HelpUI::Inst);
+    EXPECT_FALSE(SettingUI::Inst);
+    g.game().pressBack();
+    g.advance(0.5);
+    EXPECT_FALSE(HelpUI::Inst);
+}
+
+TEST(Help, PagesTurnByButtonAndByLongSwipesOnlyAndStayInRange) {
+    LobbyGame g;
+    openLobby(g);
+    g.tap("Menu_rules");
+    g.advance(0.6);
+    ASSERT_TRUE(HelpUI::Inst);
+    HelpUI& h = *HelpUI::Inst;
+    auto& pages = g.get("Pages");
+    g.tap("Back");
+    EXPECT_EQ(h.page, 0);
+    g.game().drag(pages, centre(pages) + engine::Vec2{-140, 0});  // too short: stays
+    g.advance(0.3);
+    EXPECT_EQ(h.page, 0);
+    g.game().drag(pages, centre(pages) + engine::Vec2{-200, 0});
+    g.advance(0.3);
+    EXPECT_EQ(h.page, 1);
+    EXPECT_NEAR(h.sb->normalizedPosition(), 0.25f, 1e-3f);
+    EXPECT_EQ(h.Rounds[1]->color, h.roundClr[1]);
+    EXPECT_EQ(h.Rounds[0]->color, h.roundClr[0]);
+    for (int i = 0; i < 6; ++i) g.tap("Next");
+    g.advance(0.3);
+    EXPECT_EQ(h.page, 4);
+    EXPECT_NEAR(h.sb->normalizedPosition(), 1.0f, 1e-3f);
+    g.game().drag(pages, centre(pages) + engine::Vec2{-300, 0});  // nothing after the last page
+    g.advance(0.3);
+    EXPECT_EQ(h.page, 4);
+    g.game().drag(pages, centre(pages) + engine::Vec2{200, 0});
+    g.advance(0.3);
+    EXPECT_EQ(h.page, 3);
+}
+
+TEST(Rate, StarsLightUpToTheChosenOneAndTheBackKeyLeavesThePromptOpen) {
+    LobbyGame g;
+    openLobby(g);
+    RateUs& r = dynamic_cast<RateUs&>(g.gs().rateUsPrefeb(DashboardUI::Inst->node()));
+    g.advance(0.6);
+    g.tap("Star2");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.star[static_cast<size_t>(i)]->color, r._clr[i <= 2 ? 0 : 1]) << i;
+        EXPECT_EQ(r.starShadow[static_cast<size_t>(i)]->activeSelf(), i <= 2) << i;
+    }
+    g.game().pressBack();
+    g.advance(0.5);
+    EXPECT_NE(g.find("RateUs"), nullptr);
+    g.tap("Submit");
+    g.today = {2026, 12, 23, 18, 30, 0};
+    g.tap("Submit");  // a second rating keeps the later date
+    EXPECT_EQ(g.prefs->committed().at("rateDate"), engine::MemoryPrefs::Value{std::string("12/23/2026 18:30:00")});
+    EXPECT_NE(g.find("RateUs"), nullptr);
+}
+
+// The lobby's rate entry and the prompt's submit open the store page, or say why they cannot.
+TEST(Rate, TheStorePageOpensOrAToastSaysThereIsNone) {
+    const std::string none = "Thank you! No store page is set up for this copy of the game.";
+    for (bool fromPrompt : {false, true})
+        for (const char* link : {"", "http://127.0.0.1:9/game"}) {
+            SCOPED_TRACE(std::string(fromPrompt ? "submit" : "menu") + " link '" + link + "'");
+            LobbyGame g({{"rate", 1}});
+            openLobby(g);
+            g.gs().androidAppLink = link;
+            if (fromPrompt) {
+                g.gs().rateUsPrefeb(DashboardUI::Inst->node());
+                g.advance(0.6);
+                g.tap("Submit");
+            } else {
+                g.tap("Menu_rate");
+            }
+            g.advance(0.1);
+            const bool hasLink = *link != '\0';
+            EXPECT_EQ(g.platform->openedUrls, hasLink ? std::vector<std::string>{link} : std::vector<std::string>{});
+            EXPECT_EQ(g.toastCount(none), hasLink ? 0 : 1);
+        }
+}
