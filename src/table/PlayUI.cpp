@@ -139,6 +139,9 @@ void PlayUI::ToggleMoveLog() {
 }
 
 void PlayUI::onDestroy() {
+    // Left before the end: the boot stays paid and the hand is recorded as left. A quit leaves
+    // the hand unfinished in the history, as it was.
+    if (auto* e = engine::Engine::tryGet(); e && !e->quitRequested() && GS::Inst) RecordHandEnd({});
     progression_host::detachScreen(progression_host::ScreenSlot::Table, this);
     // Leaving the table mid-lock must not leave the next scene without touch.
     if (auto* e = engine::Engine::tryGet()) e->input().setEnabled(true);
@@ -150,7 +153,7 @@ void PlayUI::StartRound() {
     UserCards.clear();
     isAutoWin = false;
     isDistributing = true;
-    g.ShuffleCardAssign();
+    DealRecordedHand();
     for (int i = 0; i < g.totalPlayer; ++i) {
         HUDPlayer* s = seat(seatOf(i));
         if (i == 0) {
@@ -251,6 +254,7 @@ void PlayUI::CardDistributionToPlayer() {
             if (totalcard_dist % 2 == 0 && g.isSoundOn) engine::app().audio().play(cell.distributeClip, 1);
             cell._card = g.totalCards.back();
             g.totalCards.pop_back();
+            recordMove(seatOf(_first), "deal", cell._card->card_name);
             engine::Node& n = cell.node();
             n.setPosition(worldOf(deckCardRef[0]));
             if (_first == 0) {

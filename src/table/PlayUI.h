@@ -70,6 +70,8 @@ public:
     engine::Ref<engine::Node> countdownObj;            // shown before the deal
     engine::Ref<engine::Text> countdownTxt;            // its count: whole seconds until the deal
     engine::Ref<engine::Text> totaldeckTxt;            // deck counter
+    engine::Ref<engine::Text> dealTxt;                 // the deal's commitment, short, under the deck
+    engine::Ref<engine::Text> dealFullTxt;             // the whole commitment, in the move log panel
     std::array<engine::Ref<engine::Node>, 2> deckCardRef;  // deck and discard pile positions
     engine::Ref<engine::Node> deckBGRef;               // drop area of a dragged discard
     engine::Ref<engine::Node> potAmount;               // pot marker
@@ -215,6 +217,12 @@ public:
     // Hands ended by the automatic win, deck, knock or tonk.
     enum class Ending { None, AutoWin, DeckEmpty, Knock, Tonk };
     Ending ending() const { return ending_; }
+    // The hand history's id of the hand on the table (0 while nothing is recorded).
+    int64_t handRecordId() const { return handId_; }
+    // The commitment shown before the deal (hex SHA-256; empty for a development deal).
+    const std::string& dealCommitment() const { return commitment_; }
+    // The result screen has paid the hand: it goes into the history as finished.
+    void RecordHandEnd(const std::vector<int>& winnerSeats);
     // Turns the robots and the player have started this hand.
     int32_t turnsPlayed() const { return turnsPlayed_; }
     // Discards destroyed from the bottom of the pile this hand.
@@ -222,6 +230,15 @@ public:
 
 private:
     bool beginEnding(Ending kind);
+    // The deal: a fresh seed for the hand's generator when the run is not seeded, the shuffle,
+    // the commitment on the table and the hand's first record.
+    void DealRecordedHand();
+    // One move into the history, as it happens.
+    void recordMove(int seat, const char* kind, const std::string& cards);
+    static std::string cardNames(const CellList& cells);
+    int64_t handId_ = 0;
+    int64_t chipsAtDeal_ = 0;
+    std::string commitment_;
     void setKnockButton(bool usable);
     std::vector<CellRef> singleCardSubscribers_;
     bool handOver_ = false;

@@ -108,6 +108,7 @@ void PlayUI::TakeCardFromDeck(int index) {
         cell->ShowFace();
         setText(totaldeckTxt, std::to_string(g.totalCards.size()));
     }
+    if (cell->_card) recordMove(0, index == 1 ? "open" : "deck", cell->_card->card_name);
     cell->SetSize(kHandCard.x, kHandCard.y);
     UserCards.push_back(cell->ref<CardCell>());
     engine::Node& n = cell->node();
@@ -133,6 +134,7 @@ void PlayUI::SpreadCardTable(int playerIndex, CellList _list) {
     HUDPlayer* s = seat(playerIndex);
     if (!s) return;
     LabelAnimate(1, playerIndex);
+    recordMove(playerIndex, "spread", cardNames(_list));
     _spreadLists.push_back(_list);
     RECTTransform* area = s->_tableGrps[0].get();
     if (!area || !area->playerCardList().empty()) area = s->_tableGrps[1].get();
@@ -174,6 +176,7 @@ void PlayUI::HitCardTable(const CardRef& _firstcard, int _playerIndex) {
         if (spread) break;
     }
     if (!spread || spread->empty() || !spread->front()) return;
+    if (hit->_card) recordMove(_playerIndex, "hit", hit->_card->card_name + " " + _firstcard->card_name);
     engine::Node* areaNode = spread->front()->node().parent();
     RECTTransform* area = areaNode ? areaNode->getComponent<RECTTransform>() : nullptr;
     if (!area) return;
@@ -371,6 +374,7 @@ void PlayUI::ThrowCard(CardCell& card) {
     card.setEnabled(false);
     if (auto* b = card.cardBtn.get()) b->setEnabled(true);
     OpenCard = card.ref<CardCell>();
+    if (card._card) recordMove(0, "discard", card._card->card_name);
     cardTaken = false;
     userTurn = false;
     if (HUDPlayer* me = seat(0)) {

@@ -149,6 +149,7 @@ void buildPlaying(Node& root) {
     deck.interactable = false;
     ui.deckInitCard = deck.ref<engine::Button>();
     ui.totaldeckTxt = text(table, "DeckCount", "52", 22, {80, 26}, L::kDeck + Vec3{0, -72, 0}).ref<engine::Text>();
+    ui.dealTxt = text(table, "DealCommitment", "", 13, {190, 18}, L::kDeck + Vec3{0, -92, 0}).ref<engine::Text>();
 
     auto& pot = image(table, "Pot", TableArt::kPot, {64, 64}, L::kPot);
     ui.potAmount = pot.node().ref();
@@ -232,6 +233,8 @@ void buildPlaying(Node& root) {
         row.align = engine::Text::Align::Left;
         ui.moveLogRows.push_back(row.ref<engine::Text>());
     }
+    ui.dealFullTxt = text(panel.node(), "Deal", "", 12, {L::kMoveLogSize.x - 30, 16}, {0, -L::kMoveLogSize.y / 2 + 10, 0})
+                         .ref<engine::Text>();
     panel.node().setActive(false);
     ui.moveLogPanel = panel.node().ref();
 
