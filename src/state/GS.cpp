@@ -504,7 +504,7 @@ engine::Task downloadInto(std::string url, std::shared_ptr<engine::Sprite> out) 
         co_return;
     }
     auto box = std::make_shared<std::optional<engine::PictureResponse>>();
-    engine::app().http().getPicture(url, [box](const engine::PictureResponse& r) { *box = r; });
+    engine::app().http().getPicture(url, [box](engine::PictureResponse& r) { *box = std::move(r); });
     co_await awaitAnswer(box);
     if (!(*box)->ok()) {
         engine::log::debug("promotional picture {}: {}", url, (*box)->error);
