@@ -57,6 +57,7 @@ public:
     Prefab<engine::Component> moreGamePrefeb, prompPrefeb;                             // cross-promotion pop-ups
     Prefab<engine::Component> FreeChips;                                               // free-chips screen
     Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
+    Prefab<engine::Component> keyHelpPrefeb;                                          // the keys page
     Prefab<engine::Component> leaderboardPrefeb;                                       // leaderboard screen
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
     Prefab<CardCell> cardPrefeb;                                                       // card view

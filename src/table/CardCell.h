@@ -61,4 +61,6 @@ public:
     bool onDrag(engine::PointerEvent& e) override;
     bool onEndDrag(engine::PointerEvent& e) override;
     bool isRaycastTarget() const override { return true; }
+    // The keyboard focus rests on the player's own hand cards.
+    bool acceptsKeyFocus() const override;
 };
