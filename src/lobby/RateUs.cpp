@@ -60,9 +60,7 @@ void RateUs::OnrateUsClick(const std::string& command) {
         prefs.setInt("rate", 1);
         prefs.setString("rateDate", LocalClock::format(LocalClock::now()));
         prefs.flush();
-        GS* gs = GS::Inst.get();
-        if (gs && !gs->getShareRateUrl().empty()) engine::app().platform().openUrl(gs->getShareRateUrl());
-        else GS::ShowToastMsg("Thank you! No store page is set up for this copy of the game.", 2);
+        lobbyui::openRateLink();
     } else if (command == "close") {
         onCloseScreen();
     }

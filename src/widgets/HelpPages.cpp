@@ -26,10 +26,11 @@ const std::array<Page, kPageCount>& pages() {
          "discards - the table shows the rounds left. Knock only when you are sure: if a robot holds less "
          "deadwood than you, you lose the knock (a tie goes to you)."},
         {"How a hand ends and pays",
-         "Tonk: a player empties their hand and wins two boots. Knock: the lowest deadwood wins; a winning "
-         "knocker gets two boots, while a losing knocker pays a penalty of one more boot and the winner gets "
-         "three. Empty deck: when no card is left to draw, the lowest deadwood wins two boots. No Knock "
-         "tables: you cannot knock, but the robots can - watch their hands."},
+         "A hand ends in one of four ways. Tonk: a player empties their hand and wins two boots. Knock: the "
+         "lowest deadwood wins; a winning knocker gets two boots, a losing knocker pays one boot more as a "
+         "penalty and the winner gets three. Empty deck: when no card is left to draw, the lowest deadwood "
+         "wins two boots. Automatic win: the most points on the deal win two boots. No Knock tables: you "
+         "cannot knock there, but the robots can; at Classic tables only you knock."},
     }};
     return kPages;
 }

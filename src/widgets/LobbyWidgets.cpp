@@ -83,17 +83,10 @@ engine::Node& popupParent() {
     return engine::app().sceneRoot();
 }
 
-void openMoreGames(engine::Node& parent) {
+void openRateLink() {
     GS* gs = GS::Inst.get();
-    if (!gs) return;
-    if (gs->_moreGames.size() >= 2 && gs->moreGamePrefeb) {
-        gs->moreGamePrefeb(parent);
-    } else if (!GS::internetAvail()) {
-        if (!gs->getSTORELink().empty()) engine::app().platform().openUrl(gs->getSTORELink());
-    } else {
-        GS::ShowToastMsg("More games are loading ...", 2);
-        gs->moreGameURLData();
-    }
+    if (gs && !gs->getShareRateUrl().empty()) engine::app().platform().openUrl(gs->getShareRateUrl());
+    else GS::ShowToastMsg("Thank you! No store page is set up for this copy of the game.", 2);
 }
 
 void registerSprites() {

@@ -68,6 +68,7 @@ TEST(HelpPages, RulesCoverWhatANewPlayerNeeds) {
         all += std::string(p.body) + " ";
     }
     for (const char* needed : {"jack 11", "king 13", "ace 1", "three or more", "hit", "13 or less", "49 or 50",
-                               "knock", "unlocks", "Tonk", "penalty", "Empty deck", "No Knock"})
+                               "knock", "unlocks", "four ways", "Tonk", "penalty", "Empty deck", "Automatic win",
+                               "No Knock"})
         EXPECT_NE(all.find(needed), std::string::npos) << needed;
 }

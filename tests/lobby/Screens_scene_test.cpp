@@ -105,3 +105,26 @@ TEST(Rate, StarsLightUpToTheChosenOneAndTheBackKeyLeavesThePromptOpen) {
     EXPECT_EQ(g.prefs->committed().at("rateDate"), engine::MemoryPrefs::Value{std::string("12/23/2026 18:30:00")});
     EXPECT_NE(g.find("RateUs"), nullptr);
 }
+
+// The lobby's rate entry and the prompt's submit open the store page, or say why they cannot.
+TEST(Rate, TheStorePageOpensOrAToastSaysThereIsNone) {
+    const std::string none = "Thank you! No store page is set up for this copy of the game.";
+    for (bool fromPrompt : {false, true})
+        for (const char* link : {"", "http://127.0.0.1:9/game"}) {
+            SCOPED_TRACE(std::string(fromPrompt ? "submit" : "menu") + " link '" + link + "'");
+            LobbyGame g({{"rate", 1}});
+            openLobby(g);
+            g.gs().androidAppLink = link;
+            if (fromPrompt) {
+                g.gs().rateUsPrefeb(DashboardUI::Inst->node());
+                g.advance(0.6);
+                g.tap("Submit");
+            } else {
+                g.tap("Menu_rate");
+            }
+            g.advance(0.1);
+            const bool hasLink = *link != '\0';
+            EXPECT_EQ(g.platform->openedUrls, hasLink ? std::vector<std::string>{link} : std::vector<std::string>{});
+            EXPECT_EQ(g.toastCount(none), hasLink ? 0 : 1);
+        }
+}
