@@ -25,6 +25,7 @@
 #include "progression/QuestManager.h"
 #include "progression/QuestPopupUI.h"
 #include "services/AnalyticsInit.h"
+#include "services/NetworkCheck.h"
 #include "lobby/EarnFreeChips.h"
 #include "services/FacebookadsManager.h"
 #include "services/LeaderboardManager.h"
@@ -33,6 +34,8 @@
 #include "services/YodoManager.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
+#include "widgets/MoreGameUI.h"
+#include "widgets/PromotionalUI.h"
 #include "table/CoinCollectCell.h"
 #include "table/TableScene.h"
 
@@ -44,7 +47,7 @@ void registerScenes(engine::SceneManager& scenes) {
     scenes.registerScene("Playing", tablescene::buildPlaying);
 }
 
-// Empty slots (leaderboard, video, more games, promotion, free spin) are filled by the screens'
+// Empty slots (leaderboard, free spin) are filled by the screens'
 // owners here; a caller checks a slot before opening it.
 void fillScreenTemplates(GS& gs) {
     using engine::Component;
@@ -67,6 +70,8 @@ void fillScreenTemplates(GS& gs) {
     gs.coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
     gs.leaderboardPrefeb = [](Node& p) -> Component& { return LeaderboardUI::Create(p); };
     gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
+    gs.moreGamePrefeb = [](Node& p) -> Component& { return MoreGameUI::Create(p); };
+    gs.prompPrefeb = [](Node& p) -> Component& { return PromotionalUI::Create(p); };
 }
 
 // While the free-spin screen is open a completed video spins its wheel; otherwise the video
@@ -108,6 +113,7 @@ void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
     // Long-lived components, in the order they start.
     GS& gs = GS::ensure();
     AnalyticsInit::ensure();
+    NetworkCheck::ensure();
     LeaderboardManager::ensure();
     LevelManager::ensure();
     QuestManager::ensure();

@@ -6,11 +6,11 @@ namespace {
 engine::Vec2 centreOf(const engine::Node& n) { return platform::PointerDriver::centreOf(n); }
 }  // namespace
 
-TestGame::TestGame(uint64_t seed, std::unique_ptr<engine::PlayGames> playGames) {
+TestGame::TestGame(uint64_t seed, std::unique_ptr<engine::PlayGames> playGames, std::unique_ptr<engine::Http> client) {
     engine::Random::seed(seed);
     auto prefs = std::make_unique<engine::MemoryPrefs>();
     auto platform = std::make_unique<engine::FakePlatform>();
-    auto http = std::make_unique<engine::FakeHttp>();
+    std::unique_ptr<engine::FakeHttp> http = client ? nullptr : std::make_unique<engine::FakeHttp>();
     auto audio = std::make_unique<engine::FakeAudio>();
     auto analytics = std::make_unique<engine::FakeAnalytics>();
     auto ledger = std::make_unique<engine::MemoryHandLedger>();
@@ -23,7 +23,8 @@ TestGame::TestGame(uint64_t seed, std::unique_ptr<engine::PlayGames> playGames) 
     engine::Services services;
     services.prefs = std::move(prefs);
     services.platform = std::move(platform);
-    services.http = std::move(http);
+    if (client) services.http = std::move(client);
+    else services.http = std::move(http);
     services.audio = std::move(audio);
     services.analytics = std::move(analytics);
     services.playGames = std::move(playGames);
