@@ -17,6 +17,7 @@
 #include "lobby/PlayOnTableUI.h"
 #include "lobby/PrivateTableUI.h"
 #include "lobby/ProfileUI.h"
+#include "lobby/StatisticsUI.h"
 #include "lobby/RateUs.h"
 #include "lobby/SettingUI.h"
 #include "progression/LevelManager.h"
@@ -55,6 +56,7 @@ void fillScreenTemplates(GS& gs) {
     gs.privatePrefeb = [](Node& p) -> PrivateTableUI& { return PrivateTableUI::Create(p); };
     gs.playonTablePrefeb = [](Node& p) -> PlayOnTableUI& { return PlayOnTableUI::Create(p); };
     gs.profilePrefeb = [](Node& p) -> Component& { return ProfileUI::Create(p); };
+    gs.statisticsPrefeb = [](Node& p) -> Component& { return StatisticsUI::Create(p); };
     gs.settingPrefeb = [](Node& p) -> Component& { return SettingUI::Create(p); };
     gs.helpPrefeb = [](Node& p) -> Component& { return HelpUI::Create(p); };
     gs.rateUsPrefeb = [](Node& p) -> Component& { return RateUs::Create(p); };

@@ -59,6 +59,7 @@ public:
     Prefab<engine::Component> FreeChips;                                               // free-chips screen
     Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
     Prefab<engine::Component> leaderboardPrefeb;                                       // leaderboard screen
+    Prefab<engine::Component> statisticsPrefeb;                                        // hand-history statistics
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
     Prefab<CardCell> cardPrefeb;                                                       // card view
     Prefab<CoinCollectCell> coincollectPrefeb;                                         // flying boot chip

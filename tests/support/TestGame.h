@@ -17,6 +17,7 @@
 #include "engine/fakes/FakeAudio.h"
 #include "engine/fakes/FakeHttp.h"
 #include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/MemoryHandLedger.h"
 #include "engine/fakes/MemoryPrefs.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/PointerDriver.h"
@@ -47,6 +48,8 @@ public:
     engine::Http& client() { return engine_->http(); }
     engine::FakeAudio& audio() { return *audio_; }
     engine::FakeAnalytics& analytics() { return *analytics_; }
+    // The hand history (in memory; queue `seeds` for fair deals).
+    engine::MemoryHandLedger& ledger() { return *ledger_; }
     engine::PlayGames& playGames() { return engine_->playGames(); }
 
     // One fixed frame of 1/60 s.
@@ -80,6 +83,7 @@ private:
     engine::FakeHttp* http_;
     engine::FakeAudio* audio_;
     engine::FakeAnalytics* analytics_;
+    engine::MemoryHandLedger* ledger_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::HeadlessRunner> runner_;
     std::unique_ptr<platform::PointerDriver> pointer_;
