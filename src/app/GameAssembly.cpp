@@ -11,7 +11,6 @@
 #include "engine/Settings.h"
 #include "widgets/AlertUI.h"
 #include "widgets/HelpUI.h"
-#include "lobby/DashboardUI.h"
 #include "lobby/LeaderboardUI.h"
 #include "lobby/LobbyScenes.h"
 #include "widgets/LobbyWidgets.h"
@@ -86,8 +85,9 @@ void connectHooks(GS& gs) {
     });
     if (auto* lb = LeaderboardManager::Inst.get()) {
         lb->localTimeText = [] { return LocalClock::format(LocalClock::now()); };
+        // A restored profile is a changed profile: the open lobby refreshes through the state's hook.
         lb->onProfileRestored.connect([] {
-            if (auto* d = DashboardUI::Inst.get()) d->SetuserDetail();
+            if (auto* g = GS::Inst.get()) g->onProfileChanged();
         });
     }
     if (auto* a = FacebookadsManager::Inst.get()) connectVideoPayout(a->payout);

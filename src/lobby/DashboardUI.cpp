@@ -259,13 +259,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
     } else if (command == "rules") {
         if (gs->helpPrefeb) gs->helpPrefeb(node());
     } else if (command == "leaderboard") {
-        LeaderboardManager* lb = LeaderboardManager::Inst.get();
-        if (lb && lb->socialAuthenitcated()) {
-            lb->AuthenticateANDShowLeaderboard();
-        } else {
-            AlertUI::Open(node(), "Leaderboard", "Please sign in with google play services for access leaderboard.",
-                          {7, 8});
-        }
+        AlertUI::OpenLeaderboard(node());
     } else if (command == "bonus") {
         ShowHideCollectBonus(false);
     } else if (command == "share") {

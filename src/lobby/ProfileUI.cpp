@@ -61,7 +61,7 @@ ProfileUI& ProfileUI::Create(engine::Node& parent) {
     ui.editBtn = editLabel.ref<engine::Text>();
 
     lobbyui::image(panel, "ChipIcon", LobbyArt::kChipIcon, {40, 40}, {right - 130, 96, 0}).raycastTarget = false;
-    auto& chips = lobbyui::text(panel, "Chips", "", 32, {300, 44}, {right + 40, 96, 0}, lobbyui::kPanelValue);
+    auto& chips = lobbyui::text(panel, "Chips", "", 32, {300, 44}, {right + 52, 96, 0}, lobbyui::kPanelValue);  // clear of the icon
     chips.bold = true;
     chips.align = engine::Text::Align::Left;
     ui.chipTxt = chips.ref<engine::Text>();
