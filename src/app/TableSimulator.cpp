@@ -48,6 +48,9 @@ public:
     void logEvent(const std::string&, const engine::EventParams&) override {}
     void setUserProperty(const std::string&, const std::string&) override {}
     void setUserId(const std::string&) override {}
+    std::string checkDependencies() override { return {}; }
+    void setCollectionEnabled(bool) override {}
+    void setSessionTimes(double, double) override {}
 };
 
 // A platform that answers like a quiet device and drops what it is asked to show.
