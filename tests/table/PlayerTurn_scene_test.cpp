@@ -95,6 +95,28 @@ TEST(PlayerTurn, LoweringTheMiddleOfARunLeavesNothingToSpread) {
     EXPECT_EQ(t.handOf(0).size(), 5u);
 }
 
+// Dragging a selected card out of the middle of a run and letting it go away from the pile drops
+// it from the selection: what is left is no run, so nothing can be spread.
+TEST(PlayerTurn, DraggingTheMiddleOfARunAwayLeavesNothingToSpread) {
+    TableFixture t(2);
+    t.open({{"L2", "L3", "L4", "L5", "C12"}, kRobot}, {"K4"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.tap(t.deckButton());
+    t.settle();
+    for (const char* c : {"L2", "L3", "L4", "L5"}) t.game.tap(t.mine(c)->node());
+    ASSERT_EQ(t.table()._tmpGrpList.size(), 4u);
+    ASSERT_TRUE(t.node("Table/SpreadHint")->activeSelf());
+    t.settle();
+    t.game.drag(t.mine("L3")->node(), {400, -100});
+    t.game.advance(0.3);
+    EXPECT_EQ(t.table()._tmpGrpList.size(), 3u);  // L2 L4 L5
+    EXPECT_FALSE(t.node("Table/SpreadHint")->activeSelf());
+    t.table().OnGamesOptions("spread");
+    t.settle();
+    EXPECT_TRUE(t.table()._spreadLists.empty());
+    EXPECT_EQ(t.handOf(0).size(), 6u);
+}
+
 TEST(PlayerTurn, ACardThatFitsNothingRestartsTheSelection) {
     TableFixture t(2);
     t.open({{"L7", "L8", "K9", "K2", "C12"}, {"K1", "C3", "F6", "L10", "K11"}}, {"F2"}, 0);
