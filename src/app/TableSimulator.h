@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/HandLedger.h"
 #include "state/gameMode.h"
 
 struct SimulationConfig {
@@ -19,6 +20,7 @@ struct SimulationConfig {
     Policy policy = Policy::Robot;    // robot: the robots' own decisions; passive: draw, throw the highest
     std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
     const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
+    engine::HandLedger* ledger = nullptr;       // records the hands (not owned); null: nothing is recorded
 };
 
 struct SimulationResult {

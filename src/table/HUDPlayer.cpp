@@ -6,8 +6,13 @@
 #include "table/CardCell.h"
 
 void HUDPlayer::awake() {
-    _Posx = _factor * 0.5f;
+    setFactor(_factor);
     if (auto* a = turnAnim.get()) a->setTrigger("stop");
+}
+
+void HUDPlayer::setFactor(float factor) {
+    _factor = factor;
+    _Posx = _factor * 0.5f;  // five cards, centred as ResetUserCards lays them
 }
 
 std::vector<CardCell*> HUDPlayer::playerCardList() const {
@@ -46,6 +51,10 @@ void HUDPlayer::ResetUserCards() {
     _Posx = _factor * 0.5f * static_cast<float>(6 - n);
     for (CardCell* c : cards) {
         engine::tween::cancelAll(c->node());
-        engine::tween::moveLocal(c->node(), slot(c->node().siblingIndex()), 0.15);
+        engine::tween::moveLocal(c->node(), restingPlace(*c), 0.15);
     }
+}
+
+engine::Vec3 HUDPlayer::restingPlace(const CardCell& card) const {
+    return slot(card.node().siblingIndex()) + engine::Vec3{0, card.raiseLift(), 0};
 }

@@ -25,6 +25,8 @@ TEST(PlayerTurn, TakesTheOpenCardFromThePile) {
     ASSERT_TRUE(t.table().OpenCard);
     const std::string open = TableFixture::shortOf(*t.table().OpenCard->_card);
     EXPECT_EQ(open, "K11");  // the robot's highest single card
+    // The robot's seat keeps its last turn in view during the player's turn.
+    EXPECT_EQ(text(t, "Table/LastMove2"), "Drew from the deck and discarded J\u2660");
     EXPECT_TRUE(t.node("Table/PileHint")->activeSelf());
     const size_t deck = TableFixture::gs().totalCards.size();
 
@@ -91,6 +93,28 @@ TEST(PlayerTurn, LoweringTheMiddleOfARunLeavesNothingToSpread) {
     t.settle();
     EXPECT_TRUE(t.table()._spreadLists.empty());
     EXPECT_EQ(t.handOf(0).size(), 5u);
+}
+
+// Dragging a selected card out of the middle of a run and letting it go away from the pile drops
+// it from the selection: what is left is no run, so nothing can be spread.
+TEST(PlayerTurn, DraggingTheMiddleOfARunAwayLeavesNothingToSpread) {
+    TableFixture t(2);
+    t.open({{"L2", "L3", "L4", "L5", "C12"}, kRobot}, {"K4"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.tap(t.deckButton());
+    t.settle();
+    for (const char* c : {"L2", "L3", "L4", "L5"}) t.game.tap(t.mine(c)->node());
+    ASSERT_EQ(t.table()._tmpGrpList.size(), 4u);
+    ASSERT_TRUE(t.node("Table/SpreadHint")->activeSelf());
+    t.settle();
+    t.game.drag(t.mine("L3")->node(), {400, -100});
+    t.game.advance(0.3);
+    EXPECT_EQ(t.table()._tmpGrpList.size(), 3u);  // L2 L4 L5
+    EXPECT_FALSE(t.node("Table/SpreadHint")->activeSelf());
+    t.table().OnGamesOptions("spread");
+    t.settle();
+    EXPECT_TRUE(t.table()._spreadLists.empty());
+    EXPECT_EQ(t.handOf(0).size(), 6u);
 }
 
 TEST(PlayerTurn, ACardThatFitsNothingRestartsTheSelection) {
@@ -331,4 +355,59 @@ TEST(PlayerTurn, DeadwoodFollowsEveryChangeOfTheHand) {
     EXPECT_EQ(figure(), "2") << "after the hit: only K2 is left";
     t.game.advance(0.8);
     EXPECT_EQ(figure(), "2");
+}
+
+// A selected card grows upward from its bottom edge, clear of what lies under the hand, and a
+// second tap brings it back into line.
+TEST(PlayerTurn, ASelectedCardRisesAndComesBackDown) {
+    TableFixture t(2);
+    t.open({{"L2", "K5", "C9", "F12", "L13"}, kRobot}, {"F2"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.settle();
+    const engine::Rect flat = t.mine("K5")->node().worldRect();
+    t.game.tap(t.mine("K5")->node());
+    t.settle(0.5);
+    ASSERT_TRUE(t.mine("K5")->isCardUp);
+    const engine::Rect up = t.mine("K5")->node().worldRect();
+    EXPECT_NEAR(up.y, flat.y, 0.5f) << "the bottom edge stays put";
+    EXPECT_NEAR(up.y + up.h, flat.y + flat.h * CardCell::kRaisedScale, 0.5f) << "the growth goes up";
+    EXPECT_NEAR(t.mine("C9")->node().worldRect().y, flat.y, 0.5f) << "the neighbours stay in line";
+    t.game.tap(t.mine("K5")->node());
+    t.settle(0.5);
+    EXPECT_FALSE(t.mine("K5")->isCardUp);
+    const engine::Rect down = t.mine("K5")->node().worldRect();
+    EXPECT_NEAR(down.y, flat.y, 0.5f);
+    EXPECT_NEAR(down.h, flat.h, 0.5f);
+}
+
+// The status line as the table shows it through one round: the deal, the robot's turn, each step
+// of the player's turn, and the hand's end.
+TEST(PlayerTurn, StatusLineFollowsTheRound) {
+    TableFixture t(2);
+    auto status = [&] { return text(t, "Table/StatusLine/Text"); };
+    t.open({{"L4", "L5", "L6", "C9", "F12"}, kRobot}, {"F2", "K8"}, /*first=*/1);
+    t.game.frame();
+    EXPECT_EQ(status(), "Dealing the cards");
+    const std::string robot = t.seat(2).playerData.Name->text;
+    ASSERT_FALSE(robot.empty());
+    ASSERT_TRUE(t.game.runUntil([&] { return status().rfind(robot, 0) == 0; }, 10));
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.frame();
+    EXPECT_EQ(status(), "Your turn: draw from the deck or take the open card \u00b7 Knock unlocks in 1 round");
+    t.game.tap(t.deckButton());
+    t.settle();
+    EXPECT_EQ(status(), "Discard: drag a card to the pile or double-click it \u00b7 Knock unlocks in 1 round");
+    for (const char* c : {"L4", "L5", "L6"}) t.game.tap(t.mine(c)->node());
+    t.game.frame();
+    EXPECT_EQ(status(), "Spread: click the table to lay the selected cards down");
+    t.game.tap(*t.node("Table/SpreadHint"));
+    t.settle();
+    EXPECT_EQ(status(), "Discard: drag a card to the pile or double-click it \u00b7 Knock unlocks in 4 rounds");
+    t.game.doubleTap(t.mine("F12")->node());
+    t.game.frame();
+    EXPECT_EQ(status(), "Knock unlocks in 3 rounds");
+    ASSERT_TRUE(t.game.runUntil([&] { return status().rfind(robot, 0) == 0; }, 10));
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.frame();
+    EXPECT_EQ(status(), "Your turn: draw from the deck or take the open card \u00b7 Knock unlocks in 3 rounds");
 }
