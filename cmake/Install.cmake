@@ -19,7 +19,7 @@ add_custom_command(OUTPUT ${gendir}/tonk.6.gz
 
 # The icons come from the game's own art code, at the hicolor theme's sizes.
 add_executable(tonk_icons ${pkgdir}/make_icons.cpp)
-target_link_libraries(tonk_icons PRIVATE tonk_platform tonk_core)
+target_link_libraries(tonk_icons PRIVATE tonk_platform_base tonk_core)
 set(TONK_ICON_SIZES 48 64 128 256 512)
 set(icon_files "")
 foreach(size ${TONK_ICON_SIZES})

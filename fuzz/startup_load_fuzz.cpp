@@ -58,13 +58,14 @@ const char* const kKeys[] = {
     "UserName", "userChip", "profileUrl", "totalKnockPlay", "totalNoKnockPlay", "totalKnockWin",
     "totalNoKnockWin", "isFBLogin", "CurrentLevelChips", "currentLevel", "Quest", "vibrate", "sound",
     "robots", "version", "profilePicIndex", "myProfile", "playgames", "FBLOGIN", "GplusCount", "rate",
-    "rateDate", "LaunchDate", "collectcount", "pendingLevelUp",
+    "rateDate", "LaunchDate", "collectcount", "pendingLevelUps", "QuestResetDate",
 };
 
 struct Loaded {
     PlayerDetail profile;
     int32_t level;
     int64_t levelChips;
+    std::vector<int32_t> owedLevels;
     std::vector<QuestVo> daily, milestone;
     std::vector<RobotDetail> robots;
     bool operator==(const Loaded&) const = default;
@@ -101,7 +102,11 @@ Loaded startAndQuit(std::map<std::string, engine::PrefValue>& values) {
         gs.myProfile.getWinKnockPercentage();
         gs.myProfile.getWinNoKnockPercentage();
         GS::FormatNumber(gs.myProfile.userChip);
-        loaded = {gs.myProfile, gs.currentLevel, gs.CurrentLevelChips, gs.DailyQuests, gs.mileStoneQuests, {}};
+        for (size_t i = 0; i < gs.pendingLevelUps.size(); ++i)
+            check(gs.pendingLevelUps[i] >= 1 && gs.pendingLevelUps[i] < gs.currentLevel &&
+                  (i == 0 || gs.pendingLevelUps[i - 1] < gs.pendingLevelUps[i]));
+        loaded = {gs.myProfile,      gs.currentLevel, gs.CurrentLevelChips, gs.pendingLevelUps,
+                  gs.DailyQuests, gs.mileStoneQuests, {}};
         for (const auto& robot : gs.ROBODetails.RoboPlayerDetails)
             if (robot) loaded.robots.push_back(*robot);
         engine.quit();

@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "platform/render/PngWriter.h"
+#include "platform/desktop/PngFile.h"
 #include "state/RgbaImage.h"
 
 int main(int argc, char** argv) {
@@ -24,15 +23,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         const RgbaImage img = RgbaImage::gameIcon(size);
-        std::vector<uint32_t> argb(static_cast<size_t>(size) * static_cast<size_t>(size));
-        for (size_t p = 0; p < argb.size(); ++p) {
-            const uint8_t* px = &img.pixels[p * 4];
-            argb[p] = uint32_t(px[3]) << 24 | uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
-        }
         const auto dir = out / std::to_string(size);
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        if (!platform::PngWriter::write((dir / (name + ".png")).string(), argb.data(), size, size, size)) {
+        if (!platform::writePngRgba((dir / (name + ".png")).string(), img.pixels.data(), size, size)) {
             std::fprintf(stderr, "%s: cannot write the %d px icon in %s\n", argv[0], size, dir.c_str());
             return 1;
         }

@@ -28,7 +28,9 @@ struct AppOptions {
 // The subcommands, as `tonk --help` lists them (each has its own --help).
 inline constexpr const char* kSubcommandsHelp =
     "Subcommands:\n"
-    "  simulate                    Play hands headless and print the results (tonk simulate --help)";
+    "  simulate                    Play hands headless and print the results (tonk simulate --help)\n"
+    "  history                     List or export the recorded hands (tonk history --help)\n"
+    "  verify                      Check a hand's deal against its commitment (tonk verify --help)";
 
 // Parses the command line into `out`. Returns an exit code when the program should stop at once
 // (after --help, --version or a usage error, with the text already printed), nothing otherwise.

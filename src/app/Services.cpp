@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/FileAnalytics.h"
 #include "platform/desktop/FolderPlayGames.h"
+#include "platform/sqlite/SqliteHandLedger.h"
 #include "platform/sqlite/SqlitePrefs.h"
 #include "services/LeaderboardManager.h"
 #include "state/GS.h"
@@ -36,6 +37,9 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     engine::Services s;
     s.prefs = std::make_unique<platform::SqlitePrefs>(platform::SqlitePrefs::inDataDir(platform->dataDir()));
     s.http = std::make_unique<platform::CurlHttp>();
+    // A run with a fixed --seed deals from that seed (repeatable), not from fresh seeds.
+    s.ledger = std::make_unique<platform::SqliteHandLedger>(
+        std::filesystem::path(platform->dataDir()) / platform::SqliteHandLedger::kFileName, options.seed.has_value());
     s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
     // The cloud lives outside the data folder, so that installations can share it.
     platform::FolderPlayGames::Options cloud;

@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "engine/fakes/FakeHttp.h"
+#include "engine/fakes/MemoryHandLedger.h"
 #include "engine/fakes/FakePlatform.h"
 #include "engine/fakes/MemoryPrefs.h"
 #include "engine/ui/Button.h"
@@ -48,6 +49,9 @@ public:
     void logEvent(const std::string&, const engine::EventParams&) override {}
     void setUserProperty(const std::string&, const std::string&) override {}
     void setUserId(const std::string&) override {}
+    std::string checkDependencies() override { return {}; }
+    void setCollectionEnabled(bool) override {}
+    void setSessionTimes(double, double) override {}
 };
 
 // A platform that answers like a quiet device and drops what it is asked to show.
@@ -332,6 +336,7 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
     services.http = std::make_unique<engine::FakeHttp>();
     services.audio = std::make_unique<SilentAudio>();
     services.analytics = std::make_unique<SilentAnalytics>();
+    if (config.ledger) services.ledger = std::make_unique<engine::BorrowedHandLedger>(*config.ledger);
     engine::Engine e(std::move(services));
     platform::HeadlessRunner run(e);
     assembleGame(e, {.collectTimer = false, .rewardedVideos = false});

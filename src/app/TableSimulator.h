@@ -10,6 +10,7 @@
 
 #include "cards/RobotStrength.h"
 
+#include "engine/HandLedger.h"
 #include "state/gameMode.h"
 
 struct SimulationConfig {
@@ -25,6 +26,7 @@ struct SimulationConfig {
     std::vector<RobotStrength> seats;  // by player index when given: the player's seat, then each robot
     std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
     const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
+    engine::HandLedger* ledger = nullptr;       // records the hands (not owned); null: nothing is recorded
 };
 
 struct SimulationResult {

@@ -7,6 +7,7 @@
 #include "app/Backend.h"
 #include "app/CommandLine.h"
 #include "app/GameAssembly.h"
+#include "app/HistoryCommands.h"
 #include "app/QuitSignals.h"
 #include "app/Services.h"
 #include "app/Simulate.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     // An installed game reads the data it ships; a build tree falls back to the source's.
     if (auto shipped = platform::DesktopPlatform::installedDataDir(); !shipped.empty()) GS::setAssetsDir(shipped.string());
     if (argc > 1 && std::string(argv[1]) == "simulate") return runSimulateCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::string(argv[1]) == "history") return runHistoryCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::string(argv[1]) == "verify") return runVerifyCommand(argc - 1, argv + 1);
     AppOptions options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
     // Before anything slow: a quit request during start-up is kept and honoured by the loop.

@@ -173,20 +173,21 @@ void RouleteUI::OnCollectBonusBtnClick(const std::string& command) {
     if (command != "collect" || collected_ || closing() || !gs || !collectBtn || !collectBtn->activeSelf()) return;
     collected_ = true;
     if (auto* b = collectBtn.get()) b->setActive(false);
+    // The day, the streak and the chips are stored in one flush: a run that ends now keeps all three.
     auto& prefs = engine::app().prefs();
     prefs.setString("LaunchDate", LocalClock::format(LocalClock::now()));
-    prefs.flush();
+    prefs.setInt("collectcount", _collectCount + 1);
     gs->addChips(_totalBonus);
+    gs->SavePlayerInfo();
     GS::ShowToastMsg(std::to_string(_totalBonus) + " added to your account.", 3);
     onCloseScreen();
 }
 
 void RouleteUI::onClosed() { DailySpinComplete(); }
 
+// After the collect has faded out: the delayed sign-in.
 void RouleteUI::DailySpinComplete() {
-    auto& prefs = engine::app().prefs();
-    prefs.setInt("collectcount", _collectCount + 1);
-    prefs.flush();
+    if (!collected_) return;
     // The sign-in waits 1 to 2 s; it belongs to the global state, since this screen is gone by then,
     // and it is skipped for a player who switched sign-in off.
     if (GS* gs = GS::Inst.get())

@@ -17,6 +17,9 @@ int32_t stepSeconds(int32_t index) {
     return kDefaultSteps[index];
 }
 
+// The day the daily quests last started afresh.
+constexpr const char* kQuestResetDate = "QuestResetDate";
+
 // Unreadable stored dates count as long past.
 LocalDateTime readStoredDate(const std::string& key) {
     auto parsed = LocalClock::parse(engine::app().prefs().getString(key));
@@ -97,6 +100,16 @@ bool TimerController::isAbleToCollect() {
     _collectCount = daily_rules::streakDay(days, _collectCount);
     const bool due = daily_rules::spinDue(days);
     engine::log::debug("daily spin: {} day(s) since the last collect, due: {}", days, due);
+    return due;
+}
+
+bool TimerController::takeDailyQuestReset() {
+    auto& prefs = engine::app().prefs();
+    const LocalDateTime now = LocalClock::now();
+    // A store from before the reset kept its own day: the reset followed the last daily collect.
+    const char* key = prefs.hasKey(kQuestResetDate) ? kQuestResetDate : "LaunchDate";
+    const bool due = prefs.hasKey(key) && daily_rules::spinDue(LocalClock::daysBetween(readStoredDate(key), now));
+    if (due || !prefs.hasKey(kQuestResetDate)) prefs.setString(kQuestResetDate, LocalClock::format(now));
     return due;
 }
 

@@ -28,6 +28,9 @@ public:
 
     // Whether a daily spin is due (also fixes the streak day in _collectCount).
     bool isAbleToCollect();
+    // Whether the daily quests start afresh now: true at most once per calendar day. A due reset
+    // writes today as the day of the last reset (unflushed: the caller saves it with the quests).
+    bool takeDailyQuestReset();
     // Moves to the next collect step and restarts the countdown.
     void AfterCollectChipStartTimer();
     // Starts a countdown of `sec` seconds, ticking once per second.

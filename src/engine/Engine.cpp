@@ -13,6 +13,7 @@
 #include "engine/fakes/FakeHttp.h"
 #include "engine/fakes/FakePlatform.h"
 #include "engine/fakes/FakePlayGames.h"
+#include "engine/fakes/MemoryHandLedger.h"
 #include "engine/fakes/MemoryPrefs.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ Engine::Engine(Services services) : services_(std::move(services)) {
     if (!services_.audio) services_.audio = std::make_unique<FakeAudio>();
     if (!services_.analytics) services_.analytics = std::make_unique<FakeAnalytics>();
     if (!services_.playGames) services_.playGames = std::make_unique<FakePlayGames>();
+    if (!services_.ledger) services_.ledger = std::make_unique<NoHandLedger>();
     if (g_current) log::warn("a second Engine was created; it replaces the first until it ends");
     previous_ = g_current;
     g_current = this;

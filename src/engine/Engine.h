@@ -18,6 +18,7 @@
 
 #include "engine/Analytics.h"
 #include "engine/Audio.h"
+#include "engine/HandLedger.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -40,6 +41,7 @@ struct Services {
     std::unique_ptr<Audio> audio;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<PlayGames> playGames;
+    std::unique_ptr<HandLedger> ledger;
 };
 
 class Engine {
@@ -72,6 +74,7 @@ public:
     Audio& audio() { return *services_.audio; }
     Analytics& analytics() { return *services_.analytics; }
     PlayGames& playGames() { return *services_.playGames; }
+    HandLedger& ledger() { return *services_.ledger; }
 
     // Runs one frame that lasted `realDt` seconds of real time (not capped: the jump clock
     // relies on long frames landing exactly on their deadline).

@@ -86,6 +86,7 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
     siblings.erase(it);
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    markSubtreeWorldDirty();
 
     if (worldPositionStays) {
         Vec3 ps = newParent->lossyScale();
@@ -94,6 +95,7 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
         localEuler_.z = worldRotZ - prz;
+        markSubtreeWorldDirty();
         setPosition(worldPos);
     }
     refreshActive();
@@ -174,18 +176,27 @@ Affine Node::localMatrix() const {
 }
 
 Affine Node::worldMatrix() const {
+    if (!worldDirty_) return world_;
     Affine m = localMatrix();
-    for (const Node* p = parent_; p; p = p->parent_) {
+    if (parent_) {
         // Most ancestors only translate; adding the offset gives the same floats as the full product.
-        const Vec3& e = p->localEuler_;
-        if (e.x == 0 && e.y == 0 && e.z == 0 && p->localScale_.x == 1 && p->localScale_.y == 1) {
-            m.tx += p->localPosition_.x;
-            m.ty += p->localPosition_.y;
+        const Affine p = parent_->worldMatrix();
+        if (p.a == 1 && p.b == 0 && p.c == 0 && p.d == 1) {
+            m.tx += p.tx;
+            m.ty += p.ty;
         } else {
-            m = p->localMatrix() * m;
+            m = p * m;
         }
     }
+    world_ = m;
+    worldDirty_ = false;
     return m;
+}
+
+void Node::markSubtreeWorldDirty() {
+    worldDirty_ = true;
+    for (auto& ch : children_)
+        if (!ch->worldDirty_) ch->markSubtreeWorldDirty();
 }
 
 Vec3 Node::position() const {
@@ -197,13 +208,13 @@ Vec3 Node::position() const {
 
 void Node::setPosition(Vec3 worldPos) {
     if (!parent_) {
-        localPosition_ = worldPos;
+        setLocalPosition(worldPos);
         return;
     }
     Vec2 local = parent_->worldMatrix().inverse().apply(worldPos.xy());
     float pz = 0;
     for (const Node* n = parent_; n; n = n->parent_) pz += n->localPosition_.z;
-    localPosition_ = {local.x, local.y, worldPos.z - pz};
+    setLocalPosition({local.x, local.y, worldPos.z - pz});
 }
 
 Vec3 Node::lossyScale() const {

@@ -53,11 +53,20 @@ public:
 
     // --- transform (local values relative to the parent's pivot; y up) ------------
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        markWorldDirty();
+    }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void setLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        markWorldDirty();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        markWorldDirty();
+    }
     // Rectangle size in local units, drawn around the pivot.
     Vec2 size() const { return size_; }
     void setSize(Vec2 s) { size_ = s; }
@@ -67,7 +76,7 @@ public:
 
     // Local → parent transform (2D: rotation about z, y rotation as a horizontal squash).
     Affine localMatrix() const;
-    // Local → canvas (world) transform.
+    // Local → canvas (world) transform, kept until this node or an ancestor moves.
     Affine worldMatrix() const;
     // Position of the pivot in world (canvas) space.
     Vec3 position() const;
@@ -170,6 +179,12 @@ private:
         for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
     }
     void markDestroyed();
+    // A node whose world matrix is stale has stale descendants too, so the walk stops at the
+    // first one already marked.
+    void markWorldDirty() {
+        if (!worldDirty_) markSubtreeWorldDirty();
+    }
+    void markSubtreeWorldDirty();
     void propagateActive(bool nowActive);
     void refreshActive();
     static void syncComponent(Component& c);
@@ -183,6 +198,8 @@ private:
     Vec3 localScale_{1, 1, 1};
     Vec2 size_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
+    mutable Affine world_{};         // cached worldMatrix(), valid unless worldDirty_
+    mutable bool worldDirty_ = true;
     bool active_ = true;
     bool activeInHierarchy_ = true;  // cached: active_ here and on every ancestor
     bool destroyed_ = false;

@@ -1,5 +1,7 @@
 #pragma once
-// What the host platform offers the game: links, sharing, vibration, toasts, folders, identity.
+// What the host platform offers the game: links, sharing, vibration, toasts, folders, identity,
+// picture files.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -24,6 +26,9 @@ public:
     virtual std::string dataDir() const = 0;
     // Whether an app with this package id is installed on the device.
     virtual bool isAppInstalled(const std::string& package) const = 0;
+    // Writes 8-bit RGBA pixels (rows top to bottom) as a PNG file at `path`, replacing an earlier
+    // file whole or not at all; false when it cannot.
+    virtual bool writePng(const std::string& path, const uint8_t* rgba, int width, int height) = 0;
 };
 
 }  // namespace engine

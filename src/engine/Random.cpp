@@ -12,6 +12,13 @@ std::mt19937_64& Random::generator() {
 
 void Random::seed(uint64_t s) { generator().seed(s); }
 
+void Random::seed(const std::array<uint8_t, 32>& bytes) {
+    std::array<uint32_t, 8> words{};
+    for (size_t i = 0; i < bytes.size(); ++i) words[i / 4] |= static_cast<uint32_t>(bytes[i]) << (8 * (i % 4));
+    std::seed_seq seq(words.begin(), words.end());
+    generator().seed(seq);
+}
+
 double Random::value() {
     // 53 random bits → [0, 1)
     return static_cast<double>(generator()() >> 11) * 0x1.0p-53;

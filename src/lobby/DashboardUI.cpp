@@ -84,27 +84,34 @@ void DashboardUI::start() {
     Inst = ref<DashboardUI>();
     GS* gs = GS::Inst.get();
     TimerController* timer = TimerController::Inst.get();
-    if (timer && timer->isAbleToCollect())
-        if (auto* q = QuestManager::Inst.get()) q->ResetDailyQuest();
+    // Once per calendar day, stored with the quests it resets.
+    if (timer && timer->takeDailyQuestReset())
+        if (auto* q = QuestManager::Inst.get()) {
+            if (gs) gs->StartupLoad();  // the reset and its save act on the loaded state (loads once)
+            q->ResetDailyQuest();
+            if (gs) gs->SavePlayerInfo();
+        }
 
     ShowMagicTimers();
     SetuserDetail();
     BuildCoinPaths();
 
     if (!gs) return;
+    LevelManager* levels = LevelManager::Inst.get();
     if (gs->fromSplash) {
         FreshInstall();
         if (timer && timer->isAbleToCollect()) if (gs->rouletePrefeb) gs->rouletePrefeb(node());
-        if (PromotionalEligible()) ShowPromotional();
+        // A level-up an earlier run ended before announcing is announced (and paid) now.
+        if (levels && levels->isLevelUp) levels->displayLevelUpScreen();
+        else if (PromotionalEligible()) ShowPromotional();
     } else {
         if (auto* lb = LeaderboardManager::Inst.get()) lb->WriteUpdateData();
-        LevelManager* lm = LevelManager::Inst.get();
-        if (lm && lm->isLevelUp) {
-            lm->displayLevelUpScreen();
+        if (levels && levels->isLevelUp) {
+            levels->displayLevelUpScreen();
         } else if (PromotionalEligible()) {
             ShowPromotional();
         } else if (engine::Random::range(0, 100) < 20 && !gs->_moreGames.empty()) {
-            lobbyui::openMoreGames(node());
+            gs->OpenMoreGames(node());
         } else if (engine::Random::range(0, 100) <= 14 && !engine::app().prefs().hasKey("rate")) {
             gs->FabricCustomeEvents("RateUs");
             if (gs->rateUsPrefeb) gs->rateUsPrefeb(node());
@@ -132,7 +139,7 @@ void DashboardUI::ShowPromotional() {
 void DashboardUI::FreshInstall() {
     GS* gs = GS::Inst.get();
     auto& prefs = engine::app().prefs();
-    if (!engine::app().platform().isAppInstalled(LeaderboardManager::kPlayGamesPackage)) {
+    if (!GS::isAppInstall(LeaderboardManager::kPlayGamesPackage)) {
         const int count = prefs.getInt("GplusCount", 0);
         if (count % 5 == 0) gs->ShowToastMsg("Google play games required for save your game progress and data.", 2);
         prefs.setInt("GplusCount", count + 1);
@@ -252,13 +259,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
     } else if (command == "rules") {
         if (gs->helpPrefeb) gs->helpPrefeb(node());
     } else if (command == "leaderboard") {
-        LeaderboardManager* lb = LeaderboardManager::Inst.get();
-        if (lb && lb->socialAuthenitcated()) {
-            lb->AuthenticateANDShowLeaderboard();
-        } else {
-            AlertUI::Open(node(), "Leaderboard", "Please sign in with google play services for access leaderboard.",
-                          {7, 8});
-        }
+        AlertUI::OpenLeaderboard(node());
     } else if (command == "bonus") {
         ShowHideCollectBonus(false);
     } else if (command == "share") {
@@ -268,7 +269,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
     } else if (command == "rate") {
         lobbyui::openRateLink();
     } else if (command == "moregame") {
-        lobbyui::openMoreGames(node());
+        gs->OpenMoreGames(node());
     } else if (command == "getchips") {
         if (gs->FreeChips) gs->FreeChips(node());
     }

@@ -37,6 +37,13 @@ ProfileUI& ProfileUI::Create(engine::Node& parent) {
                            if (auto* u = self.get()) u->OnProfileUpdate("next");
                        }).ref<engine::Button>();
     ui.avatarCount_ = lobbyui::text(panel, "AvatarCount", "", 22, {110, 30}, {-250, -110, 0}, ink).ref<engine::Text>();
+    // The hand history's charts, over the profile.
+    lobbyui::button(panel, "StatisticsBtn", LobbyArt::kButtonBlue, "Statistics", {200, 50}, {-250, -172, 0}, [] {
+        GS* gs = GS::Inst.get();
+        if (!gs || !gs->statisticsPrefeb) return;
+        gs->PlaySFX(0);
+        gs->statisticsPrefeb(lobbyui::popupParent());
+    });
 
     // Right: name, chips, the mode tabs and the chosen mode's statistics.
     const float right = 150;
@@ -61,7 +68,7 @@ ProfileUI& ProfileUI::Create(engine::Node& parent) {
     ui.editBtn = editLabel.ref<engine::Text>();
 
     lobbyui::image(panel, "ChipIcon", LobbyArt::kChipIcon, {40, 40}, {right - 130, 96, 0}).raycastTarget = false;
-    auto& chips = lobbyui::text(panel, "Chips", "", 32, {300, 44}, {right + 40, 96, 0}, lobbyui::kPanelValue);
+    auto& chips = lobbyui::text(panel, "Chips", "", 32, {300, 44}, {right + 52, 96, 0}, lobbyui::kPanelValue);  // clear of the icon
     chips.bold = true;
     chips.align = engine::Text::Align::Left;
     ui.chipTxt = chips.ref<engine::Text>();

@@ -58,6 +58,8 @@ void LevelManager::syncWithState() {
     if (level >= kFixedLevels) extendTo(static_cast<size_t>(level) + kExtensionHeadroom);
     CurrentLevelData = rowOf(level);
     LastLevelUpData = CurrentLevelData;
+    // Bonuses a previous run owed and never announced wait for the next screen.
+    if (!progression_host::pendingLevelUps().empty() && !LevelUpPopup::Inst) isLevelUp = true;
 }
 
 void LevelManager::UpdateLevelChips(int64_t Chips) {
@@ -69,6 +71,7 @@ void LevelManager::UpdateLevelChips(int64_t Chips) {
         LastLevelUpData = CurrentLevelData;
         CurrentLevelData = rowOf(CurrentLevelData.Level + 1);
         progression_host::currentLevel() = CurrentLevelData.Level;
+        progression_host::pendingLevelUps().push_back(LastLevelUpData.Level);
         progress = 0;
     }
     UpdateLevel();
@@ -88,5 +91,16 @@ void LevelManager::displayLevelUpScreen() {
     GS* gs = GS::Inst.get();
     if (!gs || !gs->LevelUpPrefeb) return;  // the screen comes from its template
     gs->LevelUpPrefeb(*parent);
-    isLevelUp = false;
+    // More owed bonuses than this one: the next chance announces the next.
+    isLevelUp = progression_host::pendingLevelUps().size() > 1;
+}
+
+LevelData LevelManager::nextAnnouncedRow() {
+    const auto& owed = progression_host::pendingLevelUps();
+    return owed.empty() ? LastLevelUpData : rowOf(owed.front());
+}
+
+void LevelManager::bonusPaid(int32_t level) {
+    auto& owed = progression_host::pendingLevelUps();
+    owed.erase(std::remove(owed.begin(), owed.end(), level), owed.end());
 }

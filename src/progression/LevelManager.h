@@ -37,6 +37,11 @@ public:
     int64_t GetLevelPer() const;
     // Opens the level-up pop-up on the open screen when a level-up is waiting.
     void displayLevelUpScreen();
+    // The row the next level-up pop-up announces: the oldest level whose bonus is owed, else the
+    // row completed last.
+    LevelData nextAnnouncedRow();
+    // The bonus of `level` is being paid: it is owed no more (called in the same step as the payment).
+    static void bonusPaid(int32_t level);
     // A new table row.
     static LevelData getLevel(int32_t Level, int64_t BonusChips, int64_t TargetBet);
 

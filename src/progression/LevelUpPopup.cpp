@@ -47,7 +47,7 @@ std::string LevelUpPopup::messageFor(int64_t chips) {
 
 LevelUpPopup& LevelUpPopup::create(Node& parent) {
     LevelManager* lm = LevelManager::Inst.get();
-    return create(parent, lm ? lm->LastLevelUpData : level_table::fixedLevels().front());
+    return create(parent, lm ? lm->nextAnnouncedRow() : level_table::fixedLevels().front());
 }
 
 LevelUpPopup& LevelUpPopup::create(Node& parent, const LevelData& row) {
@@ -117,6 +117,7 @@ void LevelUpPopup::onDestroy() {
     // Taken away (a scene change) before its coins flew: the bonus is still the player's.
     if (!collected_) {
         collected_ = true;
+        LevelManager::bonusPaid(completed.Level);
         progression_host::addChips(completed.BonusChips);
     }
 }
@@ -124,6 +125,8 @@ void LevelUpPopup::onDestroy() {
 void LevelUpPopup::collect() {
     if (collected_) return;
     collected_ = true;
+    // Owed no more and paid in the same step (the flight credits the wallet as it starts).
+    LevelManager::bonusPaid(completed.Level);
     if (!progression_host::flyLevelBonus(completed.BonusChips)) {
         // No screen to fly the coins: pay at once and close as the last coin would.
         progression_host::addChips(completed.BonusChips);

@@ -31,7 +31,7 @@ public:
 
     // Builds the pop-up as the top child of `parent` for the completed level `row`.
     static LevelUpPopup& create(engine::Node& parent, const LevelData& row);
-    // The same for the level completed last (the level controller's LastLevelUpData).
+    // The same for the level the level controller announces next (nextAnnouncedRow).
     static LevelUpPopup& create(engine::Node& parent);
     // The message for a bonus of `chips`.
     static std::string messageFor(int64_t chips);

@@ -13,6 +13,7 @@ namespace {
 struct Detached {
     int32_t level = 1;
     int64_t chips = 0;
+    std::vector<int32_t> pendingLevelUps;
     std::vector<QuestVo> daily, milestones;
 };
 Detached& detached() {
@@ -46,6 +47,10 @@ int32_t& currentLevel() {
 int64_t& currentLevelChips() {
     if (auto* gs = GS::Inst.get()) return gs->CurrentLevelChips;
     return detached().chips;
+}
+std::vector<int32_t>& pendingLevelUps() {
+    if (auto* gs = GS::Inst.get()) return gs->pendingLevelUps;
+    return detached().pendingLevelUps;
 }
 std::vector<QuestVo>& dailyQuests() {
     if (auto* gs = GS::Inst.get()) return gs->DailyQuests;

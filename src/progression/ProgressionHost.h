@@ -16,6 +16,8 @@ namespace progression_host {
 // The player's level and the boot chips paid toward it (global state).
 int32_t& currentLevel();
 int64_t& currentLevelChips();
+// Levels completed whose bonus is not paid yet, oldest first (global state, stored with the balance).
+std::vector<int32_t>& pendingLevelUps();
 // The live quest lists (global state).
 std::vector<QuestVo>& dailyQuests();
 std::vector<QuestVo>& mileStoneQuests();

@@ -13,6 +13,7 @@
 #include "progression/ProgressionHost.h"
 #include "progression/QuestManager.h"
 #include "progression/QuestRender.h"
+#include "progression/QuestRules.h"
 
 using namespace engine;
 
@@ -119,21 +120,37 @@ void QuestPopupUI::fillRows() {
 }
 
 void QuestPopupUI::OnButtonClick(const std::string& command) {
-    progression_host::playSfx(kButtonSound);
+    // Closing plays the button sound itself.
     if (command == "close") close();
 }
 
 void QuestPopupUI::onCollect(QuestVo& vo) {
     // Ignore a second tap while closing, and anything not claimable.
     if (closing_ || vo.isCompleted || vo.AchievedValue < vo.TargetValue) return;
+    auto& list = listOf(isDaily);
+    if (&vo < list.data() || &vo >= list.data() + list.size()) return;
+    // The claim is marked when its chips are paid, in one step: a save in between holds neither.
+    claimedIndex_ = static_cast<size_t>(&vo - list.data());
+    claimedBonus_ = vo.Bonus;
+    close();
+}
+
+bool QuestPopupUI::settleClaim() {
+    if (!claimedBonus_ || paid_) return false;
+    paid_ = true;
+    auto& list = listOf(isDaily);
+    if (claimedIndex_ < list.size()) {
+        QuestVo& vo = list[claimedIndex_];
+        vo.isCompleted = true;
+        // A milestone comes back harder at once, so progress made from now on counts toward it.
+        if (!isDaily) quest_rules::rearm(vo);
+    }
     if (auto* qm = QuestManager::Inst.get()) {
         int32_t& pending = isDaily ? qm->PendingClaimCountQuest : qm->PendingClaimCountAchi;
         pending = std::max(0, pending - 1);
     }
     progression_host::questCountChanged();
-    vo.isCompleted = true;
-    claimedBonus_ = vo.Bonus;
-    close();
+    return true;
 }
 
 void QuestPopupUI::close() {
@@ -155,18 +172,14 @@ void QuestPopupUI::close() {
 }
 
 void QuestPopupUI::finishClose() {
-    if (claimedBonus_) {
-        int64_t bonus = *claimedBonus_;
-        paid_ = true;
+    if (settleClaim()) {
+        const int64_t bonus = *claimedBonus_;
         if (!progression_host::flyQuestBonus(bonus, isDaily)) progression_host::addChips(bonus);
     }
     node().destroy();
 }
 
 void QuestPopupUI::onDestroy() {
-    // Taken away before the claimed bonus flew: credit it.
-    if (claimedBonus_ && !paid_) {
-        paid_ = true;
-        progression_host::addChips(*claimedBonus_);
-    }
+    // Taken away before the claimed bonus flew: the claim and its chips, together.
+    if (settleClaim()) progression_host::addChips(*claimedBonus_);
 }

@@ -40,7 +40,8 @@ public:
     void fillRows();
     // The buttons' handler ("close").
     void OnButtonClick(const std::string& command);
-    // Claims a finished quest of the shown list and closes the pop-up.
+    // Claims a finished quest of the shown list and closes the pop-up; the claim is marked when
+    // its chips are paid.
     void onCollect(QuestVo& vo);
     // Closes the pop-up (flying a claimed bonus, if any, once it has faded).
     void close();
@@ -51,7 +52,11 @@ public:
 
 private:
     void finishClose();
+    // Marks the claimed quest (a milestone re-armed) with its pending count, once; false when there
+    // is no claim or it was settled already. The caller pays the chips in the same step.
+    bool settleClaim();
     std::optional<int64_t> claimedBonus_;
+    size_t claimedIndex_ = 0;  // the claimed quest's place in the shown list
     bool closing_ = false;
     bool paid_ = false;
 };

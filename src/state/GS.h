@@ -19,6 +19,7 @@
 #include "cards/RobotStrength.h"
 #include "engine/Component.h"
 #include "engine/Hook.h"
+#include "engine/Http.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
@@ -59,6 +60,7 @@ public:
     Prefab<engine::Component> FreeChips;                                               // free-chips screen
     Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
     Prefab<engine::Component> leaderboardPrefeb;                                       // leaderboard screen
+    Prefab<engine::Component> statisticsPrefeb;                                        // hand-history statistics
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
     Prefab<CardCell> cardPrefeb;                                                       // card view
     Prefab<CoinCollectCell> coincollectPrefeb;                                         // flying boot chip
@@ -99,6 +101,9 @@ public:
     std::array<int32_t, 5> respective_chips{500, 750, 1000, 1500, 2000};  // chips per collect step
     int32_t currentLevel = 1;
     int64_t CurrentLevelChips = 0;       // bets counted toward the next level
+    // Levels completed whose bonus is not paid yet, oldest first (stored with the balance, so a
+    // level-up the game ended before announcing is announced and paid at the next start).
+    std::vector<int32_t> pendingLevelUps;
     std::vector<QuestVo> DailyQuests, mileStoneQuests;
     bool isFirst = true;                 // no saved progress was found at start
     float version = 0;                   // version of the app that last saved
@@ -112,6 +117,8 @@ public:
     engine::Hook<int64_t> onWalletChanged;  // the balance changed (the new balance)
     engine::Hook<> onSignInRequested;       // the play-games sign-in was asked for (network reachable)
     engine::Hook<> onProfileChanged;        // the player's name or avatar changed
+    // An analytics event asked for by FabricCustomeEvents (the analytics sender listens).
+    static engine::Hook<const std::string&, const nlohmann::json&> onAnalyticsEvent;
 
     GS();
     ~GS() override;
@@ -184,7 +191,7 @@ public:
     const std::string& getShareRateUrl() const { return androidAppLink; }
     // The developer page of the store.
     const std::string& getSTORELink() const { return storeLink; }
-    // Forwards an analytics event (dropped without network or analytics component).
+    // Forwards an analytics event to the analytics sender (dropped when none listens).
     static void FabricCustomeEvents(const std::string& name, const nlohmann::json& payload = nlohmann::json::object());
     // Starts the play-games sign-in when network is reachable.
     static void AuthenticateGPG();
@@ -204,10 +211,38 @@ public:
     static CardList& SortbyValue(CardList& array) { return deck::SortbyValue(array); }
 
     // --- cross-promotion -------------------------------------------------------------------
-    // Starts the more-games request (nothing without a configured service).
+    // This game's identifier at the cross-promotion service, and this build's platform code there.
+    static constexpr const char* kServiceGameId = "vantore_table";
+    static constexpr const char* kPlatformCode = "13";
+    // The request form: "game", "det" and "token" (the sequences add "method"). The token comes
+    // from its setting at each request and is never logged.
+    static engine::HttpForm promoForm();
+    // Start the more-games and the promotional request (nothing without a configured service).
     void moreGameURLData();
-    // Starts the promotional request (nothing without a configured service).
     void promotionalGameURLData();
+    // The request sequences: nothing without network; post; on a good reply, the split. A failed
+    // transfer or a refused reply changes nothing and only reaches the debug log.
+    engine::Task DataSendToServer(std::string action, engine::HttpForm form);
+    engine::Task PromotionalGameResponse(std::string action, engine::HttpForm form);
+    // Reply text → _moreGames / promotionalDetail (the old value stays when the reply is refused).
+    void MoreGameDataSplit(const std::string& reply);
+    // A new banner also starts its picture downloads.
+    void PromotionalDataSplit(const std::string& reply);
+    // Downloads the banner's pictures one after the other into _promMainTex and _closeTex.
+    engine::Task promotionalImageSet();
+    // A picture address made fetchable: "http://" and "https://" addresses are kept, a bare one
+    // gets "https://"; "" for an address of another scheme.
+    static std::string getStringifyURl(const std::string& url);
+    // The more-games pop-up under `parent` when two or more games are known; otherwise the store's
+    // developer page without network, or a "loading" toast and a new request.
+    void OpenMoreGames(engine::Node& parent);
+    // Whether the desktop knows an application of this id (false, logged, when it cannot tell).
+    static bool isAppInstall(const std::string& packageName);
+    // Opens a link from the service in the browser when it is an http or https address.
+    static bool OpenServiceLink(const std::string& url);
+    // A downloaded picture as a sprite of the registry under a new name; ForgetPicture lets it go.
+    static engine::Sprite KeepPicture(engine::Picture picture);
+    static void ForgetPicture(const engine::Sprite& sprite);
 
     // --- lifecycle -------------------------------------------------------------------------
     void awake() override;

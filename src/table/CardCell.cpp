@@ -60,7 +60,11 @@ void CardCell::CardUp() {
     isCardUp = true;
     if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Selected : CardColor{}.Selected);
     if (auto* s = cardUpShadow.get()) s->setEnabled(true);
-    engine::tween::scale(node(), {1.2f, 1.2f, 1.2f}, 0.15);
+    engine::tween::scale(node(), {kRaisedScale, kRaisedScale, kRaisedScale}, 0.15);
+    if (!raised_) {
+        raised_ = true;
+        settleInHand();
+    }
 }
 
 void CardCell::CardDown() {
@@ -68,6 +72,20 @@ void CardCell::CardDown() {
     if (auto* img = card_img.get()) img->color = GS::HexToColor(GS::Inst ? GS::Inst->card_colors.Normal : CardColor{}.Normal);
     if (auto* s = cardUpShadow.get()) s->setEnabled(false);
     engine::tween::scale(node(), {1, 1, 1}, 0.15);
+    // Only a card that was raised moves: the others may be sliding to new slots.
+    if (raised_) {
+        raised_ = false;
+        settleInHand();
+    }
+}
+
+float CardCell::raiseLift() const { return raised_ ? (kRaisedScale - 1) * node().size().y / 2 : 0; }
+
+void CardCell::settleInHand() {
+    PlayUI* t = PlayUI::Inst.get();
+    HUDPlayer* me = t ? t->seat(0) : nullptr;
+    if (!me || !me->tmpCardParent || node().parent() != me->tmpCardParent.get()) return;
+    engine::tween::moveLocal(node(), me->restingPlace(*this), 0.15);
 }
 
 void CardCell::OnSingleCardUp(const std::string& cardName) {
@@ -174,6 +192,7 @@ void CardCell::ThrowCard() {
     t->startCoroutine(t->TouchDeckDisable(1));
     engine::tween::cancelAll(node());
     isCardUp = false;
+    raised_ = false;
     t->userTurn = false;
     if (auto* s = cardUpShadow.get()) s->setEnabled(false);
     node().setLocalScale({1, 1, 1});

@@ -43,9 +43,15 @@ public:
     // Sets the view's rectangle size.
     void SetSize(float w, float h);
 
-    // Raises / lowers the card (selection look).
+    // Raises / lowers the card (selection look). A raised card grows to kRaisedScale upward from
+    // its bottom edge: it rises over the table and never spills over what lies under the hand.
     void CardUp();
     void CardDown();
+    static constexpr float kRaisedScale = 1.2f;
+    // How far above its slot the card rests: half its growth while raised, else 0.
+    float raiseLift() const;
+    // Drops the raised look's lift without moving the card (the caller settles the hand).
+    void ClearLift() { raised_ = false; }
     // Discards this hand card onto the pile.
     void ThrowCard();
     // The open card's button: take the open card.
@@ -61,4 +67,9 @@ public:
     bool onDrag(engine::PointerEvent& e) override;
     bool onEndDrag(engine::PointerEvent& e) override;
     bool isRaycastTarget() const override { return true; }
+
+private:
+    // Moves the card to its resting place in the player's hand (no-op outside the hand).
+    void settleInHand();
+    bool raised_ = false;  // drawn with the raised look (lifted by raiseLift())
 };

@@ -46,6 +46,10 @@ void HUDPlayer::ResetUserCards() {
     _Posx = _factor * 0.5f * static_cast<float>(6 - n);
     for (CardCell* c : cards) {
         engine::tween::cancelAll(c->node());
-        engine::tween::moveLocal(c->node(), slot(c->node().siblingIndex()), 0.15);
+        engine::tween::moveLocal(c->node(), restingPlace(*c), 0.15);
     }
+}
+
+engine::Vec3 HUDPlayer::restingPlace(const CardCell& card) const {
+    return slot(card.node().siblingIndex()) + engine::Vec3{0, card.raiseLift(), 0};
 }

@@ -53,7 +53,9 @@ public:
     engine::Vec3 getLastTargetPosition() const;
     // The slot of a card by its child position.
     engine::Vec3 getSiblingTargetPosition(const engine::Node& rect) const;
-    // Slides the hand into its slots, centred whatever its size.
+    // Where a hand card rests: its slot, lifted while the card is raised.
+    engine::Vec3 restingPlace(const CardCell& card) const;
+    // Slides the hand into its resting places, centred whatever its size.
     void ResetUserCards();
     // Slot i of the current layout.
     engine::Vec3 slot(int i) const;

@@ -1,6 +1,7 @@
 #include "table/MoveLog.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "cards/CardLabel.h"
 
@@ -27,9 +28,8 @@ std::string spreadLabel(const CardList& cards) {
     return out;
 }
 
-}  // namespace
-
-std::string describeTurn(const RobotTurnRecord& t) {
+// The turn's steps joined, lower case: "drew from the deck and discarded K♣" (empty before the first).
+std::string stepsOf(const RobotTurnRecord& t) {
     std::vector<std::string> steps;
     if (t.draw == RobotTurnRecord::Draw::Deck) steps.push_back("drew from the deck");
     if (t.draw == RobotTurnRecord::Draw::OpenCard)
@@ -47,8 +47,22 @@ std::string describeTurn(const RobotTurnRecord& t) {
     if (t.discard) steps.push_back("discarded " + cardLabel(*t.discard));
     if (t.knocked) steps.push_back("knocked");
     if (t.tonked) steps.push_back("went out with a tonk");
-    std::string who = t.robot.empty() ? "A robot" : t.robot;
-    return steps.empty() ? who + " is thinking" : who + " " + joinAnd(steps);
+    return joinAnd(steps);
+}
+
+}  // namespace
+
+std::string describeTurn(const RobotTurnRecord& t) {
+    const std::string steps = stepsOf(t);
+    const std::string who = t.robot.empty() ? "A robot" : t.robot;
+    return steps.empty() ? who + " is thinking" : who + " " + steps;
+}
+
+std::string describeSteps(const RobotTurnRecord& t) {
+    std::string steps = stepsOf(t);
+    if (steps.empty()) return "Thinking";
+    steps[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(steps[0])));
+    return steps;
 }
 
 MoveLog::MoveLog(size_t capacity) : capacity_(std::max<size_t>(1, capacity)) {}

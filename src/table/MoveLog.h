@@ -24,6 +24,9 @@ struct RobotTurnRecord {
 
 // One sentence for a turn: "Vesna drew from the deck, spread 4♥ 5♥ 6♥ and discarded K♣".
 std::string describeTurn(const RobotTurnRecord& turn);
+// The same without the robot's name, for a caption at its seat: "Drew from the deck, spread
+// 4♥ 5♥ 6♥ and discarded K♣" ("Thinking" before the first step).
+std::string describeSteps(const RobotTurnRecord& turn);
 
 class MoveLog {
 public:
@@ -44,6 +47,8 @@ public:
     std::vector<std::string> lines() const;
     // The newest turn's sentence, or empty.
     std::string latest() const;
+    // The newest turn's record, or null.
+    const RobotTurnRecord* latestTurn() const { return turns_.empty() ? nullptr : &turns_.back(); }
     size_t size() const { return turns_.size(); }
     // Goes up on every change, so a view knows when to refresh.
     uint64_t revision() const { return revision_; }

@@ -114,6 +114,12 @@ void PlayUI::RefreshStatus() {
         std::string line = statusLine(situation());
         if (t->text != line) t->text = std::move(line);
     }
+    // The playing robot's caption follows its turn and stays until its next one.
+    if (captionRevision_ != moveLog.revision() && robotSeatPlaying_ >= 0) {
+        captionRevision_ = moveLog.revision();
+        const RobotTurnRecord* turn = moveLog.latestTurn();
+        if (engine::Text* c = lastMoveTxt[static_cast<size_t>(robotSeatPlaying_)].get(); c && turn) c->text = describeSteps(*turn);
+    }
     engine::Node* panel = moveLogPanel.get();
     if (!panel || !panel->activeSelf() || shownLogRevision_ == moveLog.revision()) return;
     shownLogRevision_ = moveLog.revision();
@@ -133,6 +139,9 @@ void PlayUI::ToggleMoveLog() {
 }
 
 void PlayUI::onDestroy() {
+    // Left before the end: the boot stays paid and the hand is recorded as left. A quit leaves
+    // the hand unfinished in the history, as it was.
+    if (auto* e = engine::Engine::tryGet(); e && !e->quitRequested() && GS::Inst) RecordHandEnd({});
     progression_host::detachScreen(progression_host::ScreenSlot::Table, this);
     // Leaving the table mid-lock must not leave the next scene without touch.
     if (auto* e = engine::Engine::tryGet()) e->input().setEnabled(true);
@@ -144,7 +153,7 @@ void PlayUI::StartRound() {
     UserCards.clear();
     isAutoWin = false;
     isDistributing = true;
-    g.ShuffleCardAssign();
+    DealRecordedHand();
     for (int i = 0; i < g.totalPlayer; ++i) {
         HUDPlayer* s = seat(seatOf(i));
         if (i == 0) {
@@ -245,6 +254,7 @@ void PlayUI::CardDistributionToPlayer() {
             if (totalcard_dist % 2 == 0 && g.isSoundOn) engine::app().audio().play(cell.distributeClip, 1);
             cell._card = g.totalCards.back();
             g.totalCards.pop_back();
+            recordMove(seatOf(_first), "deal", cell._card->card_name);
             engine::Node& n = cell.node();
             n.setPosition(worldOf(deckCardRef[0]));
             if (_first == 0) {
@@ -442,7 +452,7 @@ void PlayUI::OnPlayingOptionClick(const std::string& str) {
     } else if (str == "help") {
         if (g.helpPrefeb) g.helpPrefeb(node());
     } else if (str == "leaderboard") {
-        if (auto* l = LeaderboardManager::Inst.get()) l->AuthenticateANDShowLeaderboard();
+        AlertUI::OpenLeaderboard(node());
     }
 }
 

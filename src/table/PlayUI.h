@@ -72,6 +72,8 @@ public:
     engine::Ref<engine::Node> countdownObj;            // shown before the deal
     engine::Ref<engine::Text> countdownTxt;            // its count: whole seconds until the deal
     engine::Ref<engine::Text> totaldeckTxt;            // deck counter
+    engine::Ref<engine::Text> dealTxt;                 // the deal's commitment, short, under the deck
+    engine::Ref<engine::Text> dealFullTxt;             // the whole commitment, in the move log panel
     std::array<engine::Ref<engine::Node>, 2> deckCardRef;  // deck and discard pile positions
     engine::Ref<engine::Node> deckBGRef;               // drop area of a dragged discard
     engine::Ref<engine::Node> potAmount;               // pot marker
@@ -103,6 +105,7 @@ public:
     engine::Ref<engine::Text> statusTxt;               // the status line: what the player can do now
     engine::Ref<engine::Node> moveLogPanel;            // the recent robot moves, opened on demand
     std::vector<engine::Ref<engine::Text>> moveLogRows;  // its rows, newest first
+    std::array<engine::Ref<engine::Text>, 3> lastMoveTxt;  // by seat: what that robot did in its last turn
 
     // The robots' recent turns, told as sentences (shown by the status line and the log panel).
     MoveLog moveLog;
@@ -216,6 +219,12 @@ public:
     // Hands ended by the automatic win, deck, knock or tonk.
     enum class Ending { None, AutoWin, DeckEmpty, Knock, Tonk };
     Ending ending() const { return ending_; }
+    // The hand history's id of the hand on the table (0 while nothing is recorded).
+    int64_t handRecordId() const { return handId_; }
+    // The commitment shown before the deal (hex SHA-256; empty for a development deal).
+    const std::string& dealCommitment() const { return commitment_; }
+    // The result screen has paid the hand: it goes into the history as finished.
+    void RecordHandEnd(const std::vector<int>& winnerSeats);
     // Turns the robots and the player have started this hand.
     int32_t turnsPlayed() const { return turnsPlayed_; }
     // Discards destroyed from the bottom of the pile this hand.
@@ -229,13 +238,23 @@ public:
 
 private:
     bool beginEnding(Ending kind);
+    // The deal: a fresh seed for the hand's generator when the run is not seeded, the shuffle,
+    // the commitment on the table and the hand's first record.
+    void DealRecordedHand();
+    // One move into the history, as it happens.
+    void recordMove(int seat, const char* kind, const std::string& cards);
+    static std::string cardNames(const CellList& cells);
+    int64_t handId_ = 0;
+    int64_t chipsAtDeal_ = 0;
+    std::string commitment_;
     void setKnockButton(bool usable);
     std::vector<CellRef> singleCardSubscribers_;
     bool handOver_ = false;
     bool touchLockedForGood_ = false;
-    bool handRevealed_ = false;
+    bool handRevealed_ = false;  // the player's cards are face up: the deadwood figure may show
     int robotSeatPlaying_ = -1;  // the seat of the robot whose turn runs, or -1
-    uint64_t shownLogRevision_ = ~0ull;  // the player's cards are face up: the deadwood figure may show
+    uint64_t shownLogRevision_ = ~0ull;  // the move log revision the open log panel shows
+    uint64_t captionRevision_ = 0;       // the move log revision the seat captions show
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;

@@ -54,6 +54,7 @@ engine::Task PlayUI::DeckEmptyWin() {
 
 engine::Task PlayUI::PlayerKnock(int _index, float wait) {
     if (!beginEnding(Ending::Knock)) co_return;
+    recordMove(_index, "knock", "");
     if (HUDPlayer* s = seat(_index)) s->isKnock = true;
     co_await engine::wait(wait);
     LabelAnimate(3, -1);
@@ -63,6 +64,7 @@ engine::Task PlayUI::PlayerKnock(int _index, float wait) {
 
 engine::Task PlayUI::PlayerTonk(int _index, float wait) {
     if (!beginEnding(Ending::Tonk)) co_return;
+    recordMove(_index, "tonk", "");
     if (HUDPlayer* s = seat(_index)) s->isTonk = true;
     co_await engine::wait(wait);
     LabelAnimate(4, -1);

@@ -109,6 +109,7 @@ void PlayUI::TakeCardFromDeck(int index) {
         cell->ShowFace();
         setText(totaldeckTxt, std::to_string(g.totalCards.size()));
     }
+    if (cell->_card) recordMove(0, index == 1 ? "open" : "deck", cell->_card->card_name);
     cell->SetSize(kHandCard.x, kHandCard.y);
     UserCards.push_back(cell->ref<CardCell>());
     engine::Node& n = cell->node();
@@ -134,6 +135,7 @@ void PlayUI::SpreadCardTable(int playerIndex, CellList _list) {
     HUDPlayer* s = seat(playerIndex);
     if (!s) return;
     LabelAnimate(1, playerIndex);
+    recordMove(playerIndex, "spread", cardNames(_list));
     _spreadLists.push_back(_list);
     RECTTransform* area = s->_tableGrps[0].get();
     if (!area || !area->playerCardList().empty()) area = s->_tableGrps[1].get();
@@ -175,6 +177,7 @@ void PlayUI::HitCardTable(const CardRef& _firstcard, int _playerIndex) {
         if (spread) break;
     }
     if (!spread || spread->empty() || !spread->front()) return;
+    if (hit->_card) recordMove(_playerIndex, "hit", hit->_card->card_name + " " + _firstcard->card_name);
     engine::Node* areaNode = spread->front()->node().parent();
     RECTTransform* area = areaNode ? areaNode->getComponent<RECTTransform>() : nullptr;
     if (!area) return;
@@ -313,6 +316,7 @@ engine::Task PlayUI::ReArrangeCards(CardList array) {
         CardCell* c = userCardByName(array[i]->card_name);
         if (!c || !me || c->node().parent() != me->tmpCardParent.get()) continue;
         c->node().setLocalScale({1, 1, 1});
+        c->ClearLift();
         c->node().setSiblingIndex(static_cast<int>(i));
     }
     co_await engine::nextPhysicsStep();
@@ -324,7 +328,10 @@ void PlayUI::ClearReassign() {
     if (!me) return;
     UserCards.clear();
     for (CardCell* c : me->playerCardList()) UserCards.push_back(c->ref<CardCell>());
-    // The hand slides first: sliding stops a card's tweens, which would cut the shrink short.
+    // Every card shrinks back to its plain size below, so none keeps a lift. The hand slides first:
+    // sliding stops a card's tweens, which would cut the shrink short.
+    for (auto& r : UserCards)
+        if (CardCell* c = r.get()) c->ClearLift();
     me->ResetUserCards();
     for (auto& r : UserCards) {
         CardCell* c = r.get();
@@ -342,6 +349,7 @@ void PlayUI::ClearReassign() {
 }
 
 void PlayUI::RestrictCardCell(CardCell& _cell) {
+    _cell.ClearLift();
     _cell.ShowFace();
     _cell.setEnabled(false);
     if (auto* b = _cell.cardBtn.get()) b->setEnabled(false);
@@ -368,6 +376,7 @@ void PlayUI::ThrowCard(CardCell& card) {
     if (auto* b = card.cardBtn.get()) b->setEnabled(true);
     OpenCard = card.ref<CardCell>();
     pileDiscarded(card._card);
+    if (card._card) recordMove(0, "discard", card._card->card_name);
     cardTaken = false;
     userTurn = false;
     if (HUDPlayer* me = seat(0)) {

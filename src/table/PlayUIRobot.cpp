@@ -70,6 +70,7 @@ engine::Task PlayUI::RobotTakeCard(int index) {
         pileTaken(view->_card);
     }
     RoboTransitCard = view->ref<CardCell>();
+    if (view->_card) recordMove(index, deck ? "deck" : "open", view->_card->card_name);
     if (deck) moveLog.drewFromDeck();
     else moveLog.tookOpenCard(view->_card);
     view->SetSize(kRobotCard.x, kRobotCard.y);
@@ -196,6 +197,7 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     if (auto* b = view->cardBtn.get()) b->setEnabled(true);
     moveLog.discarded(view->_card);
     pileDiscarded(view->_card);
+    if (view->_card) recordMove(index, "discard", view->_card->card_name);
     g.PlaySFX(4);
     g.turnNumber = (g.turnNumber + 1) % g.totalPlayer;
     s->ResetUserCards();

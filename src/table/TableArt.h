@@ -67,7 +67,7 @@ inline constexpr std::array<SpriteInfo, 35> kSprites{{
     {kBootChip, {48, 48}},
     {kBonusCoin, {48, 48}},
     {kHintArrow, {48, 48}},
-    {kSpreadHint, {330, 56}},
+    {kSpreadHint, {280, 52}},
     {kHitMarker, {80, 115}},
     {kCountdown, {200, 200}},
     {kDeadwoodBg, {150, 50}},

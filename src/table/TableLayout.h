@@ -31,23 +31,28 @@ inline constexpr engine::Vec2 kSpreadCard{kHandCard.x * kSpreadScale, kHandCard.
 // centred on x = 2.5 × factor inside its container. Every seat's spreads lie in front of it:
 // the player's in a row above the hand, each robot's in a column below its panel.
 inline constexpr std::array<SeatLayout, 3> kSeats{{
-    {{-528, -268, 0}, {-225, -265, 0}, 90, {{{-330, -62, 0}, {330, -62, 0}}}, {kSpreadStep, -kSpreadStep}},
+    {{-528, -268, 0}, {-225, -265, 0}, 90, {{{-330, -44, 0}, {330, -44, 0}}}, {kSpreadStep, -kSpreadStep}},
     {{-528, 250, 0}, {-405, 250, 0}, 24, {{{-618, 95, 0}, {-618, -30, 0}}}, {kSpreadStep, kSpreadStep}},
     {{528, 250, 0}, {250, 250, 0}, 24, {{{618, 95, 0}, {618, -30, 0}}}, {-kSpreadStep, -kSpreadStep}},
 }};
+// Each robot's caption of its last turn, under its hand, clear of the turn hints (none for seat 0).
+inline constexpr std::array<engine::Vec3, 3> kLastMove{{{0, 0, 0}, {-262, 199, 0}, {262, 199, 0}}};
+inline constexpr engine::Vec2 kLastMoveSize{300, 40};
 // A seat panel's size.
 inline constexpr engine::Vec2 kSeatPanel{210, 150};
 
-inline constexpr engine::Vec3 kDeck{-75, 85, 0};
-inline constexpr engine::Vec3 kPile{75, 85, 0};
-inline constexpr engine::Vec3 kDropCentre{0, 85, 0};
+inline constexpr engine::Vec3 kDeck{-75, 105, 0};
+inline constexpr engine::Vec3 kPile{75, 105, 0};
+inline constexpr engine::Vec3 kDropCentre{0, 105, 0};
 inline constexpr engine::Vec2 kDropSize{400, 140};
 // The turn hints point down at the deck and the pile from just above them.
-inline constexpr engine::Vec3 kHintAbove{0, 88, 0};
+inline constexpr engine::Vec3 kHintAbove{0, 94, 0};
 inline constexpr engine::Vec3 kPot{0, 252, 0};
 // In the top bar beside the option buttons, clear of the turn hints.
 inline constexpr engine::Vec3 kModePlate{-230, 325, 0};
-inline constexpr engine::Vec3 kSpreadHint{0, -62, 0};
+// The spread prompt in the player's spread row, between the two areas.
+inline constexpr engine::Vec3 kSpreadHint{0, -44, 0};
+inline constexpr engine::Vec2 kSpreadHintSize{280, 52};
 inline constexpr engine::Vec3 kKnock{560, -300, 0};
 inline constexpr engine::Vec3 kSort{560, -215, 0};
 inline constexpr engine::Vec3 kDeadwood{400, -300, 0};

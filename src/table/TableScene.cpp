@@ -103,9 +103,9 @@ HUDPlayer& seatPanel(Node& table, int index, const L::SeatLayout& at) {
             // The owner's name just above the first card of the seat's spreads, on the side they grow from.
             const float dir = at.addFactor[0] >= 0 ? 1.f : -1.f;
             const float edge = at.areas[0].x + dir * (L::kSpreadStep - L::kSpreadCard.x / 2);
-            const Vec2 tagSize{200, 22};
-            auto& tag = text(table, "SpreadOwner" + std::to_string(index), "", 17, tagSize,
-                             {edge + dir * tagSize.x / 2, at.areas[0].y + L::kSpreadCard.y / 2 + 12, 0}, kGold);
+            const Vec2 tagSize{200, 20};
+            auto& tag = text(table, "SpreadOwner" + std::to_string(index), "", 16, tagSize,
+                             {edge + dir * tagSize.x / 2, at.areas[0].y + L::kSpreadCard.y / 2 + tagSize.y / 2 + 1, 0}, kGold);
             tag.align = dir > 0 ? engine::Text::Align::Left : engine::Text::Align::Right;
             tag.node().setActive(false);
             rt._ownerTag = tag.ref<engine::Text>();
@@ -149,10 +149,11 @@ void buildPlaying(Node& root) {
     deck.interactable = false;
     ui.deckInitCard = deck.ref<engine::Button>();
     ui.totaldeckTxt = text(table, "DeckCount", "52", 22, {80, 26}, L::kDeck + Vec3{0, -72, 0}).ref<engine::Text>();
+    ui.dealTxt = text(table, "DealCommitment", "", 13, {190, 18}, L::kDeck + Vec3{0, -92, 0}).ref<engine::Text>();
 
     auto& pot = image(table, "Pot", TableArt::kPot, {64, 64}, L::kPot);
     ui.potAmount = pot.node().ref();
-    ui.potAmountTxt = text(table, "PotAmount", "0", 24, {200, 28}, L::kPot + Vec3{0, -44, 0}, kGold).ref<engine::Text>();
+    ui.potAmountTxt = text(table, "PotAmount", "0", 24, {90, 28}, L::kPot + Vec3{0, -46, 0}, kGold).ref<engine::Text>();
     auto& mode = image(table, "ModePlate", TableArt::kModePlate, {170, 40}, L::kModePlate);
     ui._gameModeTxt = text(mode.node(), "ModeText", "Classic", 22, {160, 32}, {0, 0, 0}).ref<engine::Text>();
 
@@ -163,6 +164,13 @@ void buildPlaying(Node& root) {
     ui.TempCardParent = node(table, "DiscardPile", {0, 0, 0}).ref();
     seats[0] = &seatPanel(table, 0, L::kSeats[0]);
     for (int i = 0; i < 3; ++i) ui._Players[static_cast<size_t>(i)] = seats[static_cast<size_t>(i)]->ref<HUDPlayer>();
+    for (int i = 1; i < 3; ++i) {
+        auto& caption = text(table, "LastMove" + std::to_string(i), "", 15, L::kLastMoveSize, L::kLastMove[static_cast<size_t>(i)]);
+        caption.wrap = true;
+        caption.valign = engine::Text::VAlign::Top;
+        caption.align = i == 1 ? engine::Text::Align::Left : engine::Text::Align::Right;
+        ui.lastMoveTxt[static_cast<size_t>(i)] = caption.ref<engine::Text>();
+    }
 
     for (int k = 0; k < 2; ++k) {
         auto& hint = image(table, k == 0 ? "DeckHint" : "PileHint", TableArt::kHintArrow, {48, 48},
@@ -171,11 +179,11 @@ void buildPlaying(Node& root) {
         ui.handIndicator[static_cast<size_t>(k)] = hint.node().ref();
     }
 
-    auto& spreadBtn = button(table, "SpreadHint", TableArt::kSpreadHint, {330, 56}, L::kSpreadHint, games("spread"));
+    auto& spreadBtn = button(table, "SpreadHint", TableArt::kSpreadHint, L::kSpreadHintSize, L::kSpreadHint, games("spread"));
     ui._tableSpreadBtn = spreadBtn.ref<engine::Button>();
     ui._tableIndicator = spreadBtn.node().ref();
     ui._tableAnimator = spreadBtn.node().addComponent<engine::Animator>().ref<engine::Animator>();
-    ui._tableMsg = text(spreadBtn.node(), "Msg", "", 22, {320, 40}, {0, 0, 0}).ref<engine::Text>();
+    ui._tableMsg = text(spreadBtn.node(), "Msg", "", 22, L::kSpreadHintSize - Vec2{14, 14}, {0, 0, 0}).ref<engine::Text>();
     spreadBtn.node().setActive(false);
 
     Node& options = node(table, "GameOption", {0, 0, 0});
@@ -225,6 +233,8 @@ void buildPlaying(Node& root) {
         row.align = engine::Text::Align::Left;
         ui.moveLogRows.push_back(row.ref<engine::Text>());
     }
+    ui.dealFullTxt = text(panel.node(), "Deal", "", 12, {L::kMoveLogSize.x - 30, 16}, {0, -L::kMoveLogSize.y / 2 + 10, 0})
+                         .ref<engine::Text>();
     panel.node().setActive(false);
     ui.moveLogPanel = panel.node().ref();
 

@@ -150,6 +150,11 @@ void WinUI::SetPlayerDetail() {
             if (auto* img = winLbl.get()) img->sprite = _winSprite;
         if (auto* row = _players[i].get()) row->SetPlayerCardsDeadwood(*entry);
     }
+    // Paid: the hand goes into the history with its winners.
+    std::vector<int> winners;
+    for (int s : table->seatsInPlay())
+        if (HUDPlayer* p = table->seat(s); p && p->isWin) winners.push_back(s);
+    table->RecordHandEnd(winners);
 }
 
 void WinUI::OnWinUIBtnClick(const std::string& str) {

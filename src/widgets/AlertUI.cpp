@@ -10,6 +10,7 @@
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
 #include "widgets/Preloader.h"
+#include "services/LeaderboardManager.h"
 #include "services/RewardedVideoOffer.h"
 #include "state/GS.h"
 
@@ -107,6 +108,15 @@ AlertUI& AlertUI::Open(engine::Node& parent, const std::string& title, const std
     a.Init(title, msg);
     for (int s : slots) a.ShowSlot(s);
     return a;
+}
+
+void AlertUI::OpenLeaderboard(engine::Node& parent) {
+    LeaderboardManager* lb = LeaderboardManager::Inst.get();
+    if (lb && lb->socialAuthenitcated()) {
+        lb->AuthenticateANDShowLeaderboard();
+        return;
+    }
+    Open(parent, "Leaderboard", "Please sign in with google play services for access leaderboard.", {7, 8});
 }
 
 void AlertUI::Init(const std::string& title, const std::string& msg) {

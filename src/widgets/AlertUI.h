@@ -33,6 +33,10 @@ public:
     static AlertUI& Open(engine::Node& parent, const std::string& title, const std::string& msg,
                          std::initializer_list<int> slots);
 
+    // The leaderboard entry of the lobby and the table: the leaderboard when the player is signed
+    // in, otherwise the "Leaderboard" prompt offering the sign-in (never nothing).
+    static void OpenLeaderboard(engine::Node& parent);
+
     // Sets title and message at once.
     void Init(const std::string& title, const std::string& msg);
     // Shows or hides one button slot (out-of-range slots are ignored).

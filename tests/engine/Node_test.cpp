@@ -115,6 +115,52 @@ TEST(Node, WorldTransformsAndHitRectangles) {
     EXPECT_NEAR(c.position().y, 0, 1e-3);
 }
 
+// The product of the local matrices up to the root, recomputed from scratch each time.
+Affine walkedWorld(const Node& n) {
+    Affine m = n.localMatrix();
+    for (const Node* p = n.parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    return m;
+}
+
+TEST(Node, AWorldMatrixFollowsEveryChangeAboveIt) {
+    TestGame game;
+    Node& root = game.sceneRoot();
+    Node& a = root.createChild("a");
+    Node& b = a.createChild("b");
+    Node& c = b.createChild("c");
+    Node& other = root.createChild("other");
+    c.setLocalPosition({5, 7, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"as built", [] {}},
+        {"grandparent moved", [&] { a.setLocalPosition({100, -20, 0}); }},
+        {"grandparent turned", [&] { a.setLocalEulerAngles({0, 0, 30}); }},
+        {"parent scaled", [&] { b.setLocalScale({2, 0.5f, 1}); }},
+        {"parent flipped half way", [&] { b.setLocalEulerAngles({0, 60, 0}); }},
+        {"node itself moved", [&] { c.setLocalPosition({-3, 9, 0}); }},
+        {"parent moved under another node", [&] { b.setParent(&other); }},
+        {"the new grandparent moved", [&] { other.setLocalPosition({-40, 60, 0}); }},
+        {"parent moved back, world kept", [&] { b.setParent(&a, true); }},
+        {"grandparent turned again", [&] { a.setLocalEulerAngles({0, 0, -75}); }},
+        {"node placed in the world", [&] { c.setPosition({12, 34, 0}); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Affine want = walkedWorld(c), got = c.worldMatrix();
+        EXPECT_NEAR(got.a, want.a, 1e-4) << step.what;
+        EXPECT_NEAR(got.b, want.b, 1e-4) << step.what;
+        EXPECT_NEAR(got.c, want.c, 1e-4) << step.what;
+        EXPECT_NEAR(got.d, want.d, 1e-4) << step.what;
+        EXPECT_NEAR(got.tx, want.tx, 1e-3) << step.what;
+        EXPECT_NEAR(got.ty, want.ty, 1e-3) << step.what;
+    }
+    EXPECT_NEAR(c.position().x, 12, 1e-3);
+    EXPECT_NEAR(c.position().y, 34, 1e-3);
+}
+
 // While one component's update destroys a later sibling and creates another, the destroyed
 // one never updates, the new one waits for the next frame, and nothing dangles.
 TEST(Node, DestroyAndCreateDuringUpdateIsSafe) {

@@ -108,6 +108,45 @@ TEST(DailyBonus, SixConsecutiveDaysPayOneToFiveThenOneAndAMissedDayRestarts) {
     EXPECT_EQ(collectToday(g), 1);
 }
 
+// The wheel opened and left without collecting, five runs in a day: nothing stored changes, so
+// each run offers the same streak and nothing has been paid.
+TEST(DailyBonus, RunsThatEndWithoutCollectingChangeNothingStored) {
+    LobbyGame g(lastCollect("12/22/2026 20:00:00", 3));
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        g.load("Dashboard");
+        ASSERT_TRUE(RouleteUI::Inst);
+        EXPECT_EQ(TimerController::Inst->_collectCount, 3);
+        g.advance(1.0);
+        g.tap("Spin");
+        g.advance(5.5);  // the result is up; the run ends before "collect"
+        g.restart();
+        EXPECT_EQ(g.prefs->getString("LaunchDate"), "12/22/2026 20:00:00");
+        EXPECT_EQ(g.prefs->getInt("collectcount"), 3);
+        EXPECT_EQ(g.prefs->getString("userChip"), "10000");
+    }
+}
+
+// The run ends at once after "collect": the day moved, the streak raised and the chips are stored
+// together.
+TEST(DailyBonus, ACollectIsStoredWholeAtOnce) {
+    LobbyGame g(lastCollect("12/22/2026 20:00:00", 3));
+    g.load("Dashboard");
+    ASSERT_TRUE(RouleteUI::Inst);
+    g.advance(1.0);
+    g.tap("Spin");
+    g.advance(7.5);
+    const int64_t paid = RouleteUI::Inst->_totalBonus;
+    ASSERT_GT(paid, 0);
+    g.tap("Collect");
+    g.restart();
+    EXPECT_EQ(g.prefs->getString("LaunchDate"), "12/23/2026 12:00:00");
+    EXPECT_EQ(g.prefs->getInt("collectcount"), 4);
+    EXPECT_EQ(g.prefs->getString("userChip"), std::to_string(10000 + paid));
+    g.load("Dashboard");
+    EXPECT_FALSE(RouleteUI::Inst);
+}
+
 TEST(DailyBonus, TheDelayedSignInRespectsAPlayerWhoSwitchedItOff) {
     struct Case { const char* name; std::optional<int> playgames; int signIns; };
     const Case cases[] = {{"switched off", 0, 0}, {"signed in", 1, 1}, {"never asked", std::nullopt, 1}};

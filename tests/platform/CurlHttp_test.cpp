@@ -189,7 +189,7 @@ LoopbackServer::Reply hostile(const LoopbackServer::Request& r, const LoopbackSe
         const std::string png = tonktest::pngFile(64, 64);
         return {200, png.substr(0, png.size() / 2)};
     }
-    if (r.path == "/big.png") return {200, tonktest::pngFile(200, 200)};
+    if (r.path == "/big.png") return {200, tonktest::noisyPngFile(200, 200)};  // over the byte cap
     if (r.path == "/text.png") return {200, "<html>not a picture</html>"};
     return {404, "not here"};
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "engine/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -10,6 +12,14 @@ namespace {
 
 std::map<std::string, std::string> storedAtLevel(int level, int64_t chips = 0) {
     return {{"version", "1.0"}, {"currentLevel", std::to_string(level)}, {"CurrentLevelChips", std::to_string(chips)}};
+}
+
+// What the store holds once flushed, as text (the form a new start is given).
+std::map<std::string, std::string> storedText(TestGame& game) {
+    std::map<std::string, std::string> out;
+    for (const auto& [k, v] : game.prefs().committed())
+        out[k] = std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : std::get<std::string>(v);
+    return out;
 }
 
 TEST(LevelProgress, BootsCountTowardTheTargetAndOneLevelAtMost) {
@@ -176,6 +186,67 @@ TEST(LevelUpPopup, RemovedBeforeCollectingStillPays) {
     game.load("Empty");
     EXPECT_FALSE(LevelUpPopup::Inst);
     EXPECT_EQ(game.gs().myProfile.userChip, chips + 1100);
+}
+
+// 29,000 + a 5,000 boot completes level 1; the game ends before the lobby announces it. The next
+// start shows the pop-up at its first lobby opening and pays the bonus.
+TEST(LevelUpPopup, ALevelUpNotYetAnnouncedIsKeptAcrossARestart) {
+    std::map<std::string, std::string> saved;
+    int64_t chips = 0;
+    {
+        ProgressionGame game(storedAtLevel(1, 29000));
+        game.startBare();
+        chips = game.gs().myProfile.userChip;
+        game.levels().UpdateLevelChips(5000);
+        game.gs().onApplicationQuit();
+        saved = storedText(game.game());
+    }
+    ProgressionGame game(saved);
+    game.startLobby();
+    EXPECT_EQ(game.gs().currentLevel, 2);
+    ASSERT_TRUE(LevelUpPopup::Inst);
+    EXPECT_EQ(LevelUpPopup::Inst->completed.Level, 1);
+    game.advance(2.0);
+    EXPECT_EQ(game.gs().myProfile.userChip, chips + 1000);
+    game.advance(7.0);
+    EXPECT_FALSE(LevelUpPopup::Inst);
+    game.gs().onApplicationQuit();
+    // Paid and announced: a third start owes nothing.
+    ProgressionGame third(storedText(game.game()));
+    third.startLobby();
+    EXPECT_FALSE(LevelUpPopup::Inst);
+    EXPECT_FALSE(third.levels().isLevelUp);
+    EXPECT_EQ(third.gs().myProfile.userChip, chips + 1000);
+}
+
+// The game quits (and saves) while the pop-up is up; the pop-up goes with the scene after the save.
+// Before it collected, the store still owes the bonus and the next start pays it; after, the store
+// holds the chips and owes nothing.
+TEST(LevelUpPopup, AQuitWhileItIsShownStoresTheBonusOwedOrPaid) {
+    for (const double quitAfter : {0.2, 2.0}) {
+        SCOPED_TRACE(quitAfter);
+        std::map<std::string, std::string> saved;
+        int64_t chips = 0;
+        {
+            ProgressionGame game(storedAtLevel(1, 29999));
+            game.startLobby();
+            chips = game.gs().myProfile.userChip;
+            game.levels().UpdateLevelChips(1);
+            game.levels().displayLevelUpScreen();
+            ASSERT_TRUE(LevelUpPopup::Inst);
+            game.advance(quitAfter);
+            game.gs().onApplicationQuit();
+            saved = storedText(game.game());
+            game.load("Empty");
+        }
+        const bool paid = quitAfter >= 2.0;
+        EXPECT_EQ(std::stoll(saved.at("userChip")), paid ? chips + 1000 : chips);
+        ProgressionGame game(saved);
+        game.startLobby();
+        EXPECT_EQ(static_cast<bool>(LevelUpPopup::Inst), !paid);
+        game.advance(9.0);
+        EXPECT_EQ(game.gs().myProfile.userChip, chips + 1000);
+    }
 }
 
 }  // namespace

@@ -126,6 +126,37 @@ TEST(QuestDailyReset, LobbyOpeningResetsDailyQuestsOnlyOnALaterDay) {
     }
 }
 
+// A run that crosses midnight: the first lobby opening of the new day starts the daily quests
+// afresh, later openings that day keep what was played since.
+TEST(QuestDailyReset, ARunAcrossMidnightResetsOncePerCalendarDay) {
+    LocalDateTime now{2026, 12, 22, 23, 0, 0};
+    struct ClockAt {
+        explicit ClockAt(LocalDateTime* t) { LocalClock::setOverride([t] { return *t; }); }
+        ~ClockAt() { LocalClock::setOverride({}); }
+    } clock(&now);
+    QuestData stored{quest_rules::dailyTable(), quest_rules::milestoneTable()};
+    stored.DailyQuest[0].AchievedValue = 4;
+    ProgressionGame game({{"version", "1.0"}, {"Quest", questDataToText(stored)}, {"LaunchDate", "12/22/2026 20:00:00"}});
+    game.startLobby();
+    auto& daily = game.gs().DailyQuests;
+    EXPECT_EQ(daily[0].AchievedValue, 4);  // collected today: nothing to reset
+
+    game.gs().fromSplash = false;
+    now = LocalDateTime{2026, 12, 23, 0, 30, 0};
+    game.quests().UpdateQuest(QuestType::PlayGame, 1, gameMode::Classic);
+    game.startLobby();  // back from a table after midnight
+    EXPECT_EQ(daily[0].AchievedValue, 0);
+    for (int opening = 0; opening < 3; ++opening) {
+        game.quests().UpdateQuest(QuestType::PlayGame, 1, gameMode::Classic);
+        now.minute += 10;
+        game.startLobby();
+        EXPECT_EQ(daily[0].AchievedValue, opening + 1) << "opening " << opening;
+    }
+    now = LocalDateTime{2026, 12, 24, 8, 0, 0};
+    game.startLobby();
+    EXPECT_EQ(daily[0].AchievedValue, 0);
+}
+
 TEST(QuestPopup, RowsShowProgressCapsAboveTargetAndApplyTheClaimRules) {
     ProgressionGame game;
     game.startBare();
@@ -178,11 +209,12 @@ TEST(QuestPopup, ClaimingPaysOnceAndCloses) {
     QuestRender* row = rowsOf(popup)[3];
     game.tap(row->claimButton->node());
     row->claimButton->click();  // a second press while it closes
-    EXPECT_TRUE(daily[3].isCompleted);
-    EXPECT_EQ(game.quests().PendingClaimCountQuest, 0);
     EXPECT_TRUE(popup.closing());
+    EXPECT_FALSE(daily[3].isCompleted);  // marked with its payment, once the pop-up has faded
     game.advance(0.6);
     EXPECT_FALSE(QuestPopupUI::Inst);
+    EXPECT_TRUE(daily[3].isCompleted);
+    EXPECT_EQ(game.quests().PendingClaimCountQuest, 0);
     EXPECT_EQ(game.gs().myProfile.userChip, chips + 1000);
 
     // Claimed, it keeps counting but offers no second claim until the reset.
@@ -217,7 +249,63 @@ TEST(QuestPopup, MilestoneRearmsOverSeveralClaims) {
         game.advance(0.6);
         EXPECT_EQ(game.gs().myProfile.userChip, chips + paid);
     }
-    EXPECT_TRUE(miles[2].isCompleted);  // re-armed at the next opening
+    EXPECT_FALSE(miles[2].isCompleted);  // re-armed as it is claimed
+    EXPECT_EQ(miles[2].TargetValue, 120);
+}
+
+TEST(QuestPopup, ProgressAfterAMilestoneClaimCountsTowardItsNextTarget) {
+    ProgressionGame game;
+    game.startBare();
+    auto& miles = game.gs().mileStoneQuests;
+    for (int i = 0; i < 50; ++i) game.quests().UpdateQuest(QuestType::WonGame, 1, gameMode::Classic);
+    QuestPopupUI& popup = QuestPopupUI::create(game.sceneRoot(), false);
+    rowsOf(popup)[2]->claimButton->click();
+    game.advance(0.6);
+    ASSERT_FALSE(QuestPopupUI::Inst);
+    // Three wins before the list is opened again: they count toward the re-armed target.
+    for (int i = 0; i < 3; ++i) game.quests().UpdateQuest(QuestType::WonGame, 1, gameMode::Classic);
+    EXPECT_EQ(miles[2].AchievedValue, 3);
+    QuestPopupUI& again = QuestPopupUI::create(game.sceneRoot(), false);
+    EXPECT_EQ(rowsOf(again)[2]->progressText->text, "3 / 62");
+    EXPECT_EQ(miles[2].AchievedValue, 3);
+}
+
+TEST(QuestPopup, TheCloseButtonPlaysItsSoundOnce) {
+    ProgressionGame game;
+    game.startBare();
+    QuestPopupUI& popup = QuestPopupUI::create(game.sceneRoot(), true);
+    game.advance(1.0);
+    const std::string clip = game.gs()._Clips.at(0);
+    const int before = game.playedCount(clip);
+    game.tap(*popup.closeButton);
+    game.advance(0.6);
+    EXPECT_FALSE(QuestPopupUI::Inst);
+    EXPECT_EQ(game.playedCount(clip), before + 1);
+}
+
+// The game quits (and saves) at some moment after a claim; the pop-up goes with the scene after the
+// save. Whatever the moment, the store holds the claim with its chips, or neither.
+TEST(QuestPopup, AClaimIsStoredWithItsChipsOrNotAtAll) {
+    for (const double quitAfter : {0.0, 0.3, 0.6}) {
+        SCOPED_TRACE(quitAfter);
+        ProgressionGame game;
+        game.startBare();
+        game.gs().DailyQuests[3].AchievedValue = 5;
+        const int64_t chips = game.gs().myProfile.userChip;
+        QuestPopupUI& popup = QuestPopupUI::create(game.sceneRoot(), true);
+        game.advance(1.0);
+        rowsOf(popup)[3]->claimButton->click();
+        game.advance(quitAfter);
+        game.gs().onApplicationQuit();
+        game.load("Empty");  // the scene goes after the save
+        const auto& store = game.game().prefs().committed();
+        const int64_t storedChips = std::stoll(std::get<std::string>(store.at("userChip")));
+        QuestData storedQuests;
+        ASSERT_TRUE(questDataFromText(std::get<std::string>(store.at("Quest")), storedQuests));
+        const bool claimed = storedQuests.DailyQuest.at(3).isCompleted;
+        EXPECT_EQ(storedChips, claimed ? chips + 1000 : chips) << "claimed " << claimed;
+        if (quitAfter >= 0.6) EXPECT_TRUE(claimed);
+    }
 }
 
 TEST(QuestPopup, InTheLobbyTheClaimFliesAlongTheQuestPath) {
@@ -236,9 +324,9 @@ TEST(QuestPopup, InTheLobbyTheClaimFliesAlongTheQuestPath) {
     game.game().drag(view, view.position().xy() + engine::Vec2{0, 800}, 6);
     game.advance(0.1);
     game.tap(rowsOf(*QuestPopupUI::Inst)[5]->claimButton->node());
-    EXPECT_TRUE(game.gs().DailyQuests[5].isCompleted);
     game.advance(0.6);
     EXPECT_FALSE(QuestPopupUI::Inst);
+    EXPECT_TRUE(game.gs().DailyQuests[5].isCompleted);
     EXPECT_EQ(game.gs().myProfile.userChip, chips + 1500);
     EXPECT_FALSE(DashboardUI::Inst->questCountText->node().parent()->activeSelf());
     game.advance(4.0);

@@ -49,14 +49,14 @@ TEST(TableRender, DealtTableIsDrawnAndTheHandChangesWithASortAndADraw) {
     EXPECT_TRUE(out.scene().sprites().unknownNames().empty());
     // The human's hand sits along the bottom edge.
     auto hand = region(out, -400, -360, 800, 200);
-    auto top = region(out, -200, 160, 400, 200);
+    auto top = region(out, -200, 180, 400, 180);  // above the play area
 
     t.game.tap(*t.node("Table/GameOption/SortBtn"));
     t.settle();
     out.render(t.game.engine());
     auto sorted = region(out, -400, -360, 800, 200);
     EXPECT_NE(sorted, hand);
-    EXPECT_EQ(region(out, -200, 160, 400, 200), top);  // the rest of the table stays as it was
+    EXPECT_EQ(region(out, -200, 180, 400, 180), top);  // the rest of the table stays as it was
 
     t.game.tap(t.deckButton());
     t.settle();

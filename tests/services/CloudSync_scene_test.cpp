@@ -140,10 +140,13 @@ TEST(CloudSync, ANewInstallationRestoresTheProfileOfOneThatPlayedMore) {
         const bool fresh = c.tablet.name.empty();
         Installation tablet(cloud.path(), fresh ? std::nullopt : std::optional<Profile>(c.tablet));
         const PlayerDetail before = tablet.gs().myProfile;
+        int profileChanges = 0;  // what the open lobby refreshes on
+        tablet.gs().onProfileChanged.connect([&] { ++profileChanges; });
         tablet.signIn();
         const PlayerDetail expected = c.restores ? profileOf(c.phone) : before;
         EXPECT_EQ(tablet.gs().myProfile, expected);
         EXPECT_EQ(tablet.toasts(kRestored), c.restores ? 1 : 0);
+        EXPECT_EQ(profileChanges, c.restores ? 1 : 0);
         EXPECT_EQ(readSlot(cloud.path()).data.myInfo, expected);  // the winner goes back to the slot
         EXPECT_EQ(tablet.game().prefs().getInt("playgames", -1), 1);
         // The restored profile reaches the store with the next save.
@@ -293,6 +296,19 @@ TEST_F(Signed, TheLeaderboardScreenListsTheScoresWithThePlayersRowMarked) {
     EXPECT_EQ(name->findDeep("Name")->getComponent<engine::Text>()->text, "You (you)");
     EXPECT_EQ(name->findDeep("Score")->getComponent<engine::Text>()->text, "91,500");
     EXPECT_NE(name->findDeep("Mark"), nullptr);
+}
+
+TEST_F(Signed, ALeaderboardThatCannotBeReadSaysSo) {
+    cloud().allowSignIn = true;
+    lb().AuthenticateGplusService();
+    game.advance(0.1);
+    cloud().leaderboardFails = true;
+    lb().AuthenticateANDShowLeaderboard();
+    game.advance(0.1);
+    EXPECT_FALSE(LeaderboardUI::Inst);
+    int told = 0;
+    for (auto& t : game.platform().toasts) told += t.text == LeaderboardManager::kLeaderboardUnavailable;
+    EXPECT_EQ(told, 1);
 }
 
 TEST(LeaderboardUI, ShowsTheBestRowsAndThePlayersOwnBelowThem) {

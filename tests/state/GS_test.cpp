@@ -100,10 +100,11 @@ TEST_F(StateTest, FirstStartWithAnEmptyStore) {
     EXPECT_EQ(gs.OriginalCard.size(), 52u);
     EXPECT_EQ(&gs.robo_pic, &gs.user_pic);
     EXPECT_TRUE(prefs->committed().empty());  // loading writes nothing
-    // The icon cache file is a PNG in the cache folder.
+    // The icon cache file is the game's icon, written by the platform in the cache folder.
     EXPECT_EQ(gs.GameIconPath, (cache / "icon.png").string());
-    ASSERT_TRUE(std::filesystem::exists(gs.GameIconPath));
-    EXPECT_GT(std::filesystem::file_size(gs.GameIconPath), 64u * 64 * 4);
+    ASSERT_EQ(platform->pictures.size(), 1u);
+    EXPECT_EQ(platform->pictures[0].path, gs.GameIconPath);
+    EXPECT_EQ(platform->pictures[0].rgba, RgbaImage::gameIcon().pixels);
 }
 
 TEST_F(StateTest, LinksAndServicesComeFromTheSettingsOnly) {
@@ -138,18 +139,8 @@ TEST_F(StateTest, SurvivesSceneChanges) {
     EXPECT_EQ(eng->scenes().activeScene(), "Playing");
 }
 
-TEST_F(StateTest, IconReplacesAnEarlierFile) {
-    std::filesystem::create_directories(cache);
-    { std::ofstream(cache / "icon.png") << "stale"; }
-    GS& gs = startGame();
-    std::ifstream f(gs.GameIconPath, std::ios::binary);
-    std::string head(8, '\0');
-    f.read(head.data(), 8);
-    EXPECT_EQ(head, "\x89PNG\r\n\x1A\n");
-}
-
 TEST_F(StateTest, UnwritableIconLeavesNoPathAndStillStarts) {
-    std::filesystem::create_directories(cache / "icon.png");  // a folder in the file's place
+    platform->picturesWritable = false;
     GS& gs = startGame();
     EXPECT_TRUE(gs.GameIconPath.empty());
     EXPECT_EQ(gs.myProfile.userChip, 50000);
@@ -216,6 +207,13 @@ const KeyCase keyCases[] = {
          EXPECT_EQ(g.currentLevel, 9);
          EXPECT_EQ(g.CurrentLevelChips, 5);
      }},
+    {"OwedLevelBonusesBelowTheLevelInRisingOrder",
+     {{"version", std::string("1.0")}, {"currentLevel", std::string("6")},
+      {"pendingLevelUps", std::string(R"([0,2,2,1,3,"4",5.5,5,6,9])")}},
+     [](const GS& g) { EXPECT_EQ(g.pendingLevelUps, (std::vector<int32_t>{2, 3, 5})); }},
+    {"OwedLevelBonusesUnreadableOweNothing",
+     {{"version", std::string("1.0")}, {"currentLevel", std::string("6")}, {"pendingLevelUps", std::string("{2}")}},
+     [](const GS& g) { EXPECT_TRUE(g.pendingLevelUps.empty()); }},
     {"LevelBelowOneIsOne", {{"version", std::string("1.0")}, {"currentLevel", std::string("-4")}},
      [](const GS& g) { EXPECT_EQ(g.currentLevel, 1); }},
     {"LevelUnreadableIsOne", {{"version", std::string("1.0")}, {"currentLevel", std::string("9x")},
@@ -290,6 +288,7 @@ TEST_F(StateTest, SaveDataWritesEveryKeyAndFlushes) {
     gs.isSoundOn = false;
     gs.currentLevel = 12;
     gs.CurrentLevelChips = 9000;
+    gs.pendingLevelUps = {10, 11};
     gs.DailyQuests = {{1, "Win", QuestType::WonGame, 500, 5, 2, gameMode::NoKnock, false}};
     gs.mileStoneQuests.clear();
     gs.ROBODetails.RoboPlayerDetails = {robot(2, 99)};
@@ -312,6 +311,7 @@ TEST_F(StateTest, SaveDataWritesEveryKeyAndFlushes) {
         {"isFBLogin", 0},
         {"CurrentLevelChips", std::string("9000")},
         {"currentLevel", std::string("12")},
+        {"pendingLevelUps", std::string("[10,11]")},
         {"Quest", std::string(R"({"DailyQuest":[{"id":1,"Name":"Win","questType":2,"Bonus":500,"TargetValue":5,)"
                               R"("AchievedValue":2,"tableType":1,"isCompleted":false}],"MilestoneQuest":[]})")},
     };

@@ -55,6 +55,17 @@ TEST(MoveLog, KeepsTheLastFewTurnsNewestFirst) {
     EXPECT_EQ(log.lines(), expected);
 }
 
+TEST(MoveLog, SeatCaptionLeavesTheNameOut) {
+    MoveLog log;
+    log.beginTurn("Vesna");
+    ASSERT_NE(log.latestTurn(), nullptr);
+    EXPECT_EQ(describeSteps(*log.latestTurn()), "Thinking");
+    log.tookOpenCard(card("K2"));
+    log.discarded(card("F13"));
+    EXPECT_EQ(describeSteps(*log.latestTurn()), "Took the open 2♠ and discarded K♣");
+    EXPECT_EQ(log.latestTurn()->robot, "Vesna");
+}
+
 TEST(MoveLog, AStepWithoutABegunTurnIsStillRecorded) {
     MoveLog log;
     log.discarded(card("L5"));

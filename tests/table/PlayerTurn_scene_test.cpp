@@ -25,6 +25,8 @@ TEST(PlayerTurn, TakesTheOpenCardFromThePile) {
     ASSERT_TRUE(t.table().OpenCard);
     const std::string open = TableFixture::shortOf(*t.table().OpenCard->_card);
     EXPECT_EQ(open, "K11");  // the robot's highest single card
+    // The robot's seat keeps its last turn in view during the player's turn.
+    EXPECT_EQ(text(t, "Table/LastMove2"), "Drew from the deck and discarded J\u2660");
     EXPECT_TRUE(t.node("Table/PileHint")->activeSelf());
     const size_t deck = TableFixture::gs().totalCards.size();
 
@@ -331,4 +333,27 @@ TEST(PlayerTurn, DeadwoodFollowsEveryChangeOfTheHand) {
     EXPECT_EQ(figure(), "2") << "after the hit: only K2 is left";
     t.game.advance(0.8);
     EXPECT_EQ(figure(), "2");
+}
+
+// A selected card grows upward from its bottom edge, clear of what lies under the hand, and a
+// second tap brings it back into line.
+TEST(PlayerTurn, ASelectedCardRisesAndComesBackDown) {
+    TableFixture t(2);
+    t.open({{"L2", "K5", "C9", "F12", "L13"}, kRobot}, {"F2"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.settle();
+    const engine::Rect flat = t.mine("K5")->node().worldRect();
+    t.game.tap(t.mine("K5")->node());
+    t.settle(0.5);
+    ASSERT_TRUE(t.mine("K5")->isCardUp);
+    const engine::Rect up = t.mine("K5")->node().worldRect();
+    EXPECT_NEAR(up.y, flat.y, 0.5f) << "the bottom edge stays put";
+    EXPECT_NEAR(up.y + up.h, flat.y + flat.h * CardCell::kRaisedScale, 0.5f) << "the growth goes up";
+    EXPECT_NEAR(t.mine("C9")->node().worldRect().y, flat.y, 0.5f) << "the neighbours stay in line";
+    t.game.tap(t.mine("K5")->node());
+    t.settle(0.5);
+    EXPECT_FALSE(t.mine("K5")->isCardUp);
+    const engine::Rect down = t.mine("K5")->node().worldRect();
+    EXPECT_NEAR(down.y, flat.y, 0.5f);
+    EXPECT_NEAR(down.h, flat.h, 0.5f);
 }

@@ -4,6 +4,7 @@
 #include "support/TableFixture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
+#include "services/LeaderboardManager.h"
 #include "widgets/AlertUI.h"
 #include "table/TurnLabel.h"
 
@@ -135,6 +136,27 @@ TEST(TableOptions, LeavingAsksFirstAndNoStaysAtTheTable) {
     EXPECT_EQ(t.game.engine().scenes().activeScene(), "Dashboard");
     EXPECT_EQ(TableFixture::gs().myProfile.userChip, chips);  // the boot stays paid
     EXPECT_TRUE(t.game.engine().input().enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Without a sign-in the table's leaderboard button still answers: the prompt that offers it.
+TEST(TableOptions, LeaderboardWithoutSignInAsksToSignIn) {
+    TableFixture t(2);
+    t.open({idle(0), idle(1)}, {}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    ASSERT_FALSE(LeaderboardManager::Inst && LeaderboardManager::Inst->socialAuthenitcated());
+    t.game.tap(*t.node("Table/LeaderboardBtn"));
+    t.game.advance(0.6);
+    AlertUI* a = t.node("Table")->getComponentInChildren<AlertUI>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Title->text, "Leaderboard");
+    EXPECT_EQ(a->Msg->text, "Please sign in with google play services for access leaderboard.");
+    ASSERT_TRUE(a->ButtonObjs[7] && a->ButtonObjs[8]);
+    EXPECT_TRUE(a->ButtonObjs[7]->activeSelf());
+    EXPECT_TRUE(a->ButtonObjs[8]->activeSelf());
 }
 
 }  // namespace

@@ -41,4 +41,19 @@ TEST(TableFlow, DealThenDrawAndDiscardByDoubleTap) {
     EXPECT_EQ(t.seat(2).playerCardList().size(), 5u);
 }
 
+// The get-ready disc shows the whole seconds left before the deal, never an empty face.
+TEST(TableFlow, GetReadyDiscCountsTheSecondsToTheDeal) {
+    TableFixture t(2);
+    TableFixture::gs().LoadPlayScene();
+    std::vector<std::string> shown;
+    for (int f = 0; f < 240; ++f) {
+        t.game.frame();
+        PlayUI* ui = PlayUI::Inst.get();
+        if (!ui || !ui->countdownObj || !ui->countdownObj->activeInHierarchy() || ui->countdownObj->localScale().x == 0) continue;
+        const std::string face = ui->countdownTxt->text;
+        if (shown.empty() || shown.back() != face) shown.push_back(face);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"2", "1"}));
+}
+
 }  // namespace

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "platform/LoopbackServer.h"
-#include "state/PngEncoder.h"
+#include "platform/desktop/PngFile.h"
 #include "state/RgbaImage.h"
 
 namespace {
@@ -70,7 +70,7 @@ template <class Fn> std::string paint(int w, int h, Fn colour) {
             p[2] = uint8_t(std::clamp(c.b, 0.f, 1.f) * 255);
             p[3] = uint8_t(std::clamp(a, 0.f, 1.f) * 255);
         }
-    auto bytes = PngEncoder::encode(img);
+    auto bytes = platform::encodePngRgba(img.pixels.data(), w, h);
     return std::string(bytes.begin(), bytes.end());
 }
 

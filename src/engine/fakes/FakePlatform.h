@@ -1,5 +1,7 @@
 #pragma once
 // Platform stand-in that records what the game asked of it.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@ class FakePlatform : public Platform {
 public:
     struct Toast { std::string text; double duration; };
     struct Share { std::string subject, text, file; };
+    struct Picture { std::string path; int width, height; std::vector<uint8_t> rgba; };
 
     bool networkReachable = true;
     std::string product = "Tonk";
@@ -23,6 +26,9 @@ public:
     std::vector<std::string> openedUrls;
     std::vector<Share> shares;
     int vibrations = 0;
+    // Pictures the game asked to write (kept here, no file is made); false makes every write fail.
+    std::vector<Picture> pictures;
+    bool picturesWritable = true;
 
     bool isNetworkReachable() const override { return networkReachable; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
@@ -36,6 +42,11 @@ public:
     bool isAppInstalled(const std::string& package) const override {
         for (auto& p : installedApps) if (p == package) return true;
         return false;
+    }
+    bool writePng(const std::string& path, const uint8_t* rgba, int width, int height) override {
+        if (!picturesWritable || width <= 0 || height <= 0) return false;
+        pictures.push_back({path, width, height, std::vector<uint8_t>(rgba, rgba + size_t(width) * size_t(height) * 4)});
+        return true;
     }
 };
 

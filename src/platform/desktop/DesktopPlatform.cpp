@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "platform/desktop/PngFile.h"
 
 extern char** environ;
 
@@ -201,5 +202,9 @@ bool DesktopPlatform::isAppInstalled(const std::string& package) const {
 std::string DesktopPlatform::cacheDir() const { return ensureDir(options_.cacheDir); }
 
 std::string DesktopPlatform::dataDir() const { return ensureDir(options_.dataDir); }
+
+bool DesktopPlatform::writePng(const std::string& path, const uint8_t* rgba, int width, int height) {
+    return writePngRgba(path, rgba, width, height);
+}
 
 }  // namespace platform

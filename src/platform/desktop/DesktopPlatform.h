@@ -63,6 +63,8 @@ public:
     bool isAppInstalled(const std::string& package) const override;
     // The folders searched by isAppInstalled, most personal first.
     static std::vector<std::filesystem::path> applicationDirs();
+    // Through the game's PNG writer (libpng), renamed into place.
+    bool writePng(const std::string& path, const uint8_t* rgba, int width, int height) override;
 
     // Where toasts go (the renderer draws them); unset, they are logged.
     void setToastSink(ToastSink sink) { toastSink_ = std::move(sink); }

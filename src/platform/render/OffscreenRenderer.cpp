@@ -4,9 +4,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/desktop/PngFile.h"
 #include "platform/render/ArtFactory.h"
 #include "platform/render/FontLibrary.h"
-#include "platform/render/PngWriter.h"
 #include "platform/render/SceneRenderer.h"
 
 namespace platform {
@@ -51,8 +51,8 @@ bool OffscreenRenderer::writePng(const std::string& path) const {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copy->pixels) + size_t(y) * copy->pitch);
         for (int x = 0; x < copy->w; ++x) row[x] |= 0xFF000000u;
     }
+    bool ok = writePngArgb(path, static_cast<const uint32_t*>(copy->pixels), copy->w, copy->h, copy->pitch / 4);
     SDL_UnlockSurface(copy);
-    bool ok = PngWriter::write(path, copy);
     SDL_FreeSurface(copy);
     return ok;
 }

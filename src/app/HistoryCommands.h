@@ -1,0 +1,17 @@
+#pragma once
+// `tonk history` lists, and exports, the hands the game recorded; `tonk verify` checks a hand's
+// deal against the commitment shown before it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/HandLedger.h"
+
+// A hand record as JSON and back (the export file holds {"hands": [...]}).
+std::string handsToJson(const std::vector<engine::HandRecord>& hands, int indent = 2);
+// Reads an export file's text; nothing (and `error` says why) when it is not one.
+std::optional<std::vector<engine::HandRecord>> handsFromJson(const std::string& text, std::string& error);
+
+// Run the subcommands on the arguments after the program name (argv[0] is the subcommand).
+int runHistoryCommand(int argc, const char* const* argv);
+int runVerifyCommand(int argc, const char* const* argv);

@@ -1,0 +1,55 @@
+#pragma once
+// The hand history in an SQLite file of its own (history.sqlite3 in the data folder), apart from
+// the preferences: one row per hand, one row per move, each write its own transaction, so a kill
+// at any moment leaves every finished hand whole and every move made so far on disk. A hand's
+// start and end are synced to the disk; moves are not synced one by one (see append()). Seeds come from getrandom(2), digests from OpenSSL's libcrypto.
+#include <filesystem>
+#include <map>
+
+#include "engine/HandLedger.h"
+
+struct sqlite3;
+
+namespace platform {
+
+class SqliteHandLedger : public engine::HandLedger {
+public:
+    static constexpr const char* kFileName = "history.sqlite3";
+    static constexpr int kApplicationId = 0x546f4868;  // "ToHh"
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens (or creates) the history at `file`. `developmentRun`: the run has a fixed --seed, so no
+    // fresh seeds are drawn (hands are still recorded). A file that cannot be opened leaves the
+    // ledger recording nothing; error() says why.
+    SqliteHandLedger(std::filesystem::path file, bool developmentRun);
+    ~SqliteHandLedger() override;
+    SqliteHandLedger(const SqliteHandLedger&) = delete;
+    SqliteHandLedger& operator=(const SqliteHandLedger&) = delete;
+
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    std::optional<engine::Seed256> freshSeed() override;
+    engine::Digest256 sha256(std::string_view bytes) const override;
+    int64_t begin(const engine::HandRecord& start) override;
+    void append(int64_t hand, const engine::HandMove& move) override;
+    void finish(int64_t hand, const engine::HandRecord& end) override;
+    std::vector<engine::HandRecord> last(size_t count) const override;
+    std::optional<engine::HandRecord> find(int64_t hand) const override;
+
+    // SHA-256 and the OS random source on their own (the command line's verifier uses these).
+    static engine::Digest256 digest(std::string_view bytes);
+    static engine::Seed256 osSeed();
+
+private:
+    std::vector<engine::HandRecord> select(const std::string& where, int64_t arg) const;
+    void fail(const std::string& what);
+
+    std::filesystem::path file_;
+    bool development_;
+    sqlite3* db_ = nullptr;
+    std::string error_;
+    std::map<int64_t, int64_t> nextSeq_;  // next move number of each hand begun in this run
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// The hand history on disk: real SHA-256 and OS seeds, every write kept across a reopen, and
+// files that are not ours left alone.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "cards/FairDeal.h"
+#include "platform/sqlite/SqliteHandLedger.h"
+
+namespace fs = std::filesystem;
+using platform::SqliteHandLedger;
+
+namespace {
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("tonk-history-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempDir() { fs::remove_all(path); fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+    fs::path file() const { return path / SqliteHandLedger::kFileName; }
+};
+
+engine::HandRecord startOf(const std::string& table) {
+    engine::HandRecord h;
+    h.startedMs = 1766550000000;
+    h.table = table;
+    h.boot = 500;
+    h.seats = {"Ann Lee", "Robot \"Bo\""};
+    h.seedHex = std::string(64, 'a');
+    h.commitment = std::string(64, 'c');
+    h.faces = {"L_1", "L_2", "L_3"};
+    h.deck = {"L_3", "L_1", "L_2"};
+    return h;
+}
+
+}  // namespace
+
+TEST(SqliteHandLedger, DigestIsSha256) {
+    EXPECT_EQ(fair::toHex(SqliteHandLedger::digest("abc")),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(fair::toHex(SqliteHandLedger::digest("")),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+}
+
+TEST(SqliteHandLedger, FreshSeedsComeFromTheSystemUnlessTheRunIsSeeded) {
+    TempDir d;
+    SqliteHandLedger fair(d.file(), false);
+    const auto a = fair.freshSeed(), b = fair.freshSeed();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    SqliteHandLedger dev(d.file(), true);
+    EXPECT_FALSE(dev.freshSeed());
+}
+
+TEST(SqliteHandLedger, HandsAndMovesSurviveAReopen) {
+    TempDir d;
+    int64_t first = 0, second = 0;
+    {
+        SqliteHandLedger l(d.file(), false);
+        ASSERT_TRUE(l.isOpen()) << l.error();
+        first = l.begin(startOf("classic 2 seats"));
+        l.append(first, {0, "deal", "L_2"});
+        l.append(first, {2, "discard", "L_1"});
+        engine::HandRecord end;
+        end.ending = "tonk";
+        end.winners = {2};
+        end.payout = 0;
+        end.balanceAfter = 9500;
+        l.finish(first, end);
+        end.ending = "knock";
+        l.finish(first, end);  // a finished hand is never rewritten
+        second = l.begin(startOf("no knock 3 seats"));
+        l.append(second, {1, "deck", "L_3"});
+    }  // closed as a kill would leave it: the second hand unfinished
+    SqliteHandLedger l(d.file(), false);
+    ASSERT_TRUE(l.isOpen());
+    const auto hands = l.last(10);
+    ASSERT_EQ(hands.size(), 2u);
+    EXPECT_EQ(hands[0].id, first);
+    EXPECT_TRUE(hands[0].finished);
+    EXPECT_EQ(hands[0].ending, "tonk");
+    EXPECT_EQ(hands[0].winners, std::vector<int>{2});
+    EXPECT_EQ(hands[0].balanceAfter, 9500);
+    EXPECT_EQ(hands[0].seats, (std::vector<std::string>{"Ann Lee", "Robot \"Bo\""}));
+    EXPECT_EQ(hands[0].deck, (std::vector<std::string>{"L_3", "L_1", "L_2"}));
+    EXPECT_EQ(hands[0].moves, (std::vector<engine::HandMove>{{0, "deal", "L_2"}, {2, "discard", "L_1"}}));
+    EXPECT_FALSE(hands[1].finished);
+    EXPECT_EQ(hands[1].table, "no knock 3 seats");
+    // Moves of a hand begun before the reopen go on after the ones already stored.
+    l.append(second, {1, "discard", "L_3"});
+    ASSERT_TRUE(l.find(second));
+    EXPECT_EQ(l.find(second)->moves.size(), 2u);
+    EXPECT_EQ(l.find(second)->moves[1].kind, "discard");
+    EXPECT_EQ(l.last(1).size(), 1u);
+    EXPECT_EQ(l.last(1)[0].id, second);
+    EXPECT_FALSE(l.find(99));
+}
+
+TEST(SqliteHandLedger, AForeignDatabaseIsLeftAloneAndNothingIsRecorded) {
+    TempDir d;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(d.file().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA application_id=12345; CREATE TABLE mine(x); INSERT INTO mine VALUES(1);", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    SqliteHandLedger l(d.file(), false);
+    EXPECT_FALSE(l.isOpen());
+    EXPECT_NE(l.error().find("not a hand history"), std::string::npos);
+    EXPECT_EQ(l.begin(startOf("classic 2 seats")), 0);
+    ASSERT_EQ(sqlite3_open(d.file().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM mine", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
