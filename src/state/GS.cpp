@@ -212,14 +212,14 @@ void GS::StartupLoad() {
         currentLevel = std::max<int32_t>(1, stored::parseInt32(prefs.getString("currentLevel")).value_or(1));
         CurrentLevelChips = std::max<int64_t>(0, stored::parseInt64(prefs.getString("CurrentLevelChips")).value_or(0));
         pendingLevelUps = pendingLevelUpsFromText(prefs.getString("pendingLevelUps"), currentLevel);
-        version = VersionNumber(prefs.getString("version"));
+        version = prefs.getString("version");
         QuestData quests;
         bool readable = questDataFromText(prefs.getString("Quest"), quests);
         DailyQuests = std::move(quests.DailyQuest);
         mileStoneQuests = std::move(quests.MilestoneQuest);
         // Saved progress without any quests: an older version number makes the quest start-up
         // merge this version's tables in, keeping whatever progress was read.
-        if (!readable || (DailyQuests.empty() && mileStoneQuests.empty())) version = 0;
+        if (!readable || (DailyQuests.empty() && mileStoneQuests.empty())) version = "0";
     }
 
     myProfile = LoadPlayerInfo();
@@ -288,7 +288,9 @@ void GS::SavePlayerInfo() {
 
 void GS::ReInitRobot() { ROBODetails = rosterFromText(BaseXmlFile); }
 
-float GS::VersionNumber(const std::string& text) { return stored::parseVersion(text); }
+bool GS::savedByOlderVersion() const {
+    return stored::compareVersions(version, engine::app().platform().version()) < 0;
+}
 
 // --- tables and scenes ---------------------------------------------------------------------
 

@@ -106,7 +106,7 @@ public:
     std::vector<int32_t> pendingLevelUps;
     std::vector<QuestVo> DailyQuests, mileStoneQuests;
     bool isFirst = true;                 // no saved progress was found at start
-    float version = 0;                   // version of the app that last saved
+    std::string version = "0";           // version text of the app that last saved ("0": none, merge afresh)
     int32_t HiLoRewardXChips = 0;        // Hi-Lo multiplier
     std::string GameIconPath;            // the icon cache file (empty when it could not be written)
     std::optional<PromotionalDetail> promotionalDetail;  // the current banner, none until one arrives
@@ -251,8 +251,8 @@ public:
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
 
-    // The stored version text as a number ("0.1.0" → 0.1).
-    static float VersionNumber(const std::string& text);
+    // Whether the store was saved by an older version than the running one (compared part by part).
+    bool savedByOlderVersion() const;
     // Text of an asset file in assetsDir(); empty when it cannot be read.
     static std::string readAsset(const std::string& name);
 

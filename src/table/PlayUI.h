@@ -162,6 +162,9 @@ public:
     engine::Task RobotTakeCard(int index);
     engine::Task RoboResetCard(int index);
     engine::Task RobotThrowCard(int index, float _time);
+    // A robot's turn that cannot go on: says why in the log and passes the turn (whose start ends
+    // the hand when the deck is empty), so the table never waits on a turn that will not finish.
+    void RobotTurnCut(int index, const char* why);
     static void RemoveCardFromMainList(CardList& _list, const std::string& cardName);
 
     // --- hand end ---------------------------------------------------------------------------------

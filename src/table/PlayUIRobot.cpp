@@ -1,4 +1,6 @@
 // The robots' turn at the table: draw, lay melds and hits, discard, then knock, tonk or pass.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "cards/StrongRobot.h"
@@ -54,13 +56,19 @@ engine::Task PlayUI::RobotTakeCard(int index) {
     HUDPlayer* s = seat(index);
     engine::Node* hand = s ? s->tmpCardParent.get() : nullptr;
     CardList* cards = handOf(g2.turnNumber);
-    if (!hand || !cards) co_return;
+    if (!hand || !cards) {
+        RobotTurnCut(index, "its seat or hand is gone");
+        co_return;
+    }
     g2.PlaySFX(4);
     const engine::Vec3 target = s->getLastTargetPosition();
     CardCell* view = nullptr;
     const bool deck = fromDeck || !OpenCard;
     if (deck) {
-        if (g2.totalCards.empty() || !g2.cardPrefeb) co_return;
+        if (g2.totalCards.empty() || !g2.cardPrefeb) {
+            RobotTurnCut(index, "there is no card to draw");
+            co_return;
+        }
         view = &g2.cardPrefeb(*hand);
         view->_card = g2.totalCards.back();
         g2.totalCards.pop_back();
@@ -106,55 +114,72 @@ engine::Task PlayUI::RoboResetCard(int index) {
         melds = _roboMove->_roboList;
     }
     HUDPlayer* s = seat(index);
-    if (!s) co_return;
+    if (!s) {
+        RobotTurnCut(index, "its seat is gone");
+        co_return;
+    }
     std::vector<CardCell*> snapshot = s->playerCardList();
     for (size_t m = 0; m < melds.size(); ++m) {
         CellList views;
-        CardList* cards = handOf(player);
-        for (const CardRef& c : melds[m]) {
+        for (const CardRef& c : melds[m])
             if (CardCell* v = viewByName(snapshot, c->card_name)) views.push_back(v->ref<CardCell>());
-            if (cards) RemoveCardFromMainList(*cards, c->card_name);
+        // Only a whole meld is laid, checked on the cards its views show.
+        if (views.size() != melds[m].size() || !rules::isSpreadableMeld(RobotMove::getList(views))) {
+            engine::log::warn("the robot at seat {} keeps a meld of {} cards: its hand shows no such meld", index,
+                              melds[m].size());
+            continue;
         }
+        if (CardList* cards = handOf(player))
+            for (const CardRef& c : melds[m]) RemoveCardFromMainList(*cards, c->card_name);
         SpreadCardTable(index, views);
         moveLog.spread(RobotMove::getList(views));
         co_await engine::wait(1.5);
         s = seat(index);
-        if (!s) co_return;
+        if (!s) {
+            RobotTurnCut(index, "its seat is gone");
+            co_return;
+        }
         // Views laid in this spread have left the hand; refresh the lookup for the next meld.
         snapshot = s->playerCardList();
     }
 
     // One pass over the hand; the strong robot goes round again while a hit made room for more.
     for (bool again = true; again;) {
-    again = false;
-    std::vector<CellRef> second;
-    for (CardCell* c : s->playerCardList()) second.push_back(c->ref<CardCell>());
-    for (size_t v = 0; v < second.size(); ++v) {
-        CardCell* view = second[v].get();
-        if (!view || !view->_card) continue;
-        for (size_t k = 0; k < _spreadLists.size(); ++k) {
-            CardList spreadCards = RobotMove::getList(_spreadLists[k]);
-            if (spreadCards.empty()) continue;
-            if (RobotMove::CheckHitCardsGroupType(spreadCards, view->_card) == GroupType::None) continue;
-            _roboMove->RemoveCardFromList(view->_card);
-            _hitCard = second[v];
-            if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
-            HitCardTable(spreadCards.front(), index);
-            moveLog.hit(view->_card);
-            co_await engine::wait(1.0);
-            again = strong;
-            break;
+        again = false;
+        std::vector<CellRef> second;
+        for (CardCell* c : s->playerCardList()) second.push_back(c->ref<CardCell>());
+        for (size_t v = 0; v < second.size(); ++v) {
+            CardCell* view = second[v].get();
+            if (!view || !view->_card) continue;
+            for (size_t k = 0; k < _spreadLists.size(); ++k) {
+                CardList spreadCards = RobotMove::getList(_spreadLists[k]);
+                if (spreadCards.empty()) continue;
+                if (RobotMove::CheckHitCardsGroupType(spreadCards, view->_card) == GroupType::None) continue;
+                _roboMove->RemoveCardFromList(view->_card);
+                _hitCard = second[v];
+                if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
+                HitCardTable(spreadCards.front(), index);
+                moveLog.hit(view->_card);
+                co_await engine::wait(1.0);
+                again = strong;
+                break;
+            }
         }
-    }
-    s = seat(index);
-    if (!s) co_return;
+        s = seat(index);
+        if (!s) {
+            RobotTurnCut(index, "its seat is gone");
+            co_return;
+        }
     }
     startCoroutine(RobotThrowCard(index, engine::Random::range(0.5f, 1.0f)));
 }
 
 engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     HUDPlayer* s = seat(index);
-    if (!s) co_return;
+    if (!s) {
+        RobotTurnCut(index, "its seat is gone");
+        co_return;
+    }
     if (s->playerDeadwood() == 0) {
         moveLog.tonked();
         startCoroutine(PlayerTonk(index, 0.5f));
@@ -168,16 +193,25 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
         case RobotStrength::Strong: discard = strong_robot::discard(viewFor(player)); break;
         case RobotStrength::Easy: discard = easy_robot::discard(viewFor(player)); break;
     }
-    if (!discard) co_return;
+    if (!discard) {
+        RobotTurnCut(index, "it has no card to discard");
+        co_return;
+    }
     const std::string name = discard->card_name;
     co_await engine::wait(_time);
 
     GS& g = *GS::Inst.get();
     s = seat(index);
-    if (!s) co_return;
+    if (!s) {
+        RobotTurnCut(index, "its seat is gone");
+        co_return;
+    }
     std::vector<CardCell*> views = s->playerCardList();
     CardCell* view = viewByName(views, name);
-    if (!view) co_return;
+    if (!view) {
+        RobotTurnCut(index, "the card it chose to discard is not in its hand");
+        co_return;
+    }
     OpenCard = view->ref<CardCell>();
     view->ShowFace();
     engine::Node& n = view->node();
@@ -234,4 +268,13 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
             startCoroutine(PlayerKnock(index, 1));
             co_return;
     }
+}
+
+void PlayUI::RobotTurnCut(int index, const char* why) {
+    engine::log::warn("the robot at seat {} passes its turn: {}", index, why);
+    if (handOver_ || !GS::Inst) return;
+    GS& g = *GS::Inst;
+    g.turnNumber = (g.turnNumber + 1) % std::max(1, g.totalPlayer);
+    if (HUDPlayer* s = seat(index)) s->ResetUserCards();
+    NextPlayerTurn();
 }
