@@ -120,7 +120,7 @@ bool CardCell::onPointerUp(engine::PointerEvent& e) {
         // selected nor tinted (a drag is not a tap).
         if (RobotMove::isCardAvail(t->_tmpGrpList, _card)) PlayUI::RemoveCardFromMainList(t->_tmpGrpList, _card->card_name);
         CardDown();
-        t->TableSpread(t->_tmpGrpList.size() > 2);
+        t->TableSpread(rules::isSpreadableMeld(t->_tmpGrpList));
         if (auto* s = t->seat(0)) s->ResetUserCards();
         t->ShowPossibleHitOptions(false);
         lastTimeClick = -1000;

@@ -72,7 +72,7 @@ engine::Button& button(Node& parent, const std::string& name, const char* sprite
 HUDPlayer& seatPanel(Node& table, int index, const L::SeatLayout& at) {
     Node& seatNode = node(table, "Seat" + std::to_string(index), {0, 0, 0}, {1280, 720});
     auto& hud = seatNode.addComponent<HUDPlayer>();
-    hud._factor = at.factor;
+    hud.setFactor(at.factor);
     hud.isLocalPlayer = index == 0;
 
     Node& panel = node(seatNode, "Panel", at.avatar, L::kSeatPanel);
