@@ -11,12 +11,14 @@
 #include "engine/Settings.h"
 #include "widgets/AlertUI.h"
 #include "widgets/HelpUI.h"
+#include "widgets/KeyHelpUI.h"
 #include "lobby/LeaderboardUI.h"
 #include "lobby/LobbyScenes.h"
 #include "widgets/LobbyWidgets.h"
 #include "lobby/PlayOnTableUI.h"
 #include "lobby/PrivateTableUI.h"
 #include "lobby/ProfileUI.h"
+#include "lobby/StatisticsUI.h"
 #include "lobby/RateUs.h"
 #include "lobby/SettingUI.h"
 #include "progression/LevelManager.h"
@@ -55,6 +57,7 @@ void fillScreenTemplates(GS& gs) {
     gs.privatePrefeb = [](Node& p) -> PrivateTableUI& { return PrivateTableUI::Create(p); };
     gs.playonTablePrefeb = [](Node& p) -> PlayOnTableUI& { return PlayOnTableUI::Create(p); };
     gs.profilePrefeb = [](Node& p) -> Component& { return ProfileUI::Create(p); };
+    gs.statisticsPrefeb = [](Node& p) -> Component& { return StatisticsUI::Create(p); };
     gs.settingPrefeb = [](Node& p) -> Component& { return SettingUI::Create(p); };
     gs.helpPrefeb = [](Node& p) -> Component& { return HelpUI::Create(p); };
     gs.rateUsPrefeb = [](Node& p) -> Component& { return RateUs::Create(p); };
@@ -68,6 +71,7 @@ void fillScreenTemplates(GS& gs) {
     gs.coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
     gs.leaderboardPrefeb = [](Node& p) -> Component& { return LeaderboardUI::Create(p); };
     gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
+    gs.keyHelpPrefeb = [](Node& p) -> Component& { return KeyHelpUI::Create(p); };
     gs.moreGamePrefeb = [](Node& p) -> Component& { return MoreGameUI::Create(p); };
     gs.prompPrefeb = [](Node& p) -> Component& { return PromotionalUI::Create(p); };
 }
@@ -120,6 +124,8 @@ void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
         FacebookadsManager::ensure();
         YodoManager::ensure();
     }
+
+    KeyHelpHotkey::ensure();
 
     fillScreenTemplates(gs);
     connectHooks(gs);
