@@ -33,8 +33,9 @@ public:
     void textInput(const std::string& utf8);
     void keyBackspace();
     void keyEnter();
-    // Keys a screen may poll: the arrows, and Enter (also after it ended a field's edit).
-    enum class Key { Up, Down, Enter };
+    // Keys a screen may poll: the arrows, Enter (also after it ended a field's edit) and the
+    // table's hint key (H).
+    enum class Key { Up, Down, Enter, Hint };
     void keyPress(Key key);
 
     // --- polled state ---------------------------------------------------------------

@@ -73,6 +73,7 @@ void PlayUI::start() {
     if (g.totalPlayer == 2)
         if (HUDPlayer* s1 = seat(1))
             if (auto* bg = s1->_playerBG.get()) bg->alpha = 0;
+    setActive(hintBtn, hintsOffered());
     StartRound();
     if (g._gameMode == gameMode::NoKnock) {
         if (auto* k = _knockBtn.get()) k->node().setActive(false);
@@ -83,7 +84,10 @@ void PlayUI::start() {
     GenerateiTweePaths();
 }
 
-void PlayUI::update() { RefreshStatus(); }
+void PlayUI::update() {
+    RefreshStatus();
+    if (hintsOffered() && engine::app().input().keyPressed(engine::Input::Key::Hint)) ShowHint();
+}
 
 TableSituation PlayUI::situation() const {
     using P = TableSituation::Phase;
@@ -406,6 +410,7 @@ void PlayUI::TurnIndication(int index) {
 }
 
 void PlayUI::UserShowOptions() {
+    ClearHint();
     SetDeadWood();
     if (!userTurn || cardTaken) {
         setActive(handIndicator[0], false);

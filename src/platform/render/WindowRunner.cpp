@@ -160,6 +160,7 @@ void WindowRunner::handle(const SDL_Event& e) {
         case SDLK_KP_ENTER: in.keyEnter(); break;
         case SDLK_UP: in.keyPress(engine::Input::Key::Up); break;
         case SDLK_DOWN: in.keyPress(engine::Input::Key::Down); break;
+        case SDLK_h: in.keyPress(engine::Input::Key::Hint); break;
         default: break;
         }
         break;
