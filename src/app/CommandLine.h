@@ -11,6 +11,8 @@ struct AppOptions {
     bool headless = false;              // no window: a virtual clock for `seconds`
     double seconds = 5;                 // how long a headless run lasts, in virtual seconds
     double pauseEvery = 0;              // headless: pause and resume this often (0: never)
+    bool autoplay = false;              // headless: the player's seat plays by itself
+    std::string resumeReport;           // headless autoplay: write the resumed hand's state here, then quit
     std::string scene;                  // empty: the game's first scene
     std::string settingsFile;           // empty: the XDG settings file
     std::vector<std::string> settings;  // key=value overrides
@@ -30,7 +32,8 @@ inline constexpr const char* kSubcommandsHelp =
     "Subcommands:\n"
     "  simulate                    Play hands headless and print the results (tonk simulate --help)\n"
     "  history                     List or export the recorded hands (tonk history --help)\n"
-    "  verify                      Check a hand's deal against its commitment (tonk verify --help)";
+    "  verify                      Check a hand's deal against its commitment (tonk verify --help)\n"
+    "  replay                      Play a recorded hand back in the window or check it (tonk replay --help)";
 
 // Parses the command line into `out`. Returns an exit code when the program should stop at once
 // (after --help, --version or a usage error, with the text already printed), nothing otherwise.
