@@ -1,0 +1,13 @@
+#pragma once
+// Memory for the objects a scene makes and drops by the hundred each time it is built (nodes and
+// components): blocks of a few fixed sizes carved from large slabs and handed back to free lists,
+// so building and tearing down a table does not go through the general allocator for each one.
+// Freed blocks are kept for reuse by the thread that freed them; slabs live as long as the process.
+#include <cstddef>
+
+namespace engine::blockpool {
+
+void* allocate(std::size_t bytes);
+void release(void* p, std::size_t bytes) noexcept;
+
+}  // namespace engine::blockpool
