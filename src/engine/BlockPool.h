@@ -10,4 +10,17 @@ namespace engine::blockpool {
 void* allocate(std::size_t bytes);
 void release(void* p, std::size_t bytes) noexcept;
 
+// A standard allocator over the pools, for what the standard library makes on the side (the
+// control block of a shared pointer, say).
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(blockpool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { blockpool::release(p, n * sizeof(T)); }
+    friend bool operator==(const Allocator&, const Allocator&) { return true; }
+};
+
 }  // namespace engine::blockpool
