@@ -98,9 +98,10 @@ void Input::beginFrame() {
     backQueued_ = false;
     keysThisFrame_ = 0;
     if (queue_.empty()) return;
-    std::deque<Event> batch;
-    batch.swap(queue_);
-    for (auto& ev : batch) {
+    // Events a handler queues meanwhile wait for the next frame.
+    batch_.swap(queue_);
+    for (size_t i = 0; i < batch_.size(); ++i) {
+        const Event& ev = batch_[i];
         switch (ev.kind) {
             case Event::Down: routeDown(ev.pos); break;
             case Event::Move: routeMove(ev.pos); break;
@@ -123,6 +124,7 @@ void Input::beginFrame() {
             case Event::KeyPress: keysThisFrame_ |= 1u << static_cast<unsigned>(ev.f); break;
         }
     }
+    batch_.clear();
 }
 
 void Input::clear() {
