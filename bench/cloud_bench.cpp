@@ -5,7 +5,7 @@
 
 namespace {
 
-void slotRoundTrip(benchmark::State& state) {
+void BM_SlotRoundTrip(benchmark::State& state) {
     SAVEDATA data;
     data.myInfo.UserName = "G-482913";
     data.myInfo.userChip = 1234567;
@@ -20,6 +20,6 @@ void slotRoundTrip(benchmark::State& state) {
         ++data.myInfo.userChip;
     }
 }
-BENCHMARK(slotRoundTrip);
+BENCHMARK(BM_SlotRoundTrip);
 
 }  // namespace

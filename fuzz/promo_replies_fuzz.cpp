@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "services/PromoReplies.h"
+#include "state/PromoReplies.h"
 
 namespace {
 

@@ -11,12 +11,14 @@
 #include "engine/Settings.h"
 #include "widgets/AlertUI.h"
 #include "widgets/HelpUI.h"
+#include "widgets/KeyHelpUI.h"
 #include "lobby/LeaderboardUI.h"
 #include "lobby/LobbyScenes.h"
 #include "widgets/LobbyWidgets.h"
 #include "lobby/PlayOnTableUI.h"
 #include "lobby/PrivateTableUI.h"
 #include "lobby/ProfileUI.h"
+#include "lobby/StatisticsUI.h"
 #include "lobby/RateUs.h"
 #include "lobby/SettingUI.h"
 #include "progression/LevelManager.h"
@@ -24,6 +26,7 @@
 #include "progression/QuestManager.h"
 #include "progression/QuestPopupUI.h"
 #include "services/AnalyticsInit.h"
+#include "services/NetworkCheck.h"
 #include "lobby/EarnFreeChips.h"
 #include "services/FacebookadsManager.h"
 #include "services/LeaderboardManager.h"
@@ -32,6 +35,8 @@
 #include "services/YodoManager.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
+#include "widgets/MoreGameUI.h"
+#include "widgets/PromotionalUI.h"
 #include "table/CoinCollectCell.h"
 #include "table/TableScene.h"
 
@@ -43,7 +48,7 @@ void registerScenes(engine::SceneManager& scenes) {
     scenes.registerScene("Playing", tablescene::buildPlaying);
 }
 
-// Empty slots (leaderboard, video, more games, promotion, free spin) are filled by the screens'
+// Empty slots (leaderboard, free spin) are filled by the screens'
 // owners here; a caller checks a slot before opening it.
 void fillScreenTemplates(GS& gs) {
     using engine::Component;
@@ -52,6 +57,7 @@ void fillScreenTemplates(GS& gs) {
     gs.privatePrefeb = [](Node& p) -> PrivateTableUI& { return PrivateTableUI::Create(p); };
     gs.playonTablePrefeb = [](Node& p) -> PlayOnTableUI& { return PlayOnTableUI::Create(p); };
     gs.profilePrefeb = [](Node& p) -> Component& { return ProfileUI::Create(p); };
+    gs.statisticsPrefeb = [](Node& p) -> Component& { return StatisticsUI::Create(p); };
     gs.settingPrefeb = [](Node& p) -> Component& { return SettingUI::Create(p); };
     gs.helpPrefeb = [](Node& p) -> Component& { return HelpUI::Create(p); };
     gs.rateUsPrefeb = [](Node& p) -> Component& { return RateUs::Create(p); };
@@ -65,6 +71,9 @@ void fillScreenTemplates(GS& gs) {
     gs.coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
     gs.leaderboardPrefeb = [](Node& p) -> Component& { return LeaderboardUI::Create(p); };
     gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
+    gs.keyHelpPrefeb = [](Node& p) -> Component& { return KeyHelpUI::Create(p); };
+    gs.moreGamePrefeb = [](Node& p) -> Component& { return MoreGameUI::Create(p); };
+    gs.prompPrefeb = [](Node& p) -> Component& { return PromotionalUI::Create(p); };
 }
 
 // While the free-spin screen is open a completed video spins its wheel; otherwise the video
@@ -106,6 +115,7 @@ void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
     // Long-lived components, in the order they start.
     GS& gs = GS::ensure();
     AnalyticsInit::ensure();
+    NetworkCheck::ensure();
     LeaderboardManager::ensure();
     LevelManager::ensure();
     QuestManager::ensure();
@@ -114,6 +124,8 @@ void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
         FacebookadsManager::ensure();
         YodoManager::ensure();
     }
+
+    KeyHelpHotkey::ensure();
 
     fillScreenTemplates(gs);
     connectHooks(gs);

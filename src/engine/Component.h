@@ -66,6 +66,8 @@ public:
     virtual bool onEndDrag(PointerEvent&) { return false; }
     // Makes the node a hit target for pointer raycasts even without a graphic.
     virtual bool isRaycastTarget() const { return false; }
+    // Whether the keyboard focus may rest here (a control that Enter presses like a tap).
+    virtual bool acceptsKeyFocus() const { return false; }
 
     // --- timed sequences and delayed calls owned by this component -----------------
     // They end when the component is destroyed (frames freed at once), not when it is disabled

@@ -111,7 +111,7 @@ void DashboardUI::start() {
         } else if (PromotionalEligible()) {
             ShowPromotional();
         } else if (engine::Random::range(0, 100) < 20 && !gs->_moreGames.empty()) {
-            lobbyui::openMoreGames(node());
+            gs->OpenMoreGames(node());
         } else if (engine::Random::range(0, 100) <= 14 && !engine::app().prefs().hasKey("rate")) {
             gs->FabricCustomeEvents("RateUs");
             if (gs->rateUsPrefeb) gs->rateUsPrefeb(node());
@@ -139,7 +139,7 @@ void DashboardUI::ShowPromotional() {
 void DashboardUI::FreshInstall() {
     GS* gs = GS::Inst.get();
     auto& prefs = engine::app().prefs();
-    if (!engine::app().platform().isAppInstalled(LeaderboardManager::kPlayGamesPackage)) {
+    if (!GS::isAppInstall(LeaderboardManager::kPlayGamesPackage)) {
         const int count = prefs.getInt("GplusCount", 0);
         if (count % 5 == 0) gs->ShowToastMsg("Google play games required for save your game progress and data.", 2);
         prefs.setInt("GplusCount", count + 1);
@@ -269,7 +269,7 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
     } else if (command == "rate") {
         lobbyui::openRateLink();
     } else if (command == "moregame") {
-        lobbyui::openMoreGames(node());
+        gs->OpenMoreGames(node());
     } else if (command == "getchips") {
         if (gs->FreeChips) gs->FreeChips(node());
     }

@@ -37,6 +37,13 @@ ProfileUI& ProfileUI::Create(engine::Node& parent) {
                            if (auto* u = self.get()) u->OnProfileUpdate("next");
                        }).ref<engine::Button>();
     ui.avatarCount_ = lobbyui::text(panel, "AvatarCount", "", 22, {110, 30}, {-250, -110, 0}, ink).ref<engine::Text>();
+    // The hand history's charts, over the profile.
+    lobbyui::button(panel, "StatisticsBtn", LobbyArt::kButtonBlue, "Statistics", {200, 50}, {-250, -172, 0}, [] {
+        GS* gs = GS::Inst.get();
+        if (!gs || !gs->statisticsPrefeb) return;
+        gs->PlaySFX(0);
+        gs->statisticsPrefeb(lobbyui::popupParent());
+    });
 
     // Right: name, chips, the mode tabs and the chosen mode's statistics.
     const float right = 150;
@@ -195,6 +202,6 @@ void ProfileUI::update() {
     PopupScreen::update();
     // Enter in the name field saves the name, like "Okay".
     if (!closing() && nameInput && nameInput->node().activeSelf() &&
-        engine::app().input().keyPressed(engine::Input::Key::Enter))
+        engine::app().input().takeKey(engine::Input::Key::Enter))
         OnEditButton();
 }

@@ -99,7 +99,7 @@ void SettingUI::OnSettingBtnClick(const std::string& command) {
         else GS::AuthenticateGPG();
         prefs.flush();
     } else if (command == "more") {
-        lobbyui::openMoreGames(lobbyui::popupParent());
+        if (auto* gs = GS::Inst.get()) gs->OpenMoreGames(lobbyui::popupParent());
         onCloseScreen();
     } else if (command == "help") {
         if (gs->helpPrefeb) gs->helpPrefeb(lobbyui::popupParent());

@@ -194,8 +194,11 @@ void LeaderboardManager::AuthenticateANDShowLeaderboard() {
         leaderBoardID, [self](engine::PlayGamesStatus st, const std::vector<engine::LeaderboardRow>& rows) {
             auto* m = self.get();
             GS* gs = GS::Inst.get();
-            if (!m || !gs || st != engine::PlayGamesStatus::Success) {
+            if (!m || !gs) return;
+            if (st != engine::PlayGamesStatus::Success) {
+                // The player asked for it: say so rather than show nothing.
                 engine::log::debug("leaderboard not shown");
+                GS::ShowToastMsg(kLeaderboardUnavailable, 2);
                 return;
             }
             m->leaderboardRows = rows;

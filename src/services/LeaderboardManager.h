@@ -22,6 +22,8 @@ public:
 
     // Package id of the platform's play-games app.
     static constexpr const char* kPlayGamesPackage = "com.google.android.play.games";
+    // The toast when a leaderboard the player asked for cannot be read.
+    static constexpr const char* kLeaderboardUnavailable = "The leaderboard could not be loaded. Please try again later.";
 
     std::string saveGame = "Vantorebridge";  // the saved-game slot
     std::string leaderBoardID;               // the leaderboard (setting leaderboard.id)

@@ -16,12 +16,18 @@
 #include "state/SettingKeys.h"
 #include "cards/CardFaces.h"
 #include "cards/ChipMath.h"
+#include "state/PromoReplies.h"
 #include "state/QuestData.h"
 #include "state/StoredJson.h"
 
 engine::Ref<GS> GS::Inst;
+engine::Hook<const std::string&, const nlohmann::json&> GS::onAnalyticsEvent;
 
 namespace {
+
+// The two table switches of the settings screen, stored as soon as they change.
+constexpr const char* kRobotStrengthKey = "robotStrength";  // 0 easy, 1 standard, 2 strong
+constexpr const char* kHintsKey = "hints";                  // 1: the hint control is offered
 
 std::string& assetsOverride() {
     static std::string dir;
@@ -69,6 +75,8 @@ GS::GS() {
     if (!host.empty()) {
         serviceURL = host + "/services/more_game";
         promotionalURL = host + "/services/promotional";
+    } else {
+        engine::log::info("cross-promotion: {} is not set, so no requests are made", setting::kPromoHost);
     }
 }
 
@@ -121,6 +129,28 @@ void GS::awake() {
     auto& prefs = engine::app().prefs();
     isSoundOn = prefs.getInt("sound", 1) == 1;
     isVibrateOn = prefs.getInt("vibrate", 1) == 1;
+    robotStrength = robotStrengthFromInt(prefs.getInt(kRobotStrengthKey, 1));
+    hintsOn = prefs.getInt(kHintsKey, 0) == 1;
+}
+
+RobotStrength GS::strengthOf(int player) const {
+    if (player >= 0 && static_cast<size_t>(player) < seatStrengths.size() && seatStrengths[static_cast<size_t>(player)])
+        return *seatStrengths[static_cast<size_t>(player)];
+    return tableStrength.value_or(robotStrength);
+}
+
+void GS::setRobotStrength(RobotStrength s) {
+    robotStrength = s;
+    auto& prefs = engine::app().prefs();
+    prefs.setInt(kRobotStrengthKey, static_cast<int>(s));
+    prefs.flush();
+}
+
+void GS::setHintsOn(bool on) {
+    hintsOn = on;
+    auto& prefs = engine::app().prefs();
+    prefs.setInt(kHintsKey, on ? 1 : 0);
+    prefs.flush();
 }
 
 void GS::start() { StartupLoad(); }
@@ -182,14 +212,14 @@ void GS::StartupLoad() {
         currentLevel = std::max<int32_t>(1, stored::parseInt32(prefs.getString("currentLevel")).value_or(1));
         CurrentLevelChips = std::max<int64_t>(0, stored::parseInt64(prefs.getString("CurrentLevelChips")).value_or(0));
         pendingLevelUps = pendingLevelUpsFromText(prefs.getString("pendingLevelUps"), currentLevel);
-        version = VersionNumber(prefs.getString("version"));
+        version = prefs.getString("version");
         QuestData quests;
         bool readable = questDataFromText(prefs.getString("Quest"), quests);
         DailyQuests = std::move(quests.DailyQuest);
         mileStoneQuests = std::move(quests.MilestoneQuest);
         // Saved progress without any quests: an older version number makes the quest start-up
         // merge this version's tables in, keeping whatever progress was read.
-        if (!readable || (DailyQuests.empty() && mileStoneQuests.empty())) version = 0;
+        if (!readable || (DailyQuests.empty() && mileStoneQuests.empty())) version = "0";
     }
 
     myProfile = LoadPlayerInfo();
@@ -258,7 +288,9 @@ void GS::SavePlayerInfo() {
 
 void GS::ReInitRobot() { ROBODetails = rosterFromText(BaseXmlFile); }
 
-float GS::VersionNumber(const std::string& text) { return stored::parseVersion(text); }
+bool GS::savedByOlderVersion() const {
+    return stored::compareVersions(version, engine::app().platform().version()) < 0;
+}
 
 // --- tables and scenes ---------------------------------------------------------------------
 
@@ -472,15 +504,8 @@ bool GS::internetAvail() {
     return e && e->platform().isNetworkReachable();
 }
 
-// No parameters for an empty payload, else one "data" parameter holding the payload as compact JSON.
 void GS::FabricCustomeEvents(const std::string& name, const nlohmann::json& payload) {
-    if (!internetAvail()) return;
-    auto& sink = engine::app().analytics();
-    if (!payload.is_object() || payload.empty()) {
-        sink.logEvent(name);
-        return;
-    }
-    sink.logEvent(name, {{"data", payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}});
+    onAnalyticsEvent(name, payload);
 }
 
 void GS::AuthenticateGPG() {
@@ -490,12 +515,171 @@ void GS::AuthenticateGPG() {
 
 // --- cross-promotion -------------------------------------------------------------------------
 
+namespace {
+
+// Waits, a frame at a time, until the client's answer is in the box; the box outlives the sequence
+// if the sequence goes first. (A frame loop, not waitUntil: g++ 12 destroys a co_await operand
+// that owns a capturing function twice.)
+template <class Reply>
+engine::Task awaitAnswer(std::shared_ptr<std::optional<Reply>> box) {
+    while (!box->has_value()) co_await engine::nextFrame();
+}
+
+// Downloads one picture of the banner; an empty sprite when it fails.
+engine::Task downloadInto(std::string url, std::shared_ptr<engine::Sprite> out) {
+    if (url.empty()) {
+        engine::log::debug("promotional picture: not a web address");
+        co_return;
+    }
+    auto box = std::make_shared<std::optional<engine::PictureResponse>>();
+    engine::app().http().getPicture(url, [box](engine::PictureResponse& r) { *box = std::move(r); });
+    co_await awaitAnswer(box);
+    if (!(*box)->ok()) {
+        engine::log::debug("promotional picture {}: {}", url, (*box)->error);
+        co_return;
+    }
+    *out = GS::KeepPicture(std::move((*box)->picture));
+}
+
+// Posts the form to `url` and gives the reply text, or none after a logged failure.
+engine::Task postForm(std::string url, engine::HttpForm form, std::shared_ptr<std::optional<std::string>> out) {
+    if (!GS::internetAvail()) co_return;
+    form.emplace_back("method", "post");
+    auto box = std::make_shared<std::optional<engine::HttpResponse>>();
+    engine::app().http().post(url, form, [box](const engine::HttpResponse& r) { *box = r; });
+    co_await awaitAnswer(box);
+    const engine::HttpResponse& r = **box;
+    if (!r.ok()) {
+        engine::log::debug("cross-promotion {}: {}", url, r.error.empty() ? fmt::format("status {}", r.status) : r.error);
+        co_return;
+    }
+    *out = r.body;
+}
+
+uint64_t& pictureSerial() {
+    static uint64_t n = 0;
+    return n;
+}
+
+}  // namespace
+
+engine::HttpForm GS::promoForm() {
+    return {{"game", kServiceGameId},
+            {"det", kPlatformCode},
+            {"token", engine::Settings::current().get(setting::kPromoToken)}};
+}
+
 void GS::moreGameURLData() {
-    if (serviceURL.empty()) return;  // no service configured
-    engine::log::debug("more-games request: client not attached");
+    if (serviceURL.empty()) return;  // no service configured (said once at creation)
+    startCoroutine(DataSendToServer("", promoForm()));
 }
 
 void GS::promotionalGameURLData() {
-    if (promotionalURL.empty()) return;  // no service configured
-    engine::log::debug("promotional request: client not attached");
+    if (promotionalURL.empty()) return;
+    startCoroutine(PromotionalGameResponse("", promoForm()));
+}
+
+engine::Task GS::DataSendToServer(std::string /*action*/, engine::HttpForm form) {
+    auto reply = std::make_shared<std::optional<std::string>>();
+    co_await postForm(serviceURL, std::move(form), reply);
+    if (*reply) MoreGameDataSplit(**reply);
+}
+
+engine::Task GS::PromotionalGameResponse(std::string /*action*/, engine::HttpForm form) {
+    auto reply = std::make_shared<std::optional<std::string>>();
+    co_await postForm(promotionalURL, std::move(form), reply);
+    if (*reply) PromotionalDataSplit(**reply);
+}
+
+void GS::MoreGameDataSplit(const std::string& reply) {
+    auto parsed = promo::parseMoreGamesReply(reply);
+    if (!parsed.games) {
+        engine::log::debug("more-games reply refused: {}", parsed.why);
+        return;
+    }
+    _moreGames = std::move(*parsed.games);
+}
+
+void GS::PromotionalDataSplit(const std::string& reply) {
+    auto parsed = promo::parsePromotionalReply(reply);
+    if (!parsed.detail) {
+        engine::log::debug("promotional reply refused: {}", parsed.why);
+        return;
+    }
+    if (promotionalDetail) {
+        ForgetPicture(promotionalDetail->_promMainTex);
+        ForgetPicture(promotionalDetail->_closeTex);
+    }
+    promotionalDetail = std::move(*parsed.detail);
+    startCoroutine(promotionalImageSet());
+}
+
+engine::Task GS::promotionalImageSet() {
+    if (!promotionalDetail) co_return;
+    // A newer banner may arrive meanwhile: pictures are kept only for the banner they belong to.
+    const std::string background = promotionalDetail->background_image;
+    const std::string close = promotionalDetail->close_button;
+    auto stillCurrent = [this, background, close] {
+        return promotionalDetail && promotionalDetail->background_image == background &&
+               promotionalDetail->close_button == close;
+    };
+    auto banner = std::make_shared<engine::Sprite>();
+    co_await downloadInto(getStringifyURl(background), banner);
+    if (!stillCurrent()) {
+        ForgetPicture(*banner);
+        co_return;
+    }
+    ForgetPicture(promotionalDetail->_promMainTex);
+    promotionalDetail->_promMainTex = *banner;
+    auto closeTex = std::make_shared<engine::Sprite>();
+    co_await downloadInto(getStringifyURl(close), closeTex);
+    if (!stillCurrent()) {
+        ForgetPicture(*closeTex);
+        co_return;
+    }
+    ForgetPicture(promotionalDetail->_closeTex);
+    promotionalDetail->_closeTex = *closeTex;
+}
+
+std::string GS::getStringifyURl(const std::string& url) { return promo::stringifyUrl(url); }
+
+void GS::OpenMoreGames(engine::Node& parent) {
+    if (_moreGames.size() >= 2) {
+        if (moreGamePrefeb) moreGamePrefeb(parent);
+    } else if (!internetAvail()) {
+        if (!getSTORELink().empty()) engine::app().platform().openUrl(getSTORELink());
+    } else {
+        ShowToastMsg("More games are loading ...", 2);
+        moreGameURLData();
+    }
+}
+
+bool GS::isAppInstall(const std::string& packageName) {
+    try {
+        return engine::app().platform().isAppInstalled(packageName);
+    } catch (const std::exception& e) {
+        engine::log::debug("exception {}", e.what());
+        return false;
+    }
+}
+
+bool GS::OpenServiceLink(const std::string& url) {
+    if (!promo::isWebLink(url)) {
+        engine::log::debug("cross-promotion: refused to open a link that is not a web address");
+        return false;
+    }
+    engine::app().platform().openUrl(url);
+    return true;
+}
+
+engine::Sprite GS::KeepPicture(engine::Picture picture) {
+    if (picture.empty()) return {};
+    const std::string name = fmt::format("download/{}", ++pictureSerial());
+    engine::app().sprites().addPicture(name, std::make_shared<const engine::Picture>(std::move(picture)));
+    return engine::Sprite{name};
+}
+
+void GS::ForgetPicture(const engine::Sprite& sprite) {
+    if (sprite.empty() || sprite.name.rfind("download/", 0) != 0) return;
+    if (auto* e = engine::Engine::tryGet()) e->sprites().removePicture(sprite.name);
 }

@@ -16,8 +16,10 @@
 #include "cards/CARD.h"
 #include "cards/CardColor.h"
 #include "cards/Deck.h"
+#include "cards/RobotStrength.h"
 #include "engine/Component.h"
 #include "engine/Hook.h"
+#include "engine/Http.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
@@ -57,7 +59,9 @@ public:
     Prefab<engine::Component> moreGamePrefeb, prompPrefeb;                             // cross-promotion pop-ups
     Prefab<engine::Component> FreeChips;                                               // free-chips screen
     Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
+    Prefab<engine::Component> keyHelpPrefeb;                                          // the keys page
     Prefab<engine::Component> leaderboardPrefeb;                                       // leaderboard screen
+    Prefab<engine::Component> statisticsPrefeb;                                        // hand-history statistics
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
     Prefab<CardCell> cardPrefeb;                                                       // card view
     Prefab<CoinCollectCell> coincollectPrefeb;                                         // flying boot chip
@@ -78,6 +82,10 @@ public:
     int64_t boot_amount = 0;             // the table's boot
     gameMode _gameMode = gameMode::Classic;
     bool isSoundOn = true, isVibrateOn = true;
+    RobotStrength robotStrength = RobotStrength::Standard;  // the robots' strength (the player's setting)
+    bool hintsOn = false;                // the table offers the hint control and the H key
+    std::optional<RobotStrength> tableStrength;  // the private table's own choice, for the table it opened
+    std::array<std::optional<RobotStrength>, 3> seatStrengths{};  // by player index; the simulator's seats
     bool fromSplash = true;              // the lobby has not opened yet in this run
     bool isLossgame = false;             // the player left a table
     PlayerDetail myProfile;
@@ -99,7 +107,7 @@ public:
     std::vector<int32_t> pendingLevelUps;
     std::vector<QuestVo> DailyQuests, mileStoneQuests;
     bool isFirst = true;                 // no saved progress was found at start
-    float version = 0;                   // version of the app that last saved
+    std::string version = "0";           // version text of the app that last saved ("0": none, merge afresh)
     int32_t HiLoRewardXChips = 0;        // Hi-Lo multiplier
     std::string GameIconPath;            // the icon cache file (empty when it could not be written)
     std::optional<PromotionalDetail> promotionalDetail;  // the current banner, none until one arrives
@@ -110,6 +118,8 @@ public:
     engine::Hook<int64_t> onWalletChanged;  // the balance changed (the new balance)
     engine::Hook<> onSignInRequested;       // the play-games sign-in was asked for (network reachable)
     engine::Hook<> onProfileChanged;        // the player's name or avatar changed
+    // An analytics event asked for by FabricCustomeEvents (the analytics sender listens).
+    static engine::Hook<const std::string&, const nlohmann::json&> onAnalyticsEvent;
 
     GS();
     ~GS() override;
@@ -143,6 +153,12 @@ public:
     void ReInitRobot();
 
     // --- tables and scenes -----------------------------------------------------------------
+    // How player `player` plays when a robot decides for it: its seat's own strength, else the
+    // private table's choice, else the setting.
+    RobotStrength strengthOf(int player) const;
+    // The player's setting, stored at once.
+    void setRobotStrength(RobotStrength s);
+    void setHintsOn(bool on);
     // A roster robot may sit at the current table: chip strictly above five boots.
     bool isQualifying(const RobotDetail& robot) const;
     int32_t qualifyingCount() const;
@@ -176,7 +192,7 @@ public:
     const std::string& getShareRateUrl() const { return androidAppLink; }
     // The developer page of the store.
     const std::string& getSTORELink() const { return storeLink; }
-    // Forwards an analytics event (dropped without network or analytics component).
+    // Forwards an analytics event to the analytics sender (dropped when none listens).
     static void FabricCustomeEvents(const std::string& name, const nlohmann::json& payload = nlohmann::json::object());
     // Starts the play-games sign-in when network is reachable.
     static void AuthenticateGPG();
@@ -196,10 +212,38 @@ public:
     static CardList& SortbyValue(CardList& array) { return deck::SortbyValue(array); }
 
     // --- cross-promotion -------------------------------------------------------------------
-    // Starts the more-games request (nothing without a configured service).
+    // This game's identifier at the cross-promotion service, and this build's platform code there.
+    static constexpr const char* kServiceGameId = "vantore_table";
+    static constexpr const char* kPlatformCode = "13";
+    // The request form: "game", "det" and "token" (the sequences add "method"). The token comes
+    // from its setting at each request and is never logged.
+    static engine::HttpForm promoForm();
+    // Start the more-games and the promotional request (nothing without a configured service).
     void moreGameURLData();
-    // Starts the promotional request (nothing without a configured service).
     void promotionalGameURLData();
+    // The request sequences: nothing without network; post; on a good reply, the split. A failed
+    // transfer or a refused reply changes nothing and only reaches the debug log.
+    engine::Task DataSendToServer(std::string action, engine::HttpForm form);
+    engine::Task PromotionalGameResponse(std::string action, engine::HttpForm form);
+    // Reply text → _moreGames / promotionalDetail (the old value stays when the reply is refused).
+    void MoreGameDataSplit(const std::string& reply);
+    // A new banner also starts its picture downloads.
+    void PromotionalDataSplit(const std::string& reply);
+    // Downloads the banner's pictures one after the other into _promMainTex and _closeTex.
+    engine::Task promotionalImageSet();
+    // A picture address made fetchable: "http://" and "https://" addresses are kept, a bare one
+    // gets "https://"; "" for an address of another scheme.
+    static std::string getStringifyURl(const std::string& url);
+    // The more-games pop-up under `parent` when two or more games are known; otherwise the store's
+    // developer page without network, or a "loading" toast and a new request.
+    void OpenMoreGames(engine::Node& parent);
+    // Whether the desktop knows an application of this id (false, logged, when it cannot tell).
+    static bool isAppInstall(const std::string& packageName);
+    // Opens a link from the service in the browser when it is an http or https address.
+    static bool OpenServiceLink(const std::string& url);
+    // A downloaded picture as a sprite of the registry under a new name; ForgetPicture lets it go.
+    static engine::Sprite KeepPicture(engine::Picture picture);
+    static void ForgetPicture(const engine::Sprite& sprite);
 
     // --- lifecycle -------------------------------------------------------------------------
     void awake() override;
@@ -208,8 +252,8 @@ public:
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
 
-    // The stored version text as a number ("0.1.0" → 0.1).
-    static float VersionNumber(const std::string& text);
+    // Whether the store was saved by an older version than the running one (compared part by part).
+    bool savedByOlderVersion() const;
     // Text of an asset file in assetsDir(); empty when it cannot be read.
     static std::string readAsset(const std::string& name);
 

@@ -83,19 +83,6 @@ engine::Node& popupParent() {
     return engine::app().sceneRoot();
 }
 
-void openMoreGames(engine::Node& parent) {
-    GS* gs = GS::Inst.get();
-    if (!gs) return;
-    if (gs->_moreGames.size() >= 2 && gs->moreGamePrefeb) {
-        gs->moreGamePrefeb(parent);
-    } else if (!GS::internetAvail()) {
-        if (!gs->getSTORELink().empty()) engine::app().platform().openUrl(gs->getSTORELink());
-    } else {
-        GS::ShowToastMsg("More games are loading ...", 2);
-        gs->moreGameURLData();
-    }
-}
-
 void openRateLink() {
     GS* gs = GS::Inst.get();
     if (gs && !gs->getShareRateUrl().empty()) engine::app().platform().openUrl(gs->getShareRateUrl());

@@ -35,9 +35,6 @@ void startTableSoon();
 engine::Node& popupParent();
 // The lobby names itself the pop-up host while it lives (null: none).
 void setPopupHost(engine::Node* host);
-// The more-games list under `parent` when it holds two or more games; otherwise the store's developer
-// page without network, or a fresh request with a "loading" toast.
-void openMoreGames(engine::Node& parent);
 // Opens this game's store page to rate it, or says in a toast that this copy has none set up.
 void openRateLink();
 // Registers every lobby sprite name with the engine's registry (idempotent).

@@ -1,5 +1,7 @@
 #include "widgets/PopupScreen.h"
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
@@ -10,6 +12,24 @@
 #include "widgets/LobbyWidgets.h"
 #include "services/SponsorClip.h"
 #include "state/GS.h"
+
+namespace {
+
+// The screens open now, in the order they opened.
+std::vector<PopupScreen*>& openScreens() {
+    static std::vector<PopupScreen*> screens;
+    return screens;
+}
+
+// The frame whose back key a screen has already taken (and whose engine).
+struct BackTaken {
+    const engine::Engine* engine = nullptr;
+    uint64_t frame = 0;
+} backTaken;
+
+}  // namespace
+
+PopupScreen::~PopupScreen() { std::erase(openScreens(), this); }
 
 void PopupScreen::buildFrame(engine::Node& root, const std::string& title, engine::Vec2 panelSize) {
     lobbyui::registerSprites();
@@ -35,6 +55,7 @@ void PopupScreen::buildFrame(engine::Node& root, const std::string& title, engin
 }
 
 void PopupScreen::start() {
+    openScreens().push_back(this);
     node().setLocalScale(engine::Vec3::one());
     if (auto* g = _blurBG.get()) {
         auto group = _blurBG;
@@ -47,7 +68,17 @@ void PopupScreen::start() {
 
 void PopupScreen::update() {
     // A rewarded video over the screen takes the back key for itself.
-    if (closeOnBack && !closing_ && engine::app().input().backPressed() && !SponsorClip::HoldsBackKey()) onCloseScreen();
+    if (!closeOnBack || closing_ || !engine::app().input().backPressed() || SponsorClip::HoldsBackKey()) return;
+    const engine::Engine& e = engine::app();
+    if (backTaken.engine == &e && backTaken.frame == e.time().frameCount) return;
+    for (auto it = openScreens().rbegin(); it != openScreens().rend(); ++it) {
+        PopupScreen* s = *it;
+        if (!s->closeOnBack || s->closing_ || s->isDestroyed()) continue;
+        if (s != this) return;  // another screen lies over this one: it takes the key
+        break;
+    }
+    backTaken = {&e, e.time().frameCount};
+    onCloseScreen();
 }
 
 void PopupScreen::onCloseScreen() {

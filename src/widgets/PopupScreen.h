@@ -28,7 +28,10 @@ public:
     bool closing() const { return closing_; }
 
     void start() override;
+    // The back key closes only the screen opened last of those still open (a screen opened over
+    // another closes first, the one under it on the next press).
     void update() override;
+    ~PopupScreen() override;
 
 protected:
     // Builds backdrop, panel, title and close button on `root` (a full-canvas node).

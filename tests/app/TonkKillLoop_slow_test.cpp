@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -101,8 +103,8 @@ const fs::path& noCloudSettings() {
     return file;
 }
 
-pid_t spawnTonk(const fs::path& dataDir) {
-    std::vector<std::string> args = {TONK_EXE, "--settings", noCloudSettings().string(), "--headless", "--seconds", "100000",
+pid_t spawnTonk(const fs::path& dataDir, const char* seconds = "100000") {
+    std::vector<std::string> args = {TONK_EXE, "--settings", noCloudSettings().string(), "--headless", "--seconds", seconds,
                                      "--pause-every", "0.05", "--data-dir", dataDir.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -117,6 +119,17 @@ pid_t spawnTonk(const fs::path& dataDir) {
     return pid;
 }
 
+// Microseconds a whole short run takes (start, lobby, first saves, exit) on this build: a
+// sanitizer build starts many times slower, and the kills must still land among its saves.
+int64_t shortRunUs() {
+    tonktest::TempDir dir;
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = spawnTonk(dir.path(), "0.1");
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+}
+
 TEST(TonkKillLoop, KilledDuringItsOwnSavesTheStoreIsWholeEveryTime) {
     const char* env = std::getenv("TONK_KILL_RUNS");
     const int runs = env ? std::max(1, std::atoi(env)) : 200;
@@ -124,7 +137,9 @@ TEST(TonkKillLoop, KilledDuringItsOwnSavesTheStoreIsWholeEveryTime) {
     std::mt19937 rng(std::random_device{}());
     const unsigned seed = rng();
     rng.seed(seed);
-    std::uniform_int_distribution<int> delayUs(2000, 30000);
+    const int64_t runUs = shortRunUs();
+    std::uniform_int_distribution<int> delayUs(static_cast<int>(std::max<int64_t>(2000, runUs / 4)),
+                                               static_cast<int>(std::max<int64_t>(30000, runUs * 2)));
 
     struct Chain {
         tonktest::TempDir dir;

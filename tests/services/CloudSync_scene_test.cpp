@@ -298,6 +298,19 @@ TEST_F(Signed, TheLeaderboardScreenListsTheScoresWithThePlayersRowMarked) {
     EXPECT_NE(name->findDeep("Mark"), nullptr);
 }
 
+TEST_F(Signed, ALeaderboardThatCannotBeReadSaysSo) {
+    cloud().allowSignIn = true;
+    lb().AuthenticateGplusService();
+    game.advance(0.1);
+    cloud().leaderboardFails = true;
+    lb().AuthenticateANDShowLeaderboard();
+    game.advance(0.1);
+    EXPECT_FALSE(LeaderboardUI::Inst);
+    int told = 0;
+    for (auto& t : game.platform().toasts) told += t.text == LeaderboardManager::kLeaderboardUnavailable;
+    EXPECT_EQ(told, 1);
+}
+
 TEST(LeaderboardUI, ShowsTheBestRowsAndThePlayersOwnBelowThem) {
     std::vector<engine::LeaderboardRow> rows;
     for (int i = 1; i <= 12; ++i) rows.push_back({i, "P" + std::to_string(i), 1000 - i, i == 11});

@@ -6,13 +6,15 @@ namespace {
 engine::Vec2 centreOf(const engine::Node& n) { return platform::PointerDriver::centreOf(n); }
 }  // namespace
 
-TestGame::TestGame(uint64_t seed, std::unique_ptr<engine::PlayGames> playGames) {
+TestGame::TestGame(uint64_t seed, std::unique_ptr<engine::PlayGames> playGames, std::unique_ptr<engine::Http> client) {
     engine::Random::seed(seed);
     auto prefs = std::make_unique<engine::MemoryPrefs>();
     auto platform = std::make_unique<engine::FakePlatform>();
-    auto http = std::make_unique<engine::FakeHttp>();
+    std::unique_ptr<engine::FakeHttp> http = client ? nullptr : std::make_unique<engine::FakeHttp>();
     auto audio = std::make_unique<engine::FakeAudio>();
     auto analytics = std::make_unique<engine::FakeAnalytics>();
+    auto ledger = std::make_unique<engine::MemoryHandLedger>();
+    ledger_ = ledger.get();
     prefs_ = prefs.get();
     platform_ = platform.get();
     http_ = http.get();
@@ -21,10 +23,12 @@ TestGame::TestGame(uint64_t seed, std::unique_ptr<engine::PlayGames> playGames) 
     engine::Services services;
     services.prefs = std::move(prefs);
     services.platform = std::move(platform);
-    services.http = std::move(http);
+    if (client) services.http = std::move(client);
+    else services.http = std::move(http);
     services.audio = std::move(audio);
     services.analytics = std::move(analytics);
     services.playGames = std::move(playGames);
+    services.ledger = std::move(ledger);
     engine_ = std::make_unique<engine::Engine>(std::move(services));
     runner_ = std::make_unique<platform::HeadlessRunner>(*engine_);
     pointer_ = std::make_unique<platform::PointerDriver>(*engine_, [this] { frame(); });
@@ -80,5 +84,16 @@ void TestGame::drag(engine::Node& node, engine::Vec2 worldTo, int steps) {
 
 void TestGame::pressBack() {
     engine_->input().pressBack();
+    frame();
+}
+
+void TestGame::key(engine::Input::Key k) {
+    if (k == engine::Input::Key::Enter) engine_->input().keyEnter();
+    else engine_->input().keyPress(k);
+    frame();
+}
+
+void TestGame::keyChar(char c) {
+    engine_->input().keyChar(c);
     frame();
 }

@@ -17,6 +17,7 @@
 #include "engine/fakes/FakeAudio.h"
 #include "engine/fakes/FakeHttp.h"
 #include "engine/fakes/FakePlatform.h"
+#include "engine/fakes/MemoryHandLedger.h"
 #include "engine/fakes/MemoryPrefs.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/PointerDriver.h"
@@ -26,8 +27,10 @@ class TestGame {
 public:
     static constexpr uint64_t kDefaultSeed = 20240611;
 
-    // `playGames`: the play-games service to run with (default: the in-memory stand-in).
-    explicit TestGame(uint64_t seed = kDefaultSeed, std::unique_ptr<engine::PlayGames> playGames = nullptr);
+    // `playGames`: the play-games service to run with (default: the in-memory stand-in); `http`:
+    // another HTTP client (a real one against a loopback server), and http() is then unusable.
+    explicit TestGame(uint64_t seed = kDefaultSeed, std::unique_ptr<engine::PlayGames> playGames = nullptr,
+                      std::unique_ptr<engine::Http> http = nullptr);
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
@@ -41,8 +44,12 @@ public:
     engine::MemoryPrefs& prefs() { return *prefs_; }
     engine::FakePlatform& platform() { return *platform_; }
     engine::FakeHttp& http() { return *http_; }
+    // The client the engine runs with (the fake, or the one given).
+    engine::Http& client() { return engine_->http(); }
     engine::FakeAudio& audio() { return *audio_; }
     engine::FakeAnalytics& analytics() { return *analytics_; }
+    // The hand history (in memory; queue `seeds` for fair deals).
+    engine::MemoryHandLedger& ledger() { return *ledger_; }
     engine::PlayGames& playGames() { return engine_->playGames(); }
 
     // One fixed frame of 1/60 s.
@@ -69,6 +76,10 @@ public:
     void drag(engine::Node& node, engine::Vec2 worldTo, int steps = 8);
     // The device back key, read as pressed during the next frame (which this runs).
     void pressBack();
+    // A key, then the frame that reads it.
+    void key(engine::Input::Key k);
+    // A letter or digit shortcut, then the frame that reads it.
+    void keyChar(char c);
 
 private:
     engine::MemoryPrefs* prefs_;
@@ -76,6 +87,7 @@ private:
     engine::FakeHttp* http_;
     engine::FakeAudio* audio_;
     engine::FakeAnalytics* analytics_;
+    engine::MemoryHandLedger* ledger_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::HeadlessRunner> runner_;
     std::unique_ptr<platform::PointerDriver> pointer_;

@@ -18,6 +18,14 @@ public:
     void script(const std::string& url, HttpResponse reply) { replies_[url] = std::move(reply); }
     // Picture for every picture download from `url`.
     void scriptPicture(const std::string& url, PictureResponse reply) { pictures_[url] = std::move(reply); }
+    // A decoded picture of w × h pixels in one grey, for scripted downloads.
+    static PictureResponse picture(int w, int h) {
+        PictureResponse r;
+        r.picture.width = w;
+        r.picture.height = h;
+        r.picture.rgba.assign(size_t(w) * size_t(h) * 4, 128);
+        return r;
+    }
     // Reply used when no script matches (default: a transport error).
     HttpResponse fallback{0, "no route (test)", ""};
     // When false, requests stay in flight until deliverAll().
@@ -38,7 +46,8 @@ public:
         PictureCallback cb = std::move(done);
         inflight_.push_back({url, [this, url, cb](const HttpResponse&) {
             auto it = pictures_.find(url);
-            if (cb) cb(it != pictures_.end() ? it->second : PictureResponse{"no route (test)", {}});
+            PictureResponse r = it != pictures_.end() ? it->second : PictureResponse{"no route (test)", {}};
+            if (cb) cb(r);
         }});
     }
     void poll() override { if (autoDeliver) deliverAll(); }

@@ -16,6 +16,7 @@ public:
     struct Slot { SavedGame meta; std::vector<uint8_t> data; };
 
     bool allowSignIn = false;
+    bool leaderboardFails = false;  // the leaderboard cannot be read (a store failure)
     Config config;
     int configured = 0;
     int signInAttempts = 0;
@@ -44,8 +45,9 @@ public:
         for (const Score& s : scores)
             if (s.leaderboardId == id && (!any || s.score > best)) { best = s.score; any = true; }
         if (any) rows.push_back({1, "You", best, true});
-        const auto st = signedIn_ ? PlayGamesStatus::Success : PlayGamesStatus::NotAuthenticated;
-        if (signedIn_) ++leaderboardsShown;
+        auto st = signedIn_ ? PlayGamesStatus::Success : PlayGamesStatus::NotAuthenticated;
+        if (signedIn_ && leaderboardFails) st = PlayGamesStatus::Failed;
+        if (st == PlayGamesStatus::Success) ++leaderboardsShown;
         calls_.post([present, st, rows] { if (present) present(st, rows); });
     }
     void openSlot(const std::string& name, SlotConflictPolicy, OpenCallback done) override {

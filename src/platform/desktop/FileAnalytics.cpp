@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -33,7 +34,27 @@ void FileAnalytics::rotate() {
     size_ = 0;
 }
 
+std::string FileAnalytics::checkDependencies() {
+    if (out_.is_open() && out_) return {};
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    out_.close();
+    out_.clear();
+    out_.open(file_, std::ios::app);
+    if (out_.is_open() && out_) {
+        size_ = std::filesystem::file_size(file_, ec);
+        if (ec) size_ = 0;
+        return {};
+    }
+    return fmt::format("cannot append to {}", file_.string());
+}
+
+void FileAnalytics::setSessionTimes(double minimumSeconds, double timeoutSeconds) {
+    append("session", {{"minimumSeconds", minimumSeconds}, {"timeoutSeconds", timeoutSeconds}});
+}
+
 void FileAnalytics::append(const std::string& name, nlohmann::ordered_json payload) {
+    if (!enabled_) return;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     nlohmann::ordered_json j = {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
                                 {"name", name},

@@ -2,7 +2,7 @@
 // Analytics that stay on the machine: every event, user property and user id becomes one JSON
 // line appended to a file: {"time": ms since 1970, "name": …, "payload": {…}}. When the file grows
 // past a size it is moved aside to "<file>.1" (replacing an older one) and a fresh file begins, so
-// the log never takes more than about twice that size.
+// the log never takes more than about twice that size. Nothing is written before collection is enabled.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +26,12 @@ public:
     void setUserProperty(const std::string& name, const std::string& value) override;
     // Name "user_id", payload {"id"}.
     void setUserId(const std::string& id) override;
+    // Ready when the file can be opened for appending (its folder is created when missing).
+    std::string checkDependencies() override;
+    // Until enabled, events, properties and ids are not written.
+    void setCollectionEnabled(bool enabled) override { enabled_ = enabled; }
+    // Name "session", payload {"minimumSeconds", "timeoutSeconds"}.
+    void setSessionTimes(double minimumSeconds, double timeoutSeconds) override;
 
     const std::filesystem::path& path() const { return file_; }
     // Where the previous file goes when the current one is full.
@@ -39,6 +45,7 @@ private:
     uintmax_t size_ = 0;
     std::ofstream out_;
     bool warned_ = false;
+    bool enabled_ = false;
 };
 
 }  // namespace platform

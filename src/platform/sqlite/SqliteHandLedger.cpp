@@ -167,6 +167,7 @@ engine::Digest256 SqliteHandLedger::sha256(std::string_view bytes) const { retur
 
 int64_t SqliteHandLedger::begin(const engine::HandRecord& h) {
     if (!db_) return 0;
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     Statement st(db_,
                  "INSERT INTO hands(started_ms, table_kind, boot, seats, seed, commitment, faces, deck)"
                  " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
@@ -189,6 +190,10 @@ void SqliteHandLedger::append(int64_t hand, const engine::HandMove& m) {
         count.bind(1, hand);
         seq = nextSeq_.emplace(hand, count.step() == SQLITE_ROW ? count.integer(0) : 0).first;
     }
+    // A move is a small commit on the main thread: it is not synced on its own (WAL with
+    // synchronous=NORMAL still survives any kill of the process; a power cut may lose the last
+    // moves, never the file). The start and the end of a hand are synced.
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     Statement st(db_, "INSERT INTO moves(hand, seq, seat, kind, cards) VALUES(?1, ?2, ?3, ?4, ?5)");
     st.bind(1, hand).bind(2, seq->second).bind(3, m.seat).bind(4, m.kind).bind(5, m.cards);
     if (st.step() != SQLITE_DONE) {
@@ -200,6 +205,7 @@ void SqliteHandLedger::append(int64_t hand, const engine::HandMove& m) {
 
 void SqliteHandLedger::finish(int64_t hand, const engine::HandRecord& e) {
     if (!db_ || hand <= 0) return;
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     Statement st(db_,
                  "UPDATE hands SET finished = 1, ending = ?2, winners = ?3, payout = ?4, balance_after = ?5"
                  " WHERE id = ?1 AND finished = 0");

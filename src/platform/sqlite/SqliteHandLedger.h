@@ -1,8 +1,8 @@
 #pragma once
 // The hand history in an SQLite file of its own (history.sqlite3 in the data folder), apart from
-// the preferences: one row per hand, one row per move, each write its own transaction with
-// synchronous=FULL, so a kill at any moment leaves every finished hand whole and every move made
-// so far on disk. Seeds come from getrandom(2), digests from OpenSSL's libcrypto.
+// the preferences: one row per hand, one row per move, each write its own transaction, so a kill
+// at any moment leaves every finished hand whole and every move made so far on disk. A hand's
+// start and end are synced to the disk; moves are not synced one by one (see append()). Seeds come from getrandom(2), digests from OpenSSL's libcrypto.
 #include <filesystem>
 #include <map>
 

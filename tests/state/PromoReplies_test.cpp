@@ -1,4 +1,4 @@
-#include "services/PromoReplies.h"
+#include "state/PromoReplies.h"
 
 #include <gtest/gtest.h>
 
