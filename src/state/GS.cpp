@@ -25,6 +25,10 @@ engine::Hook<const std::string&, const nlohmann::json&> GS::onAnalyticsEvent;
 
 namespace {
 
+// The two table switches of the settings screen, stored as soon as they change.
+constexpr const char* kRobotStrengthKey = "robotStrength";  // 0 easy, 1 standard, 2 strong
+constexpr const char* kHintsKey = "hints";                  // 1: the hint control is offered
+
 std::string& assetsOverride() {
     static std::string dir;
     return dir;
@@ -125,6 +129,28 @@ void GS::awake() {
     auto& prefs = engine::app().prefs();
     isSoundOn = prefs.getInt("sound", 1) == 1;
     isVibrateOn = prefs.getInt("vibrate", 1) == 1;
+    robotStrength = robotStrengthFromInt(prefs.getInt(kRobotStrengthKey, 1));
+    hintsOn = prefs.getInt(kHintsKey, 0) == 1;
+}
+
+RobotStrength GS::strengthOf(int player) const {
+    if (player >= 0 && static_cast<size_t>(player) < seatStrengths.size() && seatStrengths[static_cast<size_t>(player)])
+        return *seatStrengths[static_cast<size_t>(player)];
+    return tableStrength.value_or(robotStrength);
+}
+
+void GS::setRobotStrength(RobotStrength s) {
+    robotStrength = s;
+    auto& prefs = engine::app().prefs();
+    prefs.setInt(kRobotStrengthKey, static_cast<int>(s));
+    prefs.flush();
+}
+
+void GS::setHintsOn(bool on) {
+    hintsOn = on;
+    auto& prefs = engine::app().prefs();
+    prefs.setInt(kHintsKey, on ? 1 : 0);
+    prefs.flush();
 }
 
 void GS::start() { StartupLoad(); }
@@ -506,7 +532,7 @@ engine::Task downloadInto(std::string url, std::shared_ptr<engine::Sprite> out) 
         co_return;
     }
     auto box = std::make_shared<std::optional<engine::PictureResponse>>();
-    engine::app().http().getPicture(url, [box](const engine::PictureResponse& r) { *box = r; });
+    engine::app().http().getPicture(url, [box](engine::PictureResponse& r) { *box = std::move(r); });
     co_await awaitAnswer(box);
     if (!(*box)->ok()) {
         engine::log::debug("promotional picture {}: {}", url, (*box)->error);

@@ -16,6 +16,7 @@
 #include "cards/CARD.h"
 #include "cards/CardColor.h"
 #include "cards/Deck.h"
+#include "cards/RobotStrength.h"
 #include "engine/Component.h"
 #include "engine/Hook.h"
 #include "engine/Http.h"
@@ -58,6 +59,7 @@ public:
     Prefab<engine::Component> moreGamePrefeb, prompPrefeb;                             // cross-promotion pop-ups
     Prefab<engine::Component> FreeChips;                                               // free-chips screen
     Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
+    Prefab<engine::Component> keyHelpPrefeb;                                          // the keys page
     Prefab<engine::Component> leaderboardPrefeb;                                       // leaderboard screen
     Prefab<engine::Component> statisticsPrefeb;                                        // hand-history statistics
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
@@ -80,6 +82,10 @@ public:
     int64_t boot_amount = 0;             // the table's boot
     gameMode _gameMode = gameMode::Classic;
     bool isSoundOn = true, isVibrateOn = true;
+    RobotStrength robotStrength = RobotStrength::Standard;  // the robots' strength (the player's setting)
+    bool hintsOn = false;                // the table offers the hint control and the H key
+    std::optional<RobotStrength> tableStrength;  // the private table's own choice, for the table it opened
+    std::array<std::optional<RobotStrength>, 3> seatStrengths{};  // by player index; the simulator's seats
     bool fromSplash = true;              // the lobby has not opened yet in this run
     bool isLossgame = false;             // the player left a table
     PlayerDetail myProfile;
@@ -147,6 +153,12 @@ public:
     void ReInitRobot();
 
     // --- tables and scenes -----------------------------------------------------------------
+    // How player `player` plays when a robot decides for it: its seat's own strength, else the
+    // private table's choice, else the setting.
+    RobotStrength strengthOf(int player) const;
+    // The player's setting, stored at once.
+    void setRobotStrength(RobotStrength s);
+    void setHintsOn(bool on);
     // A roster robot may sit at the current table: chip strictly above five boots.
     bool isQualifying(const RobotDetail& robot) const;
     int32_t qualifyingCount() const;

@@ -10,6 +10,8 @@
 
 #include "cards/CARD.h"
 #include "cards/GroupType.h"
+#include "cards/PlayerView.h"
+#include "cards/RobotStrength.h"
 #include "cards/RobotMove.h"
 #include "cards/TableRules.h"
 #include "progression/ProgressionScreen.h"
@@ -230,6 +232,12 @@ public:
     int32_t turnsPlayed() const { return turnsPlayed_; }
     // Discards destroyed from the bottom of the pile this hand.
     int32_t discardsDestroyed() const { return discardsDestroyed_; }
+    // The discard pile as every seat saw it played, oldest first; a card taken back leaves it.
+    const CardList& pile() const { return pile_; }
+    // What player `player` (0 the player, 1 or 2 a robot) can see of the table now.
+    PlayerView viewFor(int player) const;
+    // How player `player` decides when a robot plays for it.
+    RobotStrength strengthOf(int player) const;
 
 private:
     bool beginEnding(Ending kind);
@@ -253,5 +261,8 @@ private:
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;
+    CardList pile_;
+    void pileDiscarded(const CardRef& card);
+    void pileTaken(const CardRef& card);
     float shownChips_ = 0;
 };

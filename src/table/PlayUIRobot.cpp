@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "cards/StrongRobot.h"
 #include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -41,7 +42,13 @@ CardCell* viewByName(const std::vector<CardCell*>& views, const std::string& nam
 
 engine::Task PlayUI::RobotTakeCard(int index) {
     GS& g = *GS::Inst.get();
-    const bool fromDeck = robot_seat::drawsFromDeck(*_roboMove, g.turnNumber) || !OpenCard;
+    bool fromDeck = true;
+    switch (strengthOf(g.turnNumber)) {
+        case RobotStrength::Standard: fromDeck = robot_seat::drawsFromDeck(*_roboMove, g.turnNumber); break;
+        case RobotStrength::Strong: fromDeck = strong_robot::drawsFromDeck(viewFor(g.turnNumber)); break;
+        case RobotStrength::Easy: fromDeck = easy_robot::drawsFromDeck(viewFor(g.turnNumber)); break;
+    }
+    fromDeck = fromDeck || !OpenCard;
     engine::log::debug("Robot Take {} ==== Deck Card :{}", index, fromDeck);
     co_await engine::wait(engine::Random::range(0.8f, 1.2f));
 
@@ -68,6 +75,7 @@ engine::Task PlayUI::RobotTakeCard(int index) {
         if (auto* t = totaldeckTxt.get()) t->text = std::to_string(g2.totalCards.size());
     } else {
         view = OpenCard.get();
+        pileTaken(view->_card);
     }
     RoboTransitCard = view->ref<CardCell>();
     if (view->_card) recordMove(index, deck ? "deck" : "open", view->_card->card_name);
@@ -97,8 +105,14 @@ engine::Task PlayUI::RoboResetCard(int index) {
     co_await engine::wait(0.3);
 
     const int32_t player = GS::Inst->turnNumber;
-    _roboMove->MakeAllPossible(robot_seat::handOf(player), 3);
-    std::vector<CardList> melds = _roboMove->_roboList;
+    const bool strong = strengthOf(player) == RobotStrength::Strong;
+    std::vector<CardList> melds;
+    if (strong) {
+        melds = strong_robot::spreadsToLay(viewFor(player));
+    } else {
+        _roboMove->MakeAllPossible(robot_seat::handOf(player), 3);
+        melds = _roboMove->_roboList;
+    }
     HUDPlayer* s = seat(index);
     if (!s) {
         RobotTurnCut(index, "its seat is gone");
@@ -129,22 +143,32 @@ engine::Task PlayUI::RoboResetCard(int index) {
         snapshot = s->playerCardList();
     }
 
-    std::vector<CellRef> second;
-    for (CardCell* c : s->playerCardList()) second.push_back(c->ref<CardCell>());
-    for (size_t v = 0; v < second.size(); ++v) {
-        CardCell* view = second[v].get();
-        if (!view || !view->_card) continue;
-        for (size_t k = 0; k < _spreadLists.size(); ++k) {
-            CardList spreadCards = RobotMove::getList(_spreadLists[k]);
-            if (spreadCards.empty()) continue;
-            if (RobotMove::CheckHitCardsGroupType(spreadCards, view->_card) == GroupType::None) continue;
-            _roboMove->RemoveCardFromList(view->_card);
-            _hitCard = second[v];
-            if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
-            HitCardTable(spreadCards.front(), index);
-            moveLog.hit(view->_card);
-            co_await engine::wait(1.0);
-            break;
+    // One pass over the hand; the strong robot goes round again while a hit made room for more.
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<CellRef> second;
+        for (CardCell* c : s->playerCardList()) second.push_back(c->ref<CardCell>());
+        for (size_t v = 0; v < second.size(); ++v) {
+            CardCell* view = second[v].get();
+            if (!view || !view->_card) continue;
+            for (size_t k = 0; k < _spreadLists.size(); ++k) {
+                CardList spreadCards = RobotMove::getList(_spreadLists[k]);
+                if (spreadCards.empty()) continue;
+                if (RobotMove::CheckHitCardsGroupType(spreadCards, view->_card) == GroupType::None) continue;
+                _roboMove->RemoveCardFromList(view->_card);
+                _hitCard = second[v];
+                if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
+                HitCardTable(spreadCards.front(), index);
+                moveLog.hit(view->_card);
+                co_await engine::wait(1.0);
+                again = strong;
+                break;
+            }
+        }
+        s = seat(index);
+        if (!s) {
+            RobotTurnCut(index, "its seat is gone");
+            co_return;
         }
     }
     startCoroutine(RobotThrowCard(index, engine::Random::range(0.5f, 1.0f)));
@@ -162,7 +186,13 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
         co_return;
     }
     const int32_t player = GS::Inst->turnNumber;
-    CardRef discard = _roboMove->backCard(robot_seat::handOf(player));
+    const RobotStrength strength = strengthOf(player);
+    CardRef discard;
+    switch (strength) {
+        case RobotStrength::Standard: discard = _roboMove->backCard(robot_seat::handOf(player)); break;
+        case RobotStrength::Strong: discard = strong_robot::discard(viewFor(player)); break;
+        case RobotStrength::Easy: discard = easy_robot::discard(viewFor(player)); break;
+    }
     if (!discard) {
         RobotTurnCut(index, "it has no card to discard");
         co_return;
@@ -200,14 +230,22 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     view->setEnabled(false);
     if (auto* b = view->cardBtn.get()) b->setEnabled(true);
     moveLog.discarded(view->_card);
+    pileDiscarded(view->_card);
     if (view->_card) recordMove(index, "discard", view->_card->card_name);
     g.PlaySFX(4);
     g.turnNumber = (g.turnNumber + 1) % g.totalPlayer;
     s->ResetUserCards();
 
-    const auto end = rules::robotTurnEnd(s->playerDeadwood(), static_cast<int>(g.totalCards.size()), s->knockCounter,
-                                         g._gameMode == gameMode::NoKnock,
-                                         [](int lo, int hi) { return engine::Random::range(lo, hi); });
+    auto end = rules::RobotTurnEnd::Pass;
+    if (strength == RobotStrength::Strong) {
+        // The strong robot weighs the knock itself (after the discard, from its view).
+        if (s->playerDeadwood() == 0) end = rules::RobotTurnEnd::Tonk;
+        else if (g._gameMode == gameMode::NoKnock && strong_robot::knocks(viewFor(player))) end = rules::RobotTurnEnd::KnockCounted;
+    } else {
+        end = rules::robotTurnEnd(s->playerDeadwood(), static_cast<int>(g.totalCards.size()), s->knockCounter,
+                                  g._gameMode == gameMode::NoKnock,
+                                  [](int lo, int hi) { return engine::Random::range(lo, hi); });
+    }
     switch (end) {
         case rules::RobotTurnEnd::Tonk:
             moveLog.tonked();
