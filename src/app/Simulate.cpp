@@ -31,6 +31,28 @@ void catchInterrupt() {
 
 }  // namespace
 
+bool parseSeats(const std::string& text, int players, std::vector<RobotStrength>& out, std::string& error) {
+    out.clear();
+    size_t at = 0;
+    while (true) {
+        const size_t comma = text.find(',', at);
+        const std::string name = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        auto s = parseRobotStrength(name);
+        if (!s) {
+            error = "\"" + name + "\" is not easy, standard or strong";
+            return false;
+        }
+        out.push_back(*s);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (static_cast<int>(out.size()) != players) {
+        error = fmt::format("{} seat(s) given for {} players", out.size(), players);
+        return false;
+    }
+    return true;
+}
+
 int runSimulateCommand(int argc, const char* const* argv) {
     CLI::App cli{"Plays hands headless on a jumping virtual clock and prints the results.", "tonk simulate"};
     SimulationConfig cfg;
@@ -43,9 +65,14 @@ int runSimulateCommand(int argc, const char* const* argv) {
     cli.add_option("--mode", mode, "Table mode")->check(CLI::IsMember({"classic", "noknock"}))->capture_default_str();
     cli.add_option("--boot", cfg.boot, "The table's boot")->check(CLI::PositiveNumber)->capture_default_str();
     cli.add_option("--seed", cfg.seed, "Seed of the random generator")->capture_default_str();
-    cli.add_option("--policy", policy, "How the player's seat plays")
-        ->check(CLI::IsMember({"robot", "passive"}))
-        ->capture_default_str();
+    auto* policyOpt = cli.add_option("--policy", policy, "How the player's seat plays")
+                          ->check(CLI::IsMember({"robot", "passive"}))
+                          ->capture_default_str();
+    std::string seats;
+    cli.add_option("--seats", seats,
+                   "How each seat plays, the player's seat first, then each robot: easy, standard or strong "
+                   "(e.g. strong,standard)")
+        ->excludes(policyOpt);
     cli.add_flag("--json", json, "Print JSON instead of a table");
     cli.add_flag("--no-timing", noTiming, "Leave out the wall-clock figures");
     cli.add_flag("-q,--quiet", quiet, "No progress line on the terminal");
@@ -56,6 +83,17 @@ int runSimulateCommand(int argc, const char* const* argv) {
     }
     cfg.mode = mode == "noknock" ? gameMode::NoKnock : gameMode::Classic;
     cfg.policy = policy == "passive" ? SimulationConfig::Policy::Passive : SimulationConfig::Policy::Robot;
+    if (!seats.empty()) {
+        std::string error;
+        if (!parseSeats(seats, cfg.players, cfg.seats, error)) {
+            std::fprintf(stderr, "tonk simulate: --seats: %s\n", error.c_str());
+            return 2;
+        }
+        const RobotStrength first = cfg.seats.front();
+        cfg.policy = first == RobotStrength::Strong ? SimulationConfig::Policy::Strong
+                     : first == RobotStrength::Easy ? SimulationConfig::Policy::Easy
+                                                    : SimulationConfig::Policy::Robot;
+    }
     engine::log::logger()->set_level(spdlog::level::warn);
 
     // Progress goes to stderr only when it is a terminal, so piped and JSON output stay as they are.

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cards/RobotMove.h"
+#include "cards/StrongRobot.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
@@ -135,16 +136,25 @@ private:
         if (!t.cardTaken) {
             tried_.clear();
             turnActions_ = 0;
-            if (playsLikeRobot(t) && mayKnock(t) &&
-                me.playerDeadwood() < engine::Random::range(6, 10)) {
+            const bool decides = playsLikeRobot(t);
+            const Policy policy = cfg_.policy;
+            if (decides && mayKnock(t) &&
+                (policy == Policy::Strong ? strong_robot::knocks(t.viewFor(0))
+                                          : me.playerDeadwood() < engine::Random::range(6, 10))) {
                 tap(t._knockBtn->node());
                 return true;
             }
             bool fromDeck = true;
-            if (playsLikeRobot(t) && t.OpenCard) {
-                std::vector<CardList> spreads;
-                for (auto& s : t._spreadLists) spreads.push_back(RobotMove::getList(s));
-                fromDeck = moves_.RobotChooseCard(hand(t), t.OpenCard->_card, spreads);
+            if (decides && t.OpenCard) {
+                if (policy == Policy::Strong) {
+                    fromDeck = strong_robot::drawsFromDeck(t.viewFor(0));
+                } else if (policy == Policy::Easy) {
+                    fromDeck = easy_robot::drawsFromDeck(t.viewFor(0));
+                } else {
+                    std::vector<CardList> spreads;
+                    for (auto& s : t._spreadLists) spreads.push_back(RobotMove::getList(s));
+                    fromDeck = moves_.RobotChooseCard(hand(t), t.OpenCard->_card, spreads);
+                }
             }
             engine::Node& target = (fromDeck || !t.OpenCard) ? t.deckInitCard->node() : t.OpenCard->node();
             tap(target);
@@ -160,8 +170,9 @@ private:
 
     // Two players who both keep pairs can pass equal cards to each other forever and never draw;
     // past a long hand the seat draws from the deck and throws its highest card, which ends it.
+    using Policy = SimulationConfig::Policy;
     bool playsLikeRobot(PlayUI& t) const {
-        return cfg_.policy == SimulationConfig::Policy::Robot && t.turnsPlayed() < kLongHandTurns;
+        return cfg_.policy != Policy::Passive && t.turnsPlayed() < kLongHandTurns;
     }
 
     bool mayKnock(PlayUI& t) const {
@@ -179,8 +190,14 @@ private:
     }
 
     bool spreadOne(PlayUI& t) {
-        moves_.MakeAllPossible(hand(t), 3);
-        for (const CardList& meld : moves_._roboList) {
+        std::vector<CardList> melds;
+        if (cfg_.policy == Policy::Strong) {
+            melds = strong_robot::spreadsToLay(t.viewFor(0));
+        } else {
+            moves_.MakeAllPossible(hand(t), 3);
+            melds = moves_._roboList;
+        }
+        for (const CardList& meld : melds) {
             if (meld.empty() || tried_.count(meld.front()->card_name)) continue;
             tried_.insert(meld.front()->card_name);
             for (const CardRef& c : meld) {
@@ -217,7 +234,9 @@ private:
     }
 
     bool discardRobotChoice(PlayUI& t) {
-        CardRef pick = moves_.backCard(hand(t));
+        CardRef pick = cfg_.policy == Policy::Strong ? strong_robot::discard(t.viewFor(0))
+                       : cfg_.policy == Policy::Easy ? easy_robot::discard(t.viewFor(0))
+                                                     : moves_.backCard(hand(t));
         CardCell* v = pick ? t.userCardByName(pick->card_name) : nullptr;
         if (!v || !t.deckBGRef) return discardHighest(t, false);
         drag(v->node(), platform::PointerDriver::centreOf(*t.deckBGRef));
@@ -328,6 +347,7 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
     gs.boot_amount = std::max<int64_t>(1, config.boot);
     gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
     gs.isVibrateOn = false;
+    for (size_t p = 0; p < config.seats.size() && p < gs.seatStrengths.size(); ++p) gs.seatStrengths[p] = config.seats[p];
 
     Driver driver(e, run, config, res);
     const double start = run.virtualTime();
@@ -337,11 +357,34 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
     return res;
 }
 
+namespace {
+
+const char* policyName(SimulationConfig::Policy p) {
+    switch (p) {
+        case SimulationConfig::Policy::Robot: return "robot";
+        case SimulationConfig::Policy::Passive: return "passive";
+        case SimulationConfig::Policy::Strong: return "strong";
+        case SimulationConfig::Policy::Easy: return "easy";
+    }
+    return "robot";
+}
+
+}  // namespace
+
+std::string seatsText(const std::vector<RobotStrength>& seats) {
+    std::string out;
+    for (RobotStrength s : seats) {
+        if (!out.empty()) out += ',';
+        out += robotStrengthName(s);
+    }
+    return out;
+}
+
 std::string formatSimulationText(const SimulationConfig& c, const SimulationResult& r) {
     std::string out;
-    out += fmt::format("table             {} players, {}, boot {}, policy {}, seed {}\n", c.players,
-                       c.mode == gameMode::NoKnock ? "noknock" : "classic", c.boot,
-                       c.policy == SimulationConfig::Policy::Robot ? "robot" : "passive", c.seed);
+    const std::string who = c.seats.empty() ? fmt::format("policy {}", policyName(c.policy)) : "seats " + seatsText(c.seats);
+    out += fmt::format("table             {} players, {}, boot {}, {}, seed {}\n", c.players,
+                       c.mode == gameMode::NoKnock ? "noknock" : "classic", c.boot, who, c.seed);
     out += fmt::format("hands played      {}\n", r.hands);
     out += fmt::format("endings           auto win {}, deck empty {}, knock {}, tonk {}\n", r.autoWins, r.deckEmpty,
                        r.knocks, r.tonks);
@@ -364,7 +407,8 @@ std::string formatSimulationJson(const SimulationConfig& c, const SimulationResu
     j["players"] = c.players;
     j["mode"] = c.mode == gameMode::NoKnock ? "noknock" : "classic";
     j["boot"] = c.boot;
-    j["policy"] = c.policy == SimulationConfig::Policy::Robot ? "robot" : "passive";
+    j["policy"] = policyName(c.policy);
+    if (!c.seats.empty()) j["seatPolicies"] = seatsText(c.seats);
     j["seed"] = c.seed;
     j["hands"] = r.hands;
     j["endings"] = {{"autoWin", r.autoWins}, {"deckEmpty", r.deckEmpty}, {"knock", r.knocks}, {"tonk", r.tonks}};

@@ -6,18 +6,24 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "cards/RobotStrength.h"
 
 #include "engine/HandLedger.h"
 #include "state/gameMode.h"
 
 struct SimulationConfig {
-    enum class Policy { Robot, Passive };
+    // Robot: the standard robot's decisions; Strong and Easy: those strengths' decisions;
+    // Passive: draw, throw the highest.
+    enum class Policy { Robot, Passive, Strong, Easy };
     int hands = 1000;                 // hands to play
     int players = 2;                  // 2 or 3 seats
     gameMode mode = gameMode::Classic;
     int64_t boot = 1000;              // the table's boot
     uint64_t seed = 1;                // seeds the global random generator
-    Policy policy = Policy::Robot;    // robot: the robots' own decisions; passive: draw, throw the highest
+    Policy policy = Policy::Robot;    // how the player's seat plays
+    std::vector<RobotStrength> seats;  // by player index when given: the player's seat, then each robot
     std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
     const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
     engine::HandLedger* ledger = nullptr;       // records the hands (not owned); null: nothing is recorded
@@ -45,5 +51,7 @@ struct SimulationResult {
 SimulationResult runTableSimulation(const SimulationConfig& config);
 
 // The result as an aligned text table / as JSON (both without wall-clock figures).
+// The seats' strengths as `--seats` takes them: "strong,standard".
+std::string seatsText(const std::vector<RobotStrength>& seats);
 std::string formatSimulationText(const SimulationConfig& config, const SimulationResult& r);
 std::string formatSimulationJson(const SimulationConfig& config, const SimulationResult& r);

@@ -80,9 +80,15 @@ bool availByName(const Buf& b, const E& e) {
     return false;
 }
 
+// The list's cards in order; empty references are no cards and are skipped.
 void fill(Buf& b, const CardList& list) {
     b.clear();
-    for (const CardRef& c : list) b.push_back(element(c));
+    for (const CardRef& c : list)
+        if (c) b.push_back(element(c));
+}
+
+bool holdsEmpty(const CardList& list) {
+    return std::any_of(list.begin(), list.end(), [](const CardRef& c) { return !c; });
 }
 
 template <class Less>
@@ -345,18 +351,20 @@ bool storedIn(const std::vector<CardList>& lists, const CardList* p) {
 
 int32_t RobotMove::roboDeadwood() const {
     int32_t sum = 0;
-    for (const CardRef& c : RoboCards) sum += c->card_value;
+    for (const CardRef& c : RoboCards)
+        if (c) sum += c->card_value;
     return sum;
 }
 
 namespace {
 
-// Ascending value, stable, in place on the caller's list.
+// Ascending value, stable, in place on the caller's list; empty references go last.
 void sortListByValue(CardList& list) {
+    auto before = [](const CardRef& a, const CardRef& b) { return a && (!b || a->card_value < b->card_value); };
     for (std::size_t i = 1; i < list.size(); ++i) {
         CardRef key = std::move(list[i]);
         std::size_t j = i;
-        while (j > 0 && key->card_value < list[j - 1]->card_value) {
+        while (j > 0 && before(key, list[j - 1])) {
             list[j] = std::move(list[j - 1]);
             --j;
         }
@@ -366,8 +374,10 @@ void sortListByValue(CardList& list) {
 
 }  // namespace
 
+// A list holding an empty reference is no meld.
 bool RobotMove::isValidSequence(CardList& list) {
     sortListByValue(list);
+    if (holdsEmpty(list)) return false;
     Buf b;
     fill(b, list);
     return validSequence(b);
@@ -375,6 +385,7 @@ bool RobotMove::isValidSequence(CardList& list) {
 
 bool RobotMove::isValidTrios(CardList& list) {
     sortListByValue(list);
+    if (holdsEmpty(list)) return false;
     Buf b;
     fill(b, list);
     return validTrio(b);
@@ -384,7 +395,7 @@ GroupType RobotMove::CheckHitCardsGroupType(const CardList& _list, const CardRef
     if (!_cell) return GroupType::None;
     Buf b;
     for (const CardRef& c : _list) {
-        if (!holds(b, c.get())) b.push_back(element(c));
+        if (c && !holds(b, c.get())) b.push_back(element(c));
     }
     b.push_back(element(_cell));
     insertionSort(b, [](const E& x, const E& y) { return val(x) < val(y); });

@@ -177,6 +177,7 @@ void Engine::frame(double realDt) {
     }
     runStarts();
     runUpdates();
+    keyFocus_.update(input_, *sceneRoot_, *persistentRoot_);
     scheduler_.runDue(time_.realTime, time_.gameTime);
     tweens_.step(time_.deltaTime, time_.unscaledDeltaTime);
     if (collectPending_) collectDestroyed();

@@ -5,7 +5,8 @@
 // feeds it input and calls step() once per frame with the real seconds that passed.
 //
 // Frame order: input events (and HTTP and play-games answers) → physics steps (fixed 0.02 s of game time,
-// with their waiters) → pending scene load → start() of new components → update() → sequences
+// with their waiters) → pending scene load → start() of new components → update() → the keyboard
+// focus (on the keys no update took) → sequences
 // and delayed calls that are due → tweens → deferred destroys → render hook.
 //
 // Waits, delayed calls and frame waits made during frame n are due at frame n + 1 at the
@@ -21,6 +22,7 @@
 #include "engine/HandLedger.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
+#include "engine/KeyFocus.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/PlayGames.h"
@@ -65,6 +67,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }
     Input& input() { return input_; }
+    KeyFocus& keyFocus() { return keyFocus_; }
     SceneManager& scenes() { return scenes_; }
     SpriteRegistry& sprites() { return sprites_; }
 
@@ -131,6 +134,7 @@ private:
     Scheduler scheduler_;
     TweenManager tweens_;
     Input input_;
+    KeyFocus keyFocus_;
     SceneManager scenes_;
     SpriteRegistry sprites_;
     std::vector<Ref<Component>> pendingStart_;

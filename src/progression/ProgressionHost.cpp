@@ -64,13 +64,9 @@ bool isFirstRun() {
     auto* gs = GS::Inst.get();
     return !gs || gs->isFirst;
 }
-double storedVersion() {
+bool savedByOlderVersion() {
     auto* gs = GS::Inst.get();
-    return gs ? gs->version : 0.0;
-}
-double appVersion() {
-    auto* e = engine::Engine::tryGet();
-    return e ? GS::VersionNumber(e->platform().version()) : 0.0;
+    return gs && gs->savedByOlderVersion();
 }
 void loadState() {
     if (auto* gs = GS::Inst.get()) gs->StartupLoad();

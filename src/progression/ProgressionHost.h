@@ -23,10 +23,8 @@ std::vector<QuestVo>& dailyQuests();
 std::vector<QuestVo>& mileStoneQuests();
 // No saved progress was found at start.
 bool isFirstRun();
-// Version number of the app that last saved.
-double storedVersion();
-// The running app's version, read as the stored one is.
-double appVersion();
+// The store was saved by an older version of the app than the running one.
+bool savedByOlderVersion();
 // Makes sure the global state has loaded the store (start-up order does not matter then).
 void loadState();
 

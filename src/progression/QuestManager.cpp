@@ -50,7 +50,7 @@ void QuestManager::syncWithState() {
         progression_host::dailyQuests() = DailyQuests;
         progression_host::mileStoneQuests() = mileStoneQuests;
     }
-    if (progression_host::storedVersion() < progression_host::appVersion()) {
+    if (progression_host::savedByOlderVersion()) {
         InitQuests();
         AddOrUpdateQuestAfterUpdateApp();
     }

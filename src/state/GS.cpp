@@ -25,6 +25,10 @@ engine::Hook<const std::string&, const nlohmann::json&> GS::onAnalyticsEvent;
 
 namespace {
 
+// The two table switches of the settings screen, stored as soon as they change.
+constexpr const char* kRobotStrengthKey = "robotStrength";  // 0 easy, 1 standard, 2 strong
+constexpr const char* kHintsKey = "hints";                  // 1: the hint control is offered
+
 std::string& assetsOverride() {
     static std::string dir;
     return dir;
@@ -125,6 +129,28 @@ void GS::awake() {
     auto& prefs = engine::app().prefs();
     isSoundOn = prefs.getInt("sound", 1) == 1;
     isVibrateOn = prefs.getInt("vibrate", 1) == 1;
+    robotStrength = robotStrengthFromInt(prefs.getInt(kRobotStrengthKey, 1));
+    hintsOn = prefs.getInt(kHintsKey, 0) == 1;
+}
+
+RobotStrength GS::strengthOf(int player) const {
+    if (player >= 0 && static_cast<size_t>(player) < seatStrengths.size() && seatStrengths[static_cast<size_t>(player)])
+        return *seatStrengths[static_cast<size_t>(player)];
+    return tableStrength.value_or(robotStrength);
+}
+
+void GS::setRobotStrength(RobotStrength s) {
+    robotStrength = s;
+    auto& prefs = engine::app().prefs();
+    prefs.setInt(kRobotStrengthKey, static_cast<int>(s));
+    prefs.flush();
+}
+
+void GS::setHintsOn(bool on) {
+    hintsOn = on;
+    auto& prefs = engine::app().prefs();
+    prefs.setInt(kHintsKey, on ? 1 : 0);
+    prefs.flush();
 }
 
 void GS::start() { StartupLoad(); }
@@ -188,14 +214,14 @@ void GS::StartupLoad() {
         CurrentLevelChips = std::max<int64_t>(0, stored::parseInt64(prefs.getString("CurrentLevelChips")).value_or(0));
         handInPlay = std::max<int64_t>(0, stored::parseInt64(prefs.getString("handInPlay")).value_or(0));
         pendingLevelUps = pendingLevelUpsFromText(prefs.getString("pendingLevelUps"), currentLevel);
-        version = VersionNumber(prefs.getString("version"));
+        version = prefs.getString("version");
         QuestData quests;
         bool readable = questDataFromText(prefs.getString("Quest"), quests);
         DailyQuests = std::move(quests.DailyQuest);
         mileStoneQuests = std::move(quests.MilestoneQuest);
         // Saved progress without any quests: an older version number makes the quest start-up
         // merge this version's tables in, keeping whatever progress was read.
-        if (!readable || (DailyQuests.empty() && mileStoneQuests.empty())) version = 0;
+        if (!readable || (DailyQuests.empty() && mileStoneQuests.empty())) version = "0";
     }
 
     myProfile = LoadPlayerInfo();
@@ -265,7 +291,9 @@ void GS::SavePlayerInfo() {
 
 void GS::ReInitRobot() { ROBODetails = rosterFromText(BaseXmlFile); }
 
-float GS::VersionNumber(const std::string& text) { return stored::parseVersion(text); }
+bool GS::savedByOlderVersion() const {
+    return stored::compareVersions(version, engine::app().platform().version()) < 0;
+}
 
 // --- tables and scenes ---------------------------------------------------------------------
 
@@ -530,7 +558,7 @@ engine::Task downloadInto(std::string url, std::shared_ptr<engine::Sprite> out) 
         co_return;
     }
     auto box = std::make_shared<std::optional<engine::PictureResponse>>();
-    engine::app().http().getPicture(url, [box](const engine::PictureResponse& r) { *box = r; });
+    engine::app().http().getPicture(url, [box](engine::PictureResponse& r) { *box = std::move(r); });
     co_await awaitAnswer(box);
     if (!(*box)->ok()) {
         engine::log::debug("promotional picture {}: {}", url, (*box)->error);

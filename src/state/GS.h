@@ -16,6 +16,7 @@
 #include "cards/CARD.h"
 #include "cards/CardColor.h"
 #include "cards/Deck.h"
+#include "cards/RobotStrength.h"
 #include "engine/Component.h"
 #include "engine/Hook.h"
 #include "engine/Http.h"
@@ -58,6 +59,7 @@ public:
     Prefab<engine::Component> moreGamePrefeb, prompPrefeb;                             // cross-promotion pop-ups
     Prefab<engine::Component> FreeChips;                                               // free-chips screen
     Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
+    Prefab<engine::Component> keyHelpPrefeb;                                          // the keys page
     Prefab<engine::Component> leaderboardPrefeb;                                       // leaderboard screen
     Prefab<engine::Component> statisticsPrefeb;                                        // hand-history statistics
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
@@ -84,6 +86,10 @@ public:
     int64_t handInPlay = 0;
     gameMode _gameMode = gameMode::Classic;
     bool isSoundOn = true, isVibrateOn = true;
+    RobotStrength robotStrength = RobotStrength::Standard;  // the robots' strength (the player's setting)
+    bool hintsOn = false;                // the table offers the hint control and the H key
+    std::optional<RobotStrength> tableStrength;  // the private table's own choice, for the table it opened
+    std::array<std::optional<RobotStrength>, 3> seatStrengths{};  // by player index; the simulator's seats
     bool fromSplash = true;              // the lobby has not opened yet in this run
     bool isLossgame = false;             // the player left a table
     PlayerDetail myProfile;
@@ -105,7 +111,7 @@ public:
     std::vector<int32_t> pendingLevelUps;
     std::vector<QuestVo> DailyQuests, mileStoneQuests;
     bool isFirst = true;                 // no saved progress was found at start
-    float version = 0;                   // version of the app that last saved
+    std::string version = "0";           // version text of the app that last saved ("0": none, merge afresh)
     int32_t HiLoRewardXChips = 0;        // Hi-Lo multiplier
     std::string GameIconPath;            // the icon cache file (empty when it could not be written)
     std::optional<PromotionalDetail> promotionalDetail;  // the current banner, none until one arrives
@@ -151,6 +157,12 @@ public:
     void ReInitRobot();
 
     // --- tables and scenes -----------------------------------------------------------------
+    // How player `player` plays when a robot decides for it: its seat's own strength, else the
+    // private table's choice, else the setting.
+    RobotStrength strengthOf(int player) const;
+    // The player's setting, stored at once.
+    void setRobotStrength(RobotStrength s);
+    void setHintsOn(bool on);
     // A roster robot may sit at the current table: chip strictly above five boots.
     bool isQualifying(const RobotDetail& robot) const;
     int32_t qualifyingCount() const;
@@ -250,8 +262,8 @@ public:
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
 
-    // The stored version text as a number ("0.1.0" → 0.1).
-    static float VersionNumber(const std::string& text);
+    // Whether the store was saved by an older version than the running one (compared part by part).
+    bool savedByOlderVersion() const;
     // Text of an asset file in assetsDir(); empty when it cannot be read.
     static std::string readAsset(const std::string& name);
 

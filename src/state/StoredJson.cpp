@@ -1,5 +1,6 @@
 #include "state/StoredJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -51,24 +52,36 @@ std::optional<int32_t> parseInt32(std::string_view text) {
     return static_cast<int32_t>(*v);
 }
 
-float parseVersion(std::string_view text) {
+namespace {
+// The numeric parts of a version text ("0.1.10" → 0, 1, 10) as digit runs without leading zeros,
+// up to the first text that is not a part.
+std::vector<std::string_view> versionParts(std::string_view text) {
     text = trim(text);
+    std::vector<std::string_view> parts;
     size_t i = 0;
-    bool neg = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
-    double whole = 0, frac = 0, scale = 1;
-    bool any = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true) whole = whole * 10 + (text[i] - '0');
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true) {
-            scale /= 10;
-            frac += (text[i] - '0') * scale;
-        }
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        std::string_view part = text.substr(start, i - start);
+        while (!part.empty() && part.front() == '0') part.remove_prefix(1);
+        parts.push_back(part);
+        if (i + 1 < text.size() && text[i] == '.') ++i;
+        else break;
     }
-    if (!any) return 0;
-    double v = whole + frac;
-    if (v > std::numeric_limits<float>::max()) v = std::numeric_limits<float>::max();
-    return static_cast<float>(neg ? -v : v);
+    return parts;
+}
+}  // namespace
+
+int compareVersions(std::string_view a, std::string_view b) {
+    const auto pa = versionParts(a), pb = versionParts(b);
+    for (size_t k = 0; k < std::max(pa.size(), pb.size()); ++k) {
+        const std::string_view x = k < pa.size() ? pa[k] : std::string_view{};
+        const std::string_view y = k < pb.size() ? pb[k] : std::string_view{};
+        // Digit runs without leading zeros: the longer is the larger, else the first differing digit.
+        if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+        if (const int c = x.compare(y); c != 0) return c < 0 ? -1 : 1;
+    }
+    return 0;
 }
 
 std::string validUtf8(std::string_view s) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +24,9 @@ std::string dump(const nlohmann::ordered_json& j);
 // A whole decimal integer, optionally signed and surrounded by blanks; nullopt otherwise.
 std::optional<int64_t> parseInt64(std::string_view text);
 std::optional<int32_t> parseInt32(std::string_view text);
-// The decimal number at the start of a version text ("1.25", "0.1.0" → 0.1); 0 when none.
-float parseVersion(std::string_view text);
+// Orders two version texts part by part ("0.1.0" < "0.1.1", "0.9" < "0.10"; missing parts are 0,
+// anything after the numeric parts is ignored): -1, 0 or 1.
+int compareVersions(std::string_view a, std::string_view b);
 // The text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string validUtf8(std::string_view text);
 

@@ -101,6 +101,14 @@ void CardCell::onDisable() {
     if (auto* t = PlayUI::Inst.get()) t->UnsubscribeSingleCardUp(*this);
 }
 
+bool CardCell::acceptsKeyFocus() const {
+    const PlayUI* t = PlayUI::Inst.get();
+    if (!t) return false;
+    for (const auto& r : t->UserCards)
+        if (r.get() == this) return true;
+    return false;
+}
+
 // Taking the press lets this view receive the release and the drag; the press itself does nothing.
 bool CardCell::onPointerDown(engine::PointerEvent&) { return isActiveAndEnabled(); }
 
@@ -120,7 +128,7 @@ bool CardCell::onPointerUp(engine::PointerEvent& e) {
         // selected nor tinted (a drag is not a tap).
         if (RobotMove::isCardAvail(t->_tmpGrpList, _card)) PlayUI::RemoveCardFromMainList(t->_tmpGrpList, _card->card_name);
         CardDown();
-        t->TableSpread(t->_tmpGrpList.size() > 2);
+        t->TableSpread(rules::isSpreadableMeld(t->_tmpGrpList));
         if (auto* s = t->seat(0)) s->ResetUserCards();
         t->ShowPossibleHitOptions(false);
         lastTimeClick = -1000;

@@ -6,8 +6,13 @@
 #include "table/CardCell.h"
 
 void HUDPlayer::awake() {
-    _Posx = _factor * 0.5f;
+    setFactor(_factor);
     if (auto* a = turnAnim.get()) a->setTrigger("stop");
+}
+
+void HUDPlayer::setFactor(float factor) {
+    _factor = factor;
+    _Posx = _factor * 0.5f;  // five cards, centred as ResetUserCards lays them
 }
 
 std::vector<CardCell*> HUDPlayer::playerCardList() const {

@@ -44,6 +44,8 @@ public:
 
     // Sets _Posx to the 5-card layout and stops the turn animation.
     void awake() override;
+    // The x step of the hand; the first slot follows it (a dealt hand sits where turns lay it).
+    void setFactor(float factor);
 
     // The card views of the hand, in child order.
     std::vector<CardCell*> playerCardList() const;

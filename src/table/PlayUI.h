@@ -11,6 +11,8 @@
 
 #include "cards/CARD.h"
 #include "cards/GroupType.h"
+#include "cards/PlayerView.h"
+#include "cards/RobotStrength.h"
 #include "cards/RobotMove.h"
 #include "cards/TableRules.h"
 #include "progression/ProgressionScreen.h"
@@ -162,6 +164,9 @@ public:
     engine::Task RobotTakeCard(int index);
     engine::Task RoboResetCard(int index);
     engine::Task RobotThrowCard(int index, float _time);
+    // A robot's turn that cannot go on: says why in the log and passes the turn (whose start ends
+    // the hand when the deck is empty), so the table never waits on a turn that will not finish.
+    void RobotTurnCut(int index, const char* why);
     static void RemoveCardFromMainList(CardList& _list, const std::string& cardName);
 
     // --- hand end ---------------------------------------------------------------------------------
@@ -257,6 +262,12 @@ public:
     int32_t turnsPlayed() const { return turnsPlayed_; }
     // Discards destroyed from the bottom of the pile this hand.
     int32_t discardsDestroyed() const { return discardsDestroyed_; }
+    // The discard pile as every seat saw it played, oldest first; a card taken back leaves it.
+    const CardList& pile() const { return pile_; }
+    // What player `player` (0 the player, 1 or 2 a robot) can see of the table now.
+    PlayerView viewFor(int player) const;
+    // How player `player` decides when a robot plays for it.
+    RobotStrength strengthOf(int player) const;
 
 private:
     bool beginEnding(Ending kind);
@@ -295,5 +306,8 @@ private:
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;
+    CardList pile_;
+    void pileDiscarded(const CardRef& card);
+    void pileTaken(const CardRef& card);
     float shownChips_ = 0;
 };

@@ -96,6 +96,7 @@ void PlayUI::TakeCardFromDeck(int index) {
     if (auto* d = deckInitCard.get()) d->interactable = false;
     const engine::Vec3 target = me->getLastTargetPosition();
     if (index == 1) {
+        pileTaken(cell->_card);
         cell->setEnabled(false);
         if (auto* b = cell->cardBtn.get()) b->setEnabled(false);
         cell->node().setParent(hand);
@@ -374,6 +375,7 @@ void PlayUI::ThrowCard(CardCell& card) {
     card.setEnabled(false);
     if (auto* b = card.cardBtn.get()) b->setEnabled(true);
     OpenCard = card.ref<CardCell>();
+    pileDiscarded(card._card);
     if (card._card) recordMove(0, "discard", card._card->card_name);
     cardTaken = false;
     userTurn = false;

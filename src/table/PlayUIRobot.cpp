@@ -1,6 +1,9 @@
 // The robots' turn at the table: draw, lay melds and hits, discard, then knock, tonk or pass.
+#include <algorithm>
+
 #include <fmt/format.h>
 
+#include "cards/StrongRobot.h"
 #include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -39,7 +42,13 @@ CardCell* viewByName(const std::vector<CardCell*>& views, const std::string& nam
 
 engine::Task PlayUI::RobotTakeCard(int index) {
     GS& g = *GS::Inst.get();
-    const bool fromDeck = robot_seat::drawsFromDeck(*_roboMove, g.turnNumber) || !OpenCard;
+    bool fromDeck = true;
+    switch (strengthOf(g.turnNumber)) {
+        case RobotStrength::Standard: fromDeck = robot_seat::drawsFromDeck(*_roboMove, g.turnNumber); break;
+        case RobotStrength::Strong: fromDeck = strong_robot::drawsFromDeck(viewFor(g.turnNumber)); break;
+        case RobotStrength::Easy: fromDeck = easy_robot::drawsFromDeck(viewFor(g.turnNumber)); break;
+    }
+    fromDeck = fromDeck || !OpenCard;
     engine::log::debug("Robot Take {} ==== Deck Card :{}", index, fromDeck);
     co_await engine::wait(engine::Random::range(0.8f, 1.2f));
 
@@ -47,19 +56,26 @@ engine::Task PlayUI::RobotTakeCard(int index) {
     HUDPlayer* s = seat(index);
     engine::Node* hand = s ? s->tmpCardParent.get() : nullptr;
     CardList* cards = handOf(g2.turnNumber);
-    if (!hand || !cards) co_return;
+    if (!hand || !cards) {
+        RobotTurnCut(index, "its seat or hand is gone");
+        co_return;
+    }
     g2.PlaySFX(4);
     const engine::Vec3 target = s->getLastTargetPosition();
     CardCell* view = nullptr;
     const bool deck = fromDeck || !OpenCard;
     if (deck) {
-        if (g2.totalCards.empty() || !g2.cardPrefeb) co_return;
+        if (g2.totalCards.empty() || !g2.cardPrefeb) {
+            RobotTurnCut(index, "there is no card to draw");
+            co_return;
+        }
         view = &g2.cardPrefeb(*hand);
         view->_card = g2.totalCards.back();
         g2.totalCards.pop_back();
         if (auto* t = totaldeckTxt.get()) t->text = std::to_string(g2.totalCards.size());
     } else {
         view = OpenCard.get();
+        pileTaken(view->_card);
     }
     RoboTransitCard = view->ref<CardCell>();
     if (view->_card) recordMove(index, deck ? "deck" : "open", view->_card->card_name);
@@ -89,43 +105,70 @@ engine::Task PlayUI::RoboResetCard(int index) {
     co_await engine::wait(0.3);
 
     const int32_t player = GS::Inst->turnNumber;
-    _roboMove->MakeAllPossible(robot_seat::handOf(player), 3);
-    std::vector<CardList> melds = _roboMove->_roboList;
+    const bool strong = strengthOf(player) == RobotStrength::Strong;
+    std::vector<CardList> melds;
+    if (strong) {
+        melds = strong_robot::spreadsToLay(viewFor(player));
+    } else {
+        _roboMove->MakeAllPossible(robot_seat::handOf(player), 3);
+        melds = _roboMove->_roboList;
+    }
     HUDPlayer* s = seat(index);
-    if (!s) co_return;
+    if (!s) {
+        RobotTurnCut(index, "its seat is gone");
+        co_return;
+    }
     std::vector<CardCell*> snapshot = s->playerCardList();
     for (size_t m = 0; m < melds.size(); ++m) {
         CellList views;
-        CardList* cards = handOf(player);
-        for (const CardRef& c : melds[m]) {
+        for (const CardRef& c : melds[m])
             if (CardCell* v = viewByName(snapshot, c->card_name)) views.push_back(v->ref<CardCell>());
-            if (cards) RemoveCardFromMainList(*cards, c->card_name);
+        // Only a whole meld is laid, checked on the cards its views show.
+        if (views.size() != melds[m].size() || !rules::isSpreadableMeld(RobotMove::getList(views))) {
+            engine::log::warn("the robot at seat {} keeps a meld of {} cards: its hand shows no such meld", index,
+                              melds[m].size());
+            continue;
         }
+        if (CardList* cards = handOf(player))
+            for (const CardRef& c : melds[m]) RemoveCardFromMainList(*cards, c->card_name);
         SpreadCardTable(index, views);
         moveLog.spread(RobotMove::getList(views));
         co_await engine::wait(1.5);
         s = seat(index);
-        if (!s) co_return;
+        if (!s) {
+            RobotTurnCut(index, "its seat is gone");
+            co_return;
+        }
         // Views laid in this spread have left the hand; refresh the lookup for the next meld.
         snapshot = s->playerCardList();
     }
 
-    std::vector<CellRef> second;
-    for (CardCell* c : s->playerCardList()) second.push_back(c->ref<CardCell>());
-    for (size_t v = 0; v < second.size(); ++v) {
-        CardCell* view = second[v].get();
-        if (!view || !view->_card) continue;
-        for (size_t k = 0; k < _spreadLists.size(); ++k) {
-            CardList spreadCards = RobotMove::getList(_spreadLists[k]);
-            if (spreadCards.empty()) continue;
-            if (RobotMove::CheckHitCardsGroupType(spreadCards, view->_card) == GroupType::None) continue;
-            _roboMove->RemoveCardFromList(view->_card);
-            _hitCard = second[v];
-            if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
-            HitCardTable(spreadCards.front(), index);
-            moveLog.hit(view->_card);
-            co_await engine::wait(1.0);
-            break;
+    // One pass over the hand; the strong robot goes round again while a hit made room for more.
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<CellRef> second;
+        for (CardCell* c : s->playerCardList()) second.push_back(c->ref<CardCell>());
+        for (size_t v = 0; v < second.size(); ++v) {
+            CardCell* view = second[v].get();
+            if (!view || !view->_card) continue;
+            for (size_t k = 0; k < _spreadLists.size(); ++k) {
+                CardList spreadCards = RobotMove::getList(_spreadLists[k]);
+                if (spreadCards.empty()) continue;
+                if (RobotMove::CheckHitCardsGroupType(spreadCards, view->_card) == GroupType::None) continue;
+                _roboMove->RemoveCardFromList(view->_card);
+                _hitCard = second[v];
+                if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
+                HitCardTable(spreadCards.front(), index);
+                moveLog.hit(view->_card);
+                co_await engine::wait(1.0);
+                again = strong;
+                break;
+            }
+        }
+        s = seat(index);
+        if (!s) {
+            RobotTurnCut(index, "its seat is gone");
+            co_return;
         }
     }
     startCoroutine(RobotThrowCard(index, engine::Random::range(0.5f, 1.0f)));
@@ -133,24 +176,42 @@ engine::Task PlayUI::RoboResetCard(int index) {
 
 engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     HUDPlayer* s = seat(index);
-    if (!s) co_return;
+    if (!s) {
+        RobotTurnCut(index, "its seat is gone");
+        co_return;
+    }
     if (s->playerDeadwood() == 0) {
         moveLog.tonked();
         startCoroutine(PlayerTonk(index, 0.5f));
         co_return;
     }
     const int32_t player = GS::Inst->turnNumber;
-    CardRef discard = _roboMove->backCard(robot_seat::handOf(player));
-    if (!discard) co_return;
+    const RobotStrength strength = strengthOf(player);
+    CardRef discard;
+    switch (strength) {
+        case RobotStrength::Standard: discard = _roboMove->backCard(robot_seat::handOf(player)); break;
+        case RobotStrength::Strong: discard = strong_robot::discard(viewFor(player)); break;
+        case RobotStrength::Easy: discard = easy_robot::discard(viewFor(player)); break;
+    }
+    if (!discard) {
+        RobotTurnCut(index, "it has no card to discard");
+        co_return;
+    }
     const std::string name = discard->card_name;
     co_await engine::wait(_time);
 
     GS& g = *GS::Inst.get();
     s = seat(index);
-    if (!s) co_return;
+    if (!s) {
+        RobotTurnCut(index, "its seat is gone");
+        co_return;
+    }
     std::vector<CardCell*> views = s->playerCardList();
     CardCell* view = viewByName(views, name);
-    if (!view) co_return;
+    if (!view) {
+        RobotTurnCut(index, "the card it chose to discard is not in its hand");
+        co_return;
+    }
     OpenCard = view->ref<CardCell>();
     view->ShowFace();
     engine::Node& n = view->node();
@@ -169,14 +230,22 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     view->setEnabled(false);
     if (auto* b = view->cardBtn.get()) b->setEnabled(true);
     moveLog.discarded(view->_card);
+    pileDiscarded(view->_card);
     if (view->_card) recordMove(index, "discard", view->_card->card_name);
     g.PlaySFX(4);
     g.turnNumber = (g.turnNumber + 1) % g.totalPlayer;
     s->ResetUserCards();
 
-    const auto end = rules::robotTurnEnd(s->playerDeadwood(), static_cast<int>(g.totalCards.size()), s->knockCounter,
-                                         g._gameMode == gameMode::NoKnock,
-                                         [](int lo, int hi) { return engine::Random::range(lo, hi); });
+    auto end = rules::RobotTurnEnd::Pass;
+    if (strength == RobotStrength::Strong) {
+        // The strong robot weighs the knock itself (after the discard, from its view).
+        if (s->playerDeadwood() == 0) end = rules::RobotTurnEnd::Tonk;
+        else if (g._gameMode == gameMode::NoKnock && strong_robot::knocks(viewFor(player))) end = rules::RobotTurnEnd::KnockCounted;
+    } else {
+        end = rules::robotTurnEnd(s->playerDeadwood(), static_cast<int>(g.totalCards.size()), s->knockCounter,
+                                  g._gameMode == gameMode::NoKnock,
+                                  [](int lo, int hi) { return engine::Random::range(lo, hi); });
+    }
     switch (end) {
         case rules::RobotTurnEnd::Tonk:
             moveLog.tonked();
@@ -199,4 +268,13 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
             startCoroutine(PlayerKnock(index, 1));
             co_return;
     }
+}
+
+void PlayUI::RobotTurnCut(int index, const char* why) {
+    engine::log::warn("the robot at seat {} passes its turn: {}", index, why);
+    if (handOver_ || !GS::Inst) return;
+    GS& g = *GS::Inst;
+    g.turnNumber = (g.turnNumber + 1) % std::max(1, g.totalPlayer);
+    if (HUDPlayer* s = seat(index)) s->ResetUserCards();
+    NextPlayerTurn();
 }

@@ -18,6 +18,7 @@
 #include "table/HUDPlayer.h"
 #include "table/HitIndicate.h"
 #include "table/PlayUI.h"
+#include "table/TableKeys.h"
 #include "table/RECTTransform.h"
 #include "table/TableArt.h"
 #include "table/TableLayout.h"
@@ -72,7 +73,7 @@ engine::Button& button(Node& parent, const std::string& name, const char* sprite
 HUDPlayer& seatPanel(Node& table, int index, const L::SeatLayout& at) {
     Node& seatNode = node(table, "Seat" + std::to_string(index), {0, 0, 0}, {1280, 720});
     auto& hud = seatNode.addComponent<HUDPlayer>();
-    hud._factor = at.factor;
+    hud.setFactor(at.factor);
     hud.isLocalPlayer = index == 0;
 
     Node& panel = node(seatNode, "Panel", at.avatar, L::kSeatPanel);
@@ -124,6 +125,7 @@ void buildPlaying(Node& root) {
     Node& table = node(root, "Table", {0, 0, 0}, {1280, 720});
     // The controller's start() runs on the next frame, after every reference below is wired.
     auto& ui = table.addComponent<PlayUI>();
+    table.addComponent<TableKeys>();
     auto self = ui.ref<PlayUI>();
     auto games = [self](const char* cmd) {
         std::string c = cmd;

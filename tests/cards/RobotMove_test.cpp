@@ -91,6 +91,38 @@ TEST(Hits, ARecordRepeatedInTheSpreadCountsOnce) {
     EXPECT_EQ(spread.size(), 4u);
 }
 
+// A list may hold an empty reference. No meld function reads through one: a list holding one is
+// no meld, and in a spread or a hand the empty entries are skipped as the meld search skips them.
+TEST(EmptyReferences, NoMeldFunctionReadsThroughOne) {
+    for (const char* codes : {"L1 L2 L3", "K7 C7 F7", "L4 L9"}) {
+        SCOPED_TRACE(codes);
+        CardList list = hand(codes);
+        list.insert(list.begin() + 1, nullptr);
+        CardList seq = list, trio = list;
+        EXPECT_FALSE(RobotMove::isValidSequence(seq));
+        EXPECT_FALSE(RobotMove::isValidTrios(trio));
+        EXPECT_EQ(seq.size(), list.size());
+        EXPECT_EQ(trio.size(), list.size());
+    }
+    CardList spread = hand("K4 K5 K6");
+    spread.insert(spread.begin() + 1, nullptr);
+    EXPECT_EQ(RobotMove::CheckHitCardsGroupType(spread, card("K7")), GroupType::Pure);
+    EXPECT_EQ(RobotMove::CheckHitCardsGroupType(CardList{nullptr}, card("K7")), GroupType::None);
+
+    CardList cards = hand("L1 L2 L3 K9 C9 F9");
+    cards.insert(cards.begin() + 2, nullptr);
+    cards.push_back(nullptr);
+    RobotMove rm;
+    EXPECT_EQ(str(rm.PureSequeces(cards)), "L1 L2 L3");
+    EXPECT_EQ(str(rm.Trios(cards)), "K9 C9 F9");
+    rm._List.clear();
+    rm.AllPureSortedSeq(cards);
+    rm.AllTriosSeq(cards);
+    EXPECT_EQ(str(rm._List), "L1 L2 L3 | K9 C9 F9");
+    rm.MakeAllPossible(cards, 3);
+    EXPECT_EQ(rm.roboDeadwood(), 0);
+}
+
 TEST(CardAvail, ComparesNamesNotRecords) {
     CardList h = hand("L5 K7");
     EXPECT_TRUE(RobotMove::isCardAvail(h, card("K7")));

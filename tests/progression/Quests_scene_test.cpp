@@ -60,6 +60,21 @@ TEST(QuestStartup, NewerVersionMergesTheTablesIntoStoredLists) {
     EXPECT_EQ(miles[0].AchievedValue, 3);
 }
 
+// Versions compare part by part: 0.1.1 is newer than 0.1.0, and 0.10 newer than 0.9.
+TEST(QuestStartup, TheMergeComparesVersionsPartByPart) {
+    struct Case { const char* stored; const char* app; bool merged; };
+    const Case cases[] = {{"0.1.0", "0.1.1", true}, {"0.9", "0.10", true}, {"0.10", "0.9", false},
+                          {"0.1.0", "0.1.0", false}, {"1.0", "1.0.1", true}, {"2.0", "1.9.9", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " -> " << c.app);
+        QuestData stored;
+        stored.DailyQuest = {quest_rules::dailyTable()[1]};
+        ProgressionGame game({{"version", c.stored}, {"Quest", questDataToText(stored)}}, c.app);
+        game.startBare();
+        EXPECT_EQ(game.gs().DailyQuests.size(), c.merged ? 6u : 1u);
+    }
+}
+
 TEST(QuestStartup, SameVersionKeepsStoredListsAsTheyAre) {
     QuestData stored;
     stored.DailyQuest = {quest_rules::dailyTable()[1]};

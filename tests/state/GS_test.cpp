@@ -224,7 +224,7 @@ const KeyCase keyCases[] = {
      }},
     {"VersionAsNumber", {{"version", std::string("1.25")}, {"Quest", std::string(R"({"DailyQuest":[{"id":3}]})")}},
      [](const GS& g) {
-         EXPECT_FLOAT_EQ(g.version, 1.25f);
+         EXPECT_EQ(g.version, "1.25");
          ASSERT_EQ(g.DailyQuests.size(), 1u);
          EXPECT_EQ(g.DailyQuests[0].id, 3);
          EXPECT_TRUE(g.mileStoneQuests.empty());
@@ -232,13 +232,13 @@ const KeyCase keyCases[] = {
     {"QuestsMissingReadAsAnOlderVersion", {{"version", std::string("1.25")}},
      [](const GS& g) {
          EXPECT_FALSE(g.isFirst);
-         EXPECT_FLOAT_EQ(g.version, 0.0f);
+         EXPECT_EQ(g.version, "0");
          // The quest start-up then merged this version's tables in.
          EXPECT_FALSE(g.DailyQuests.empty());
          EXPECT_FALSE(g.mileStoneQuests.empty());
      }},
     {"QuestsUnreadableReadAsAnOlderVersion", {{"version", std::string("1.25")}, {"Quest", std::string("{\"Daily")}},
-     [](const GS& g) { EXPECT_FLOAT_EQ(g.version, 0.0f); }},
+     [](const GS& g) { EXPECT_EQ(g.version, "0"); }},
     {"AvatarIndex", {{"profilePicIndex", 3}},
      [](const GS& g) {
          EXPECT_EQ(g.profilePicIndex, 3);
@@ -386,7 +386,7 @@ TEST_F(StateTest, LegacyProfileIsMigratedAndDeleted) {
     EXPECT_FALSE(gs.myProfile.isFBLogin);
     EXPECT_FALSE(gs.isFirst);
     EXPECT_TRUE(gs.ROBODetails.RoboPlayerDetails.empty());
-    EXPECT_FLOAT_EQ(gs.version, 0.0f);  // no quests yet: the quest start-up merges this version's tables
+    EXPECT_EQ(gs.version, "0");  // no quests yet: the quest start-up merges this version's tables
     // The first table start rebuilds the roster.
     gs.boot_amount = 500;
     gs.LoadPlayScene();

@@ -27,10 +27,18 @@ TEST(StoredText, Int64ParsesWholeDecimalTextOnly) {
     EXPECT_EQ(stored::parseInt32("2147483648"), std::nullopt);
 }
 
-TEST(StoredText, VersionReadsTheLeadingDecimalNumber) {
-    struct Case { const char* text; float value; };
-    const Case cases[] = {{"1.0", 1.0f}, {"1.25", 1.25f}, {"0.1.0", 0.1f}, {"2", 2.0f}, {"", 0.0f}, {"abc", 0.0f}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(stored::parseVersion(c.text), c.value) << c.text;
+TEST(StoredText, VersionsComparePartByPart) {
+    struct Case { const char* a; const char* b; int order; };
+    const Case cases[] = {
+        {"0.1.0", "0.1.1", -1}, {"0.9", "0.10", -1},    {"0.10", "0.9", 1},   {"1.0", "1.0", 0},
+        {"1", "1.0.0", 0},      {"1.0", "1.0.1", -1},   {"2.0", "1.9.9", 1},  {"1.25", "1.3", 1},
+        {" 1.2 ", "1.2", 0},    {"1.2-beta", "1.2", 0}, {"", "0.0.1", -1},    {"abc", "0", 0},
+        {"007.1", "7.1", 0},    {"99999999999999999999.1", "99999999999999999998.9", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stored::compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(stored::compareVersions(c.b, c.a), -c.order) << c.b << " vs " << c.a;
+    }
 }
 
 TEST(StoredText, InvalidUtf8IsReplacedAndValidTextKept) {

@@ -95,6 +95,28 @@ TEST(PlayerTurn, LoweringTheMiddleOfARunLeavesNothingToSpread) {
     EXPECT_EQ(t.handOf(0).size(), 5u);
 }
 
+// Dragging a selected card out of the middle of a run and letting it go away from the pile drops
+// it from the selection: what is left is no run, so nothing can be spread.
+TEST(PlayerTurn, DraggingTheMiddleOfARunAwayLeavesNothingToSpread) {
+    TableFixture t(2);
+    t.open({{"L2", "L3", "L4", "L5", "C12"}, kRobot}, {"K4"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.tap(t.deckButton());
+    t.settle();
+    for (const char* c : {"L2", "L3", "L4", "L5"}) t.game.tap(t.mine(c)->node());
+    ASSERT_EQ(t.table()._tmpGrpList.size(), 4u);
+    ASSERT_TRUE(t.node("Table/SpreadHint")->activeSelf());
+    t.settle();
+    t.game.drag(t.mine("L3")->node(), {400, -100});
+    t.game.advance(0.3);
+    EXPECT_EQ(t.table()._tmpGrpList.size(), 3u);  // L2 L4 L5
+    EXPECT_FALSE(t.node("Table/SpreadHint")->activeSelf());
+    t.table().OnGamesOptions("spread");
+    t.settle();
+    EXPECT_TRUE(t.table()._spreadLists.empty());
+    EXPECT_EQ(t.handOf(0).size(), 6u);
+}
+
 TEST(PlayerTurn, ACardThatFitsNothingRestartsTheSelection) {
     TableFixture t(2);
     t.open({{"L7", "L8", "K9", "K2", "C12"}, {"K1", "C3", "F6", "L10", "K11"}}, {"F2"}, 0);
@@ -356,4 +378,36 @@ TEST(PlayerTurn, ASelectedCardRisesAndComesBackDown) {
     const engine::Rect down = t.mine("K5")->node().worldRect();
     EXPECT_NEAR(down.y, flat.y, 0.5f);
     EXPECT_NEAR(down.h, flat.h, 0.5f);
+}
+
+// The status line as the table shows it through one round: the deal, the robot's turn, each step
+// of the player's turn, and the hand's end.
+TEST(PlayerTurn, StatusLineFollowsTheRound) {
+    TableFixture t(2);
+    auto status = [&] { return text(t, "Table/StatusLine/Text"); };
+    t.open({{"L4", "L5", "L6", "C9", "F12"}, kRobot}, {"F2", "K8"}, /*first=*/1);
+    t.game.frame();
+    EXPECT_EQ(status(), "Dealing the cards");
+    const std::string robot = t.seat(2).playerData.Name->text;
+    ASSERT_FALSE(robot.empty());
+    ASSERT_TRUE(t.game.runUntil([&] { return status().rfind(robot, 0) == 0; }, 10));
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.frame();
+    EXPECT_EQ(status(), "Your turn: draw from the deck or take the open card \u00b7 Knock unlocks in 1 round");
+    t.game.tap(t.deckButton());
+    t.settle();
+    EXPECT_EQ(status(), "Discard: drag a card to the pile or double-click it \u00b7 Knock unlocks in 1 round");
+    for (const char* c : {"L4", "L5", "L6"}) t.game.tap(t.mine(c)->node());
+    t.game.frame();
+    EXPECT_EQ(status(), "Spread: click the table to lay the selected cards down");
+    t.game.tap(*t.node("Table/SpreadHint"));
+    t.settle();
+    EXPECT_EQ(status(), "Discard: drag a card to the pile or double-click it \u00b7 Knock unlocks in 4 rounds");
+    t.game.doubleTap(t.mine("F12")->node());
+    t.game.frame();
+    EXPECT_EQ(status(), "Knock unlocks in 3 rounds");
+    ASSERT_TRUE(t.game.runUntil([&] { return status().rfind(robot, 0) == 0; }, 10));
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.frame();
+    EXPECT_EQ(status(), "Your turn: draw from the deck or take the open card \u00b7 Knock unlocks in 3 rounds");
 }

@@ -38,7 +38,7 @@ private:
 
 }  // namespace
 
-bool writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes, std::string& error) {
+bool writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes, std::string& error, bool flushToDisk) {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const fs::path tmp = dir / fmt::format(".{}.tmp-{}-{}", target.filename().string(), ::getpid(), counter++);
@@ -59,7 +59,7 @@ bool writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes,
             }
             done += static_cast<size_t>(n);
         }
-        if (::fsync(fd.get()) != 0 || !fd.close()) {
+        if ((flushToDisk && ::fsync(fd.get()) != 0) || !fd.close()) {
             error = errnoText("cannot flush", tmp);
             ::unlink(tmp.c_str());
             return false;
@@ -70,6 +70,7 @@ bool writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes,
         ::unlink(tmp.c_str());
         return false;
     }
+    if (!flushToDisk) return true;
     // The rename itself reaches the disk with the folder.
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() >= 0) ::fsync(dirFd.get());

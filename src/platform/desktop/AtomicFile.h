@@ -11,7 +11,10 @@ namespace platform {
 
 // Writes `bytes` to a temporary file beside `target`, flushes it to disk, renames it over
 // `target` and flushes the folder, so the target holds the old or the new content, never a mix.
-bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes, std::string& error);
+// A throw-away file (a cache, a screenshot) may skip the flushes: it is still replaced whole, but a
+// power cut may lose it.
+bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes, std::string& error,
+                         bool flushToDisk = true);
 // The whole file, or nullopt (with `error`) when it cannot be read or is longer than `maxBytes`.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& file, size_t maxBytes,
                                                   std::string& error);

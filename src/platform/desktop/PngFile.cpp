@@ -57,7 +57,8 @@ bool store(const std::string& path, int w, int h, const std::function<void(int, 
         return false;
     }
     std::string error;
-    if (!writeFileAtomically(path, bytes, error)) {
+    // Pictures are caches and screenshots: replaced whole, without waiting for the disk.
+    if (!writeFileAtomically(path, bytes, error, /*flushToDisk=*/false)) {
         engine::log::error("cannot write {}: {}", path, error);
         return false;
     }

@@ -7,7 +7,8 @@
 namespace platform {
 
 // Writes 0xAARRGGBB pixels (`pitchPixels` apart from row to row) as an 8-bit RGBA PNG. The file
-// is encoded in memory and renamed into place, so a failed write leaves any earlier file whole.
+// is encoded in memory and renamed into place, so a failed write leaves any earlier file whole
+// (without a flush to disk: these are caches and screenshots).
 // False, with a logged reason, on failure.
 bool writePngArgb(const std::string& path, const uint32_t* pixels, int w, int h, int pitchPixels);
 // The same for 8-bit RGBA bytes, rows top to bottom and w * 4 bytes apart.
