@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "widgets/AlertUI.h"
 #include "widgets/HelpUI.h"
+#include "widgets/KeyHelpUI.h"
 #include "lobby/LeaderboardUI.h"
 #include "lobby/LobbyScenes.h"
 #include "widgets/LobbyWidgets.h"
@@ -70,6 +71,7 @@ void fillScreenTemplates(GS& gs) {
     gs.coincollectPrefeb = [](Node& p) -> CoinCollectCell& { return CoinCollectCell::Create(p); };
     gs.leaderboardPrefeb = [](Node& p) -> Component& { return LeaderboardUI::Create(p); };
     gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
+    gs.keyHelpPrefeb = [](Node& p) -> Component& { return KeyHelpUI::Create(p); };
     gs.moreGamePrefeb = [](Node& p) -> Component& { return MoreGameUI::Create(p); };
     gs.prompPrefeb = [](Node& p) -> Component& { return PromotionalUI::Create(p); };
 }
@@ -122,6 +124,8 @@ void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
         FacebookadsManager::ensure();
         YodoManager::ensure();
     }
+
+    KeyHelpHotkey::ensure();
 
     fillScreenTemplates(gs);
     connectHooks(gs);

@@ -143,14 +143,21 @@ void HiLoGameScript::onDestroy() {
 void HiLoGameScript::update() {
     PopupScreen::update();
     if (closing()) return;
-    const engine::Input& in = engine::app().input();
+    // The keys this screen uses are taken, so the keyboard focus does not act on them as well.
+    engine::Input& in = engine::app().input();
     if (guessesEnabled()) {
-        if (in.keyPressed(engine::Input::Key::Up)) HiLoButtons("high");
-        else if (in.keyPressed(engine::Input::Key::Down)) HiLoButtons("low");
+        if (in.takeKey(engine::Input::Key::Up)) HiLoButtons("high");
+        else if (in.takeKey(engine::Input::Key::Down)) HiLoButtons("low");
     }
-    if (in.keyPressed(engine::Input::Key::Enter)) {
-        if (ResetBtn && ResetBtn->activeSelf()) HiLoButtons("reset");
-        else if (BetSelection && BetSelection->activeSelf()) HiLoButtons("playnow");
+    // Enter plays (or deals again) unless the keyboard focus is on another control: then it
+    // presses that one.
+    const engine::KeyFocus& focus = engine::Engine::get().keyFocus();
+    const bool focusElsewhere = focus.ringVisible() && !(BetInputText && focus.focused() == &BetInputText->node());
+    if (!focusElsewhere && in.keyPressed(engine::Input::Key::Enter)) {
+        const char* action = ResetBtn && ResetBtn->activeSelf()               ? "reset"
+                             : BetSelection && BetSelection->activeSelf() ? "playnow"
+                                                                          : nullptr;
+        if (action && in.takeKey(engine::Input::Key::Enter)) HiLoButtons(action);
     }
 }
 

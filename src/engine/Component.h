@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/BlockPool.h"
 #include "engine/PointerEvent.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
@@ -23,6 +24,10 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Every component type is made from the engine's block pools (the virtual destructor hands
+    // the delete the size of the type that was made).
+    static void* operator new(std::size_t bytes) { return blockpool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { blockpool::release(p, bytes); }
 
     Node& node() const { return *node_; }
     bool enabled() const { return enabled_; }
@@ -61,6 +66,8 @@ public:
     virtual bool onEndDrag(PointerEvent&) { return false; }
     // Makes the node a hit target for pointer raycasts even without a graphic.
     virtual bool isRaycastTarget() const { return false; }
+    // Whether the keyboard focus may rest here (a control that Enter presses like a tap).
+    virtual bool acceptsKeyFocus() const { return false; }
 
     // --- timed sequences and delayed calls owned by this component -----------------
     // They end when the component is destroyed (frames freed at once), not when it is disabled

@@ -5,7 +5,8 @@
 // feeds it input and calls step() once per frame with the real seconds that passed.
 //
 // Frame order: input events (and HTTP and play-games answers) → physics steps (fixed 0.02 s of game time,
-// with their waiters) → pending scene load → start() of new components → update() → sequences
+// with their waiters) → pending scene load → start() of new components → update() → the keyboard
+// focus (on the keys no update took) → sequences
 // and delayed calls that are due → tweens → deferred destroys → render hook.
 //
 // Waits, delayed calls and frame waits made during frame n are due at frame n + 1 at the
@@ -21,6 +22,7 @@
 #include "engine/HandLedger.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
+#include "engine/KeyFocus.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/PlayGames.h"
@@ -65,6 +67,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }
     Input& input() { return input_; }
+    KeyFocus& keyFocus() { return keyFocus_; }
     SceneManager& scenes() { return scenes_; }
     SpriteRegistry& sprites() { return sprites_; }
 
@@ -83,6 +86,13 @@ public:
     // start(), a frame waiter), infinity when nothing is scheduled at all. Components with an
     // update() do not count: they are stepped by whatever frames happen.
     double nextDeadline() const;
+
+    // Catch-up: from the next step() on, frames run back to back on a jumping virtual clock (each
+    // straight to the next deadline, nothing drawn) while `running` holds, then that step draws
+    // once. A rebuilt scene replays what happened before it is shown.
+    void setCatchUp(std::function<bool()> running) { catchUp_ = std::move(running); }
+    bool catchUpPending() const { return static_cast<bool>(catchUp_); }
+    static constexpr uint64_t kCatchUpFrameLimit = 200'000;
 
     // Pause: both clocks stop for the game; components hear onApplicationPause.
     void setPaused(bool paused);
@@ -108,6 +118,8 @@ public:
     void collectDestroyed();
 
 private:
+    void frame(double realDt);
+    void runCatchUp();
     void runStarts();
     void runUpdates();
     void runPhysics();
@@ -122,6 +134,7 @@ private:
     Scheduler scheduler_;
     TweenManager tweens_;
     Input input_;
+    KeyFocus keyFocus_;
     SceneManager scenes_;
     SpriteRegistry sprites_;
     std::vector<Ref<Component>> pendingStart_;
@@ -136,6 +149,7 @@ private:
     bool paused_ = false;
     bool quit_ = false;
     std::function<void()> renderHook_;
+    std::function<bool()> catchUp_;
 };
 
 // Shorthands for game code.

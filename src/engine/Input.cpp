@@ -56,6 +56,14 @@ Component* bubble(Node* from, Fn&& call) {
     return nullptr;
 }
 
+// The bit of a shortcut key in the per-frame set, or -1.
+int charBit(char c) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'a' && c <= 'z') return c - 'a';
+    if (c >= '0' && c <= '9') return 26 + (c - '0');
+    return -1;
+}
+
 // Whether a component may still receive the rest of a gesture it took.
 bool reachable(Component* c) {
     return c && c->isActiveAndEnabled() && CanvasGroup::allowsInput(c->node());
@@ -71,6 +79,39 @@ void Input::textInput(const std::string& utf8) { queue_.push_back({Event::Text, 
 void Input::keyBackspace() { queue_.push_back({Event::Backspace, {}, 0, {}}); }
 void Input::keyEnter() { queue_.push_back({Event::Enter, {}, 0, {}}); }
 void Input::keyPress(Key key) { queue_.push_back({Event::KeyPress, {}, static_cast<float>(key), {}}); }
+void Input::keyChar(char c) {
+    if (charBit(c) >= 0) queue_.push_back({Event::Char, {}, static_cast<float>(c), {}});
+}
+
+bool Input::takeKey(Key key) {
+    const unsigned bit = 1u << static_cast<unsigned>(key);
+    const bool was = (keysThisFrame_ & bit) != 0;
+    keysThisFrame_ &= ~bit;
+    return was;
+}
+
+bool Input::charPressed(char c) const {
+    const int b = charBit(c);
+    return b >= 0 && (charsThisFrame_ >> b & 1u) != 0;
+}
+
+bool Input::takeChar(char c) {
+    const bool was = charPressed(c);
+    if (was) charsThisFrame_ &= ~(uint64_t{1} << charBit(c));
+    return was;
+}
+
+void Input::tap(Node& target) {
+    if (!enabled_ || target.isDestroyed() || !target.activeInHierarchy()) return;
+    const Vec2 at = target.worldRect().center();
+    PointerEvent down{at, at, {}, &target, false, 1};
+    Component* taker = bubble(&target, [&](Component& k) { return k.onPointerDown(down); });
+    PointerEvent up{at, at, {}, &target, false, 1};
+    if (taker && reachable(taker)) taker->onPointerUp(up);
+    if (target.isDestroyed() || !target.activeInHierarchy()) return;
+    PointerEvent click{at, at, {}, &target, false, 1};
+    bubble(&target, [&](Component& k) { return k.onPointerClick(click); });
+}
 
 Node* Input::hitTest(Vec2 pos) const {
     Engine* e = Engine::tryGet();
@@ -97,10 +138,14 @@ void Input::beginFrame() {
     backThisFrame_ = backQueued_;
     backQueued_ = false;
     keysThisFrame_ = 0;
+    charsThisFrame_ = 0;
+    pressedThisFrame_ = false;
+    enterEndedEdit_ = false;
     if (queue_.empty()) return;
-    std::deque<Event> batch;
-    batch.swap(queue_);
-    for (auto& ev : batch) {
+    // Events a handler queues meanwhile wait for the next frame.
+    batch_.swap(queue_);
+    for (size_t i = 0; i < batch_.size(); ++i) {
+        const Event& ev = batch_[i];
         switch (ev.kind) {
             case Event::Down: routeDown(ev.pos); break;
             case Event::Move: routeMove(ev.pos); break;
@@ -117,12 +162,18 @@ void Input::beginFrame() {
                 if (auto* f = focusedField()) {
                     focus_.reset();
                     f->submit();
+                    enterEndedEdit_ = true;
                 }
                 keysThisFrame_ |= 1u << static_cast<unsigned>(Key::Enter);
                 break;
             case Event::KeyPress: keysThisFrame_ |= 1u << static_cast<unsigned>(ev.f); break;
+            case Event::Char:
+                // Typing into a field is text, not shortcuts.
+                if (!focusedField()) charsThisFrame_ |= uint64_t{1} << charBit(static_cast<char>(ev.f));
+                break;
         }
     }
+    batch_.clear();
 }
 
 void Input::clear() {
@@ -138,6 +189,7 @@ void Input::clear() {
 }
 
 void Input::routeDown(Vec2 pos) {
+    pressedThisFrame_ = true;
     pointerPos_ = pos;
     pressPos_ = pos;
     held_ = true;

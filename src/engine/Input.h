@@ -7,8 +7,9 @@
 // when the pointer is released over it without a drag. Past dragThreshold the drag is offered
 // the same way through onBeginDrag. Nothing under a CanvasGroup with interactable off hears
 // anything (the hit still stops there, so input never falls through to what lies below).
-#include <deque>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/PointerEvent.h"
@@ -33,15 +34,30 @@ public:
     void textInput(const std::string& utf8);
     void keyBackspace();
     void keyEnter();
-    // Keys a screen may poll: the arrows, Enter (also after it ended a field's edit) and the
-    // table's hint key (H).
-    enum class Key { Up, Down, Enter, Hint };
+    // Keys a screen may poll: the arrows, Enter (also after it ended a field's edit), Tab and
+    // Shift+Tab, Space and the key-help key. The keyboard focus (KeyFocus) reads what is left
+    // of them after the frame's updates.
+    enum class Key { Up, Down, Enter, Left, Right, Tab, BackTab, Space, Help };
     void keyPress(Key key);
+    // A letter or digit key (lower case), for shortcuts; not text (text comes by textInput).
+    void keyChar(char c);
 
     // --- polled state ---------------------------------------------------------------
     bool backPressed() const { return backThisFrame_; }
     // Whether `key` was pressed since the previous frame.
     bool keyPressed(Key key) const { return (keysThisFrame_ & (1u << static_cast<unsigned>(key))) != 0; }
+    // The same, and the press is used up: later readers of this frame no longer see it.
+    bool takeKey(Key key);
+    // Whether the shortcut key `c` ('a'..'z', '0'..'9') was pressed since the previous frame, and
+    // its press used up. Never while an input field takes the typing.
+    bool takeChar(char c);
+    bool charPressed(char c) const;
+    // Whether any key at all was pressed this frame (pointer use hides the focus ring, keys show it).
+    bool anyKeyThisFrame() const { return keysThisFrame_ != 0 || charsThisFrame_ != 0; }
+    // Whether this frame's Enter ended a field's edit (the keyboard focus leaves that Enter alone).
+    bool enterEndedEdit() const { return enterEndedEdit_; }
+    // Whether the pointer was pressed this frame.
+    bool pointerPressedThisFrame() const { return pressedThisFrame_; }
     Vec2 pointerPosition() const { return pointerPos_; }
     bool pointerHeld() const { return held_; }
 
@@ -59,6 +75,10 @@ public:
     InputField* focusedField() const;
     void focus(InputField* field);
 
+    // A tap on `target` as the pointer would make it at the node's centre (press, release,
+    // click), without a hit test: what Enter does to the control the keyboard focus is on.
+    void tap(Node& target);
+
     // --- engine side ----------------------------------------------------------------
     bool hasQueued() const { return !queue_.empty(); }
     bool backQueued() const { return backQueued_; }
@@ -66,16 +86,20 @@ public:
     void clear();       // forgets presses and drags (scene change)
 
 private:
-    struct Event { enum Kind { Down, Move, Up, Wheel, Back, Text, Backspace, Enter, KeyPress } kind; Vec2 pos; float f = 0; std::string text; };
+    struct Event { enum Kind { Down, Move, Up, Wheel, Back, Text, Backspace, Enter, KeyPress, Char } kind; Vec2 pos; float f = 0; std::string text; };
     void routeDown(Vec2 pos);
     void routeMove(Vec2 pos);
     void routeUp(Vec2 pos);
     void routeWheel(float dy);
-    std::deque<Event> queue_;
+    std::vector<Event> queue_;
+    std::vector<Event> batch_;  // the events being routed; kept to reuse its storage
     bool enabled_ = true;
     bool backQueued_ = false;
     bool backThisFrame_ = false;
     unsigned keysThisFrame_ = 0;
+    uint64_t charsThisFrame_ = 0;  // bit i: 'a' + i for i < 26, '0' + (i - 26) after
+    bool pressedThisFrame_ = false;
+    bool enterEndedEdit_ = false;
     bool held_ = false;
     Vec2 pointerPos_{};
     Vec2 pressPos_{};

@@ -202,6 +202,6 @@ void ProfileUI::update() {
     PopupScreen::update();
     // Enter in the name field saves the name, like "Okay".
     if (!closing() && nameInput && nameInput->node().activeSelf() &&
-        engine::app().input().keyPressed(engine::Input::Key::Enter))
+        engine::app().input().takeKey(engine::Input::Key::Enter))
         OnEditButton();
 }

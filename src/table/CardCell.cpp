@@ -101,6 +101,14 @@ void CardCell::onDisable() {
     if (auto* t = PlayUI::Inst.get()) t->UnsubscribeSingleCardUp(*this);
 }
 
+bool CardCell::acceptsKeyFocus() const {
+    const PlayUI* t = PlayUI::Inst.get();
+    if (!t) return false;
+    for (const auto& r : t->UserCards)
+        if (r.get() == this) return true;
+    return false;
+}
+
 // Taking the press lets this view receive the release and the drag; the press itself does nothing.
 bool CardCell::onPointerDown(engine::PointerEvent&) { return isActiveAndEnabled(); }
 

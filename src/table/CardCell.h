@@ -67,6 +67,8 @@ public:
     bool onDrag(engine::PointerEvent& e) override;
     bool onEndDrag(engine::PointerEvent& e) override;
     bool isRaycastTarget() const override { return true; }
+    // The keyboard focus rests on the player's own hand cards.
+    bool acceptsKeyFocus() const override;
 
 private:
     // Moves the card to its resting place in the player's hand (no-op outside the hand).

@@ -18,6 +18,7 @@
 #include "table/HUDPlayer.h"
 #include "table/HitIndicate.h"
 #include "table/PlayUI.h"
+#include "table/TableKeys.h"
 #include "table/RECTTransform.h"
 #include "table/TableArt.h"
 #include "table/TableLayout.h"
@@ -124,6 +125,7 @@ void buildPlaying(Node& root) {
     Node& table = node(root, "Table", {0, 0, 0}, {1280, 720});
     // The controller's start() runs on the next frame, after every reference below is wired.
     auto& ui = table.addComponent<PlayUI>();
+    table.addComponent<TableKeys>();
     auto self = ui.ref<PlayUI>();
     auto games = [self](const char* cmd) {
         std::string c = cmd;

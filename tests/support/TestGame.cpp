@@ -86,3 +86,14 @@ void TestGame::pressBack() {
     engine_->input().pressBack();
     frame();
 }
+
+void TestGame::key(engine::Input::Key k) {
+    if (k == engine::Input::Key::Enter) engine_->input().keyEnter();
+    else engine_->input().keyPress(k);
+    frame();
+}
+
+void TestGame::keyChar(char c) {
+    engine_->input().keyChar(c);
+    frame();
+}

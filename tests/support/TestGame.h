@@ -76,6 +76,10 @@ public:
     void drag(engine::Node& node, engine::Vec2 worldTo, int steps = 8);
     // The device back key, read as pressed during the next frame (which this runs).
     void pressBack();
+    // A key, then the frame that reads it.
+    void key(engine::Input::Key k);
+    // A letter or digit shortcut, then the frame that reads it.
+    void keyChar(char c);
 
 private:
     engine::MemoryPrefs* prefs_;

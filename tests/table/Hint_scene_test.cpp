@@ -20,7 +20,7 @@ std::string line(TableFixture& t) {
 }
 
 void pressH(TableFixture& t) {
-    engine::app().input().keyPress(engine::Input::Key::Hint);
+    engine::app().input().keyChar('h');
     t.game.frame();
     t.game.frame();
 }

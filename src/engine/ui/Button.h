@@ -22,6 +22,7 @@ public:
     bool onPointerUp(PointerEvent&) override;
     bool onPointerClick(PointerEvent&) override;
     bool isRaycastTarget() const override { return true; }
+    bool acceptsKeyFocus() const override { return interactable; }
 
 private:
     std::vector<std::function<void()>> listeners_;

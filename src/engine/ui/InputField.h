@@ -28,6 +28,7 @@ public:
 
     bool onPointerClick(PointerEvent&) override;
     bool isRaycastTarget() const override { return true; }
+    bool acceptsKeyFocus() const override { return interactable; }
 
 private:
     std::string text_;

@@ -28,6 +28,7 @@ public:
     bool onDrag(PointerEvent&) override;
     bool onEndDrag(PointerEvent&) override;
     bool isRaycastTarget() const override { return true; }
+    bool acceptsKeyFocus() const override { return interactable; }
 
 private:
     void setFromPointer(Vec2 worldPos);

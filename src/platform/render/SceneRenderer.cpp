@@ -110,7 +110,20 @@ bool SceneRenderer::render(engine::Engine& engine, int pixelW, int pixelH, bool 
     beginFrame(pixelW, pixelH, engine.time().realTime);
     visit(engine.sceneRoot(), Affine{}, 1.f);
     visit(engine.persistentRoot(), Affine{}, 1.f);
+    if (auto ring = engine.keyFocus().ringRect()) drawFocusRing(*ring);
     return finishFrame(force);
+}
+
+void SceneRenderer::drawFocusRing(Rect r) {
+    // A bright band inside a dark one, so the ring shows on the felt and on light panels alike.
+    auto frame = [&](Rect o, float t, SDL_Color c) {
+        fill({o.x, o.y + o.h - t, o.w, t}, Affine{}, c);
+        fill({o.x, o.y, o.w, t}, Affine{}, c);
+        fill({o.x, o.y + t, t, o.h - 2 * t}, Affine{}, c);
+        fill({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, Affine{}, c);
+    };
+    frame({r.x - 2, r.y - 2, r.w + 4, r.h + 4}, 7, kFocusRingEdge);
+    frame(r, 4, kFocusRing);
 }
 
 bool SceneRenderer::renderTree(engine::Node& root, int pixelW, int pixelH, double realTime, bool force) {

@@ -59,6 +59,8 @@ public:
     size_t commandCount() const { return cmds_.size(); }
     // Input fields: the bed under the text, the text and the placeholder (0xRRGGBB).
     static constexpr uint32_t kFieldBed = 0xF7F8FA, kFieldInk = 0x1E2230, kFieldPlaceholder = 0x5E6570;
+    // The keyboard focus ring: a bright band inside a dark edge.
+    static constexpr SDL_Color kFocusRing{255, 214, 10, 255}, kFocusRingEdge{20, 20, 20, 255};
     // Colour of the bars around the canvas and of the empty canvas.
     SDL_Color clearColor{10, 30, 20, 255};
 
@@ -86,6 +88,7 @@ private:
     void drawSlider(engine::Node& n, const engine::Slider& s, const engine::Affine& m, float alpha);
     void drawField(engine::Node& n, const engine::InputField& f, const engine::Affine& m, float alpha);
     void drawOverlay();
+    void drawFocusRing(engine::Rect ringInCanvas);
     // Text laid into a local rectangle.
     void textBlock(const std::string& text, float fontSize, bool bold, int align, int valign, bool wrap, bool shrink,
                    engine::Rect local, const engine::Affine& m, engine::Color c);

@@ -160,8 +160,20 @@ void WindowRunner::handle(const SDL_Event& e) {
         case SDLK_KP_ENTER: in.keyEnter(); break;
         case SDLK_UP: in.keyPress(engine::Input::Key::Up); break;
         case SDLK_DOWN: in.keyPress(engine::Input::Key::Down); break;
-        case SDLK_h: in.keyPress(engine::Input::Key::Hint); break;
-        default: break;
+        case SDLK_LEFT: in.keyPress(engine::Input::Key::Left); break;
+        case SDLK_RIGHT: in.keyPress(engine::Input::Key::Right); break;
+        case SDLK_TAB: in.keyPress((e.key.keysym.mod & KMOD_SHIFT) ? engine::Input::Key::BackTab : engine::Input::Key::Tab); break;
+        case SDLK_SPACE: in.keyPress(engine::Input::Key::Space); break;
+        case SDLK_F1: in.keyPress(engine::Input::Key::Help); break;
+        default: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_SLASH && (e.key.keysym.mod & KMOD_SHIFT)) in.keyPress(engine::Input::Key::Help);
+            else if (k >= SDLK_a && k <= SDLK_z) in.keyChar(char('a' + (k - SDLK_a)));
+            else if (k >= SDLK_0 && k <= SDLK_9) in.keyChar(char('0' + (k - SDLK_0)));
+            else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) in.keyChar(char('1' + (k - SDLK_KP_1)));
+            else if (k == SDLK_KP_0) in.keyChar('0');
+            break;
+        }
         }
         break;
     case SDL_WINDOWEVENT:

@@ -1,0 +1,108 @@
+// A whole hand played with the keyboard alone: shortcuts, the focus ring and Enter.
+#include <gtest/gtest.h>
+
+#include "engine/KeyFocus.h"
+#include "engine/ui/Button.h"
+#include "support/TableFixture.h"
+#include "table/HitIndicate.h"
+#include "table/RECTTransform.h"
+#include "table/TableKeys.h"
+
+namespace {
+
+using Key = engine::Input::Key;
+
+// The shortcut that selects a hand card: its place in the hand, 1 to 9 then 0.
+char placeKey(TableFixture& t, const std::string& shortName) {
+    const auto& hand = t.table().UserCards;
+    for (size_t i = 0; i < hand.size(); ++i)
+        if (hand[i].get() == t.mine(shortName)) return static_cast<char>(i == 9 ? '0' : '1' + i);
+    ADD_FAILURE() << shortName << " is not in the hand";
+    return '#';
+}
+
+engine::KeyFocus& focus(TableFixture& t) { return t.game.engine().keyFocus(); }
+
+TEST(KeyboardPlay, AWholeHandFromTheDealToTheLobby) {
+    TableFixture t(2);
+    t.open({{"L4", "L5", "L6", "L7", "K2"}, {"K7", "C7", "F7", "K12", "C13"}}, {"F2", "C10", "F5", "L11"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+
+    // Turn 1: a run selected by places and spread, a draw, a discard.
+    for (const char* c : {"L4", "L5", "L6"}) t.game.keyChar(placeKey(t, c));
+    for (const char* c : {"L4", "L5", "L6"}) EXPECT_TRUE(t.mine(c)->isCardUp) << c;
+    EXPECT_TRUE(focus(t).ringVisible());  // the ring follows the card a shortcut chose
+    EXPECT_EQ(focus(t).focused(), &t.mine("L6")->node());
+    t.game.keyChar('s');
+    t.settle();
+    ASSERT_EQ(t.seat(0)._tableGrps[0]->playerCardList().size(), 3u);
+    t.game.keyChar('d');
+    t.settle();
+    ASSERT_TRUE(t.table().cardTaken);
+    ASSERT_NE(t.mine("F2"), nullptr);
+    t.game.keyChar('x');  // nothing chosen yet: nothing is thrown
+    EXPECT_NE(t.mine("F2"), nullptr);
+    t.game.keyChar(placeKey(t, "F2"));
+    t.game.keyChar('x');
+    EXPECT_EQ(t.mine("F2"), nullptr);
+
+    // Turn 2: the robot laid its sevens; a draw, a hit on the player's own run chosen with H and
+    // pressed with Enter, a discard.
+    ASSERT_TRUE(t.waitForMyTurn());
+    ASSERT_EQ(t.table()._spreadLists.size(), 2u);
+    t.game.keyChar('d');
+    t.settle();
+    t.game.keyChar(placeKey(t, "L7"));
+    ASSERT_EQ(t.table()._tmpHitList.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        t.game.keyChar('h');
+        auto* marker = focus(t).focused() ? focus(t).focused()->getComponent<HitIndicate>() : nullptr;
+        ASSERT_NE(marker, nullptr);
+        if (TableFixture::shortOf(*marker->_firstCard) == "L4") break;
+    }
+    t.game.key(Key::Enter);
+    t.game.advance(0.8);
+    EXPECT_EQ(t.mine("L7"), nullptr);
+    ASSERT_EQ(RobotMove::getList(t.table()._spreadLists[0]).size(), 4u);
+    t.game.keyChar(placeKey(t, "K2"));
+    t.game.keyChar('x');
+    EXPECT_EQ(t.mine("K2"), nullptr);
+
+    // Later turns: a spread or a hit holds the knock back for some rounds; until then the drawn card
+    // goes straight back (it is the last in the hand: the key of its place).
+    for (int turn = 0; turn < 6; ++turn) {
+        ASSERT_TRUE(t.waitForMyTurn()) << "turn " << turn + 3;
+        if (t.table()._knockBtn->interactable) break;
+        t.game.keyChar('d');
+        t.settle();
+        t.game.keyChar(static_cast<char>('0' + t.table().UserCards.size()));
+        t.game.keyChar('x');
+    }
+    ASSERT_TRUE(t.table()._knockBtn->interactable);
+    t.game.keyChar('k');
+    ASSERT_TRUE(t.waitForResult());
+    EXPECT_EQ(t.table().ending(), PlayUI::Ending::Knock);
+
+    // The result screen: the ring comes with the first key; Tab to "Lobby", Enter.
+    t.settle(1.5);
+    for (int i = 0; i < 4 && !(focus(t).focused() && focus(t).focused()->name() == "ContinueBtn"); ++i) t.game.key(Key::Tab);
+    ASSERT_TRUE(focus(t).focused());
+    ASSERT_EQ(focus(t).focused()->name(), "ContinueBtn");
+    t.game.key(Key::Enter);
+    EXPECT_TRUE(t.game.runUntil([&] { return t.game.engine().scenes().activeScene() == "Dashboard"; }, 10));
+}
+
+TEST(KeyboardPlay, ShortcutsDoNothingUnderAPopUp) {
+    TableFixture t(2);
+    t.open({{"L4", "L5", "L6", "L7", "K2"}, {"K7", "C7", "F7", "K12", "C13"}}, {"F2"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    // The rules page over the table.
+    TableFixture::gs().helpPrefeb(t.table().node());
+    t.game.frame();
+    t.game.keyChar('d');
+    t.game.keyChar(placeKey(t, "L4"));
+    EXPECT_FALSE(t.table().cardTaken);
+    EXPECT_FALSE(t.mine("L4")->isCardUp);
+}
+
+}  // namespace
