@@ -24,6 +24,7 @@ struct SimulationConfig {
     uint64_t seed = 1;                // seeds the global random generator
     Policy policy = Policy::Robot;    // how the player's seat plays
     std::vector<RobotStrength> seats;  // by player index when given: the player's seat, then each robot
+    int speedPercent = 100;           // the animation speed option (100: the game's own timings)
     std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
     const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
     engine::HandLedger* ledger = nullptr;       // records the hands (not owned); null: nothing is recorded

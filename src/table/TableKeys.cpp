@@ -65,7 +65,7 @@ void TableKeys::update() {
     if (in.takeChar('k')) press(nodeOf(t->_knockBtn.get()));
     if (in.takeChar('r')) press(t->_sortBtn.get());
     if (in.takeChar('m')) press(node().find("MovesBtn"));
-    if (in.takeChar('h')) {
+    if (in.takeChar('a')) {
         // The ring walks the places a hit can go; Enter hits at the one it is on.
         std::vector<engine::Node*> marks;
         for (const auto& m : t->_tmpHitList)
