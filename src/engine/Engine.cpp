@@ -141,6 +141,26 @@ void Engine::step(double realDt) {
         if (renderHook_) renderHook_();
         return;
     }
+    if (catchUp_) {
+        runCatchUp();
+        realDt = 0;  // the frame that shows the result adds no time of its own
+    }
+    frame(realDt);
+    if (renderHook_) renderHook_();
+}
+
+void Engine::runCatchUp() {
+    const std::function<bool()> running = std::move(catchUp_);
+    catchUp_ = nullptr;
+    constexpr double kFrame = 1.0 / 60.0;
+    for (uint64_t n = 0; n < kCatchUpFrameLimit && running() && !quit_ && !paused_; ++n) {
+        // Nothing scheduled still runs a frame: update() may be what the condition waits on.
+        const double d = nextDeadline();
+        frame(d <= 0 || d == kInf ? kFrame : std::max(d, 1e-6));
+    }
+}
+
+void Engine::frame(double realDt) {
     realDt = std::max(0.0, realDt);
     time_.wallTime += realDt;
     realDt *= time_.speed;
@@ -167,7 +187,6 @@ void Engine::step(double realDt) {
     scheduler_.runDue(time_.realTime, time_.gameTime);
     tweens_.step(time_.deltaTime, time_.unscaledDeltaTime);
     if (collectPending_) collectDestroyed();
-    if (renderHook_) renderHook_();
 }
 
 void Engine::destroySceneContent() {

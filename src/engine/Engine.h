@@ -95,6 +95,13 @@ public:
     // update() do not count: they are stepped by whatever frames happen.
     double nextDeadline() const;
 
+    // Catch-up: from the next step() on, frames run back to back on a jumping virtual clock (each
+    // straight to the next deadline, nothing drawn) while `running` holds, then that step draws
+    // once. A rebuilt scene replays what happened before it is shown.
+    void setCatchUp(std::function<bool()> running) { catchUp_ = std::move(running); }
+    bool catchUpPending() const { return static_cast<bool>(catchUp_); }
+    static constexpr uint64_t kCatchUpFrameLimit = 200'000;
+
     // Pause: both clocks stop for the game; components hear onApplicationPause.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
@@ -119,6 +126,8 @@ public:
     void collectDestroyed();
 
 private:
+    void frame(double realDt);
+    void runCatchUp();
     void runStarts();
     void runUpdates();
     void runPhysics();
@@ -148,6 +157,7 @@ private:
     bool paused_ = false;
     bool quit_ = false;
     std::function<void()> renderHook_;
+    std::function<bool()> catchUp_;
 };
 
 // Shorthands for game code.

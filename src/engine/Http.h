@@ -26,7 +26,9 @@ struct PictureResponse {
 
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
 using HttpCallback = std::function<void(const HttpResponse&)>;
-using PictureCallback = std::function<void(const PictureResponse&)>;
+// The receiver may take the picture out of the response (it is not used afterwards), so that
+// pixels up to the size cap are never copied on the main thread.
+using PictureCallback = std::function<void(PictureResponse&)>;
 
 class Http {
 public:

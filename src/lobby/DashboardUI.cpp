@@ -1,5 +1,7 @@
 #include "lobby/DashboardUI.h"
 
+#include "table/HandResume.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -104,6 +106,8 @@ void DashboardUI::start() {
         // A level-up an earlier run ended before announcing is announced (and paid) now.
         if (levels && levels->isLevelUp) levels->displayLevelUpScreen();
         else if (PromotionalEligible()) ShowPromotional();
+        // A hand the last run left unfinished: the question comes last, on top of the rest.
+        hand_resume::offer(node());
     } else {
         if (auto* lb = LeaderboardManager::Inst.get()) lb->WriteUpdateData();
         if (levels && levels->isLevelUp) {

@@ -82,6 +82,10 @@ public:
     int32_t totalPlayer = 2;             // seats at the table including the player
     int32_t turnNumber = 0;              // player index whose turn comes next
     int64_t boot_amount = 0;             // the table's boot
+    // The history's id of the hand whose start (the boot of every seat) the balances hold, 0 when
+    // none: saved with them, so that a start finds out whether an unfinished hand's boot is in
+    // the saved balance or still has to be taken.
+    int64_t handInPlay = 0;
     gameMode _gameMode = gameMode::Classic;
     bool isSoundOn = true, isVibrateOn = true;
     RobotStrength robotStrength = RobotStrength::Standard;  // the robots' strength (the player's setting)
@@ -173,6 +177,12 @@ public:
     void LoadPlayScene();
     // One robot for one seat (see the seating rules in GS.cpp).
     TablePlayerInfo getRobo(bool isShuffle);
+    // The stored state has been loaded (saving before would write a new profile over it).
+    bool saveLoaded() const { return loaded_; }
+    // The seat of the roster robot with this name (a rebuilt hand seats its robots again).
+    TablePlayerInfo seatNamedRobot(const std::string& name);
+    // The robot picture numbered `picture` (none when the set lacks it).
+    engine::Sprite robotPicture(int picture) const;
     // Another hand at the same table: broke robots are replaced, then "Playing" loads.
     void LoadPlayAgainScene();
     // Changes scene (a table load is reported to analytics under the mode's name).

@@ -58,7 +58,7 @@ void IMGLoader::LoadIMG(const std::string& url) {
     }
     const uint64_t mine = ++download_;
     loading_ = true;
-    engine::app().http().getPicture(address, [self = ref<IMGLoader>(), mine, address](const engine::PictureResponse& r) {
+    engine::app().http().getPicture(address, [self = ref<IMGLoader>(), mine, address](engine::PictureResponse& r) {
         IMGLoader* v = self.get();
         if (!v || v->download_ != mine) return;  // stopped, or a later download counts instead
         v->loading_ = false;
@@ -66,8 +66,7 @@ void IMGLoader::LoadIMG(const std::string& url) {
             engine::log::debug("picture view {}: {}", address, r.error);
             return;
         }
-        engine::Picture picture = r.picture;
-        v->show(GS::KeepPicture(std::move(picture)), true);
+        v->show(GS::KeepPicture(std::move(r.picture)), true);
     });
 }
 

@@ -46,7 +46,8 @@ public:
         PictureCallback cb = std::move(done);
         inflight_.push_back({url, [this, url, cb](const HttpResponse&) {
             auto it = pictures_.find(url);
-            if (cb) cb(it != pictures_.end() ? it->second : PictureResponse{"no route (test)", {}});
+            PictureResponse r = it != pictures_.end() ? it->second : PictureResponse{"no route (test)", {}};
+            if (cb) cb(r);
         }});
     }
     void poll() override { if (autoDeliver) deliverAll(); }
