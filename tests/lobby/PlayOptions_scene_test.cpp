@@ -28,7 +28,7 @@ TEST(PlayOptionsScreen, OpensFromTheSettingsAndEachSwitchWorksAtOnce) {
     g.tap("Faster");
     g.tap("Faster");
     EXPECT_EQ(changes, 3);
-    const PlayOptions& o = g.gs().playOptions;
+    const PlayOptions o = g.gs().playOptions;
     EXPECT_FALSE(o.fourColourDeck);
     EXPECT_TRUE(o.reducedMotion);
     EXPECT_EQ(o.speedPercent, 200);
