@@ -73,6 +73,7 @@ void PlayUI::start() {
     if (g.totalPlayer == 2)
         if (HUDPlayer* s1 = seat(1))
             if (auto* bg = s1->_playerBG.get()) bg->alpha = 0;
+    setActive(hintBtn, hintsOffered());
     StartRound();
     if (g._gameMode == gameMode::NoKnock) {
         if (auto* k = _knockBtn.get()) k->node().setActive(false);
@@ -418,6 +419,7 @@ void PlayUI::TurnIndication(int index) {
 }
 
 void PlayUI::UserShowOptions() {
+    ClearHint();
     SetDeadWood();
     if (!userTurn || cardTaken) {
         setActive(handIndicator[0], false);

@@ -46,7 +46,7 @@ TEST(KeyboardPlay, AWholeHandFromTheDealToTheLobby) {
     t.game.keyChar('x');
     EXPECT_EQ(t.mine("F2"), nullptr);
 
-    // Turn 2: the robot laid its sevens; a draw, a hit on the player's own run chosen with A and
+    // Turn 2: the robot laid its sevens; a draw, a hit on the player's own run chosen with H and
     // pressed with Enter, a discard.
     ASSERT_TRUE(t.waitForMyTurn());
     ASSERT_EQ(t.table()._spreadLists.size(), 2u);
@@ -55,7 +55,7 @@ TEST(KeyboardPlay, AWholeHandFromTheDealToTheLobby) {
     t.game.keyChar(placeKey(t, "L7"));
     ASSERT_EQ(t.table()._tmpHitList.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-        t.game.keyChar('a');
+        t.game.keyChar('h');
         auto* marker = focus(t).focused() ? focus(t).focused()->getComponent<HitIndicate>() : nullptr;
         ASSERT_NE(marker, nullptr);
         if (TableFixture::shortOf(*marker->_firstCard) == "L4") break;
