@@ -327,7 +327,62 @@ private:
 
 }  // namespace
 
+void SimulationResult::add(const SimulationResult& o) {
+    hands += o.hands;
+    autoWins += o.autoWins;
+    deckEmpty += o.deckEmpty;
+    knocks += o.knocks;
+    tonks += o.tonks;
+    stuck += o.stuck;
+    for (size_t s = 0; s < seats.size(); ++s) {
+        seats[s].wins += o.seats[s].wins;
+        seats[s].net += o.seats[s].net;
+    }
+    turns += o.turns;
+    topUps += o.topUps;
+    frames += o.frames;
+    partial = partial || o.partial;
+    virtualMicros += o.virtualMicros;
+    virtualSeconds = static_cast<double>(virtualMicros) / 1e6;
+}
+
+uint64_t handSeed(uint64_t seed, int hand) {
+    // SplitMix64 of the pair: neighbouring hands and seeds get unrelated generators.
+    uint64_t z = seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(hand) + 0x632BE59BD9B4E019ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+namespace {
+SimulationResult runOneTable(const SimulationConfig& config);
+}  // namespace
+
 SimulationResult runTableSimulation(const SimulationConfig& config) {
+    if (config.shards <= 0) return runOneTable(config);
+    SimulationResult total;
+    for (int i = config.shard; i < config.hands; i += config.shards) {
+        SimulationConfig one = config;
+        one.hands = 1;
+        one.seed = handSeed(config.seed, i);
+        one.onHand = nullptr;
+        one.stop = nullptr;
+        one.shards = 0;
+        SimulationResult r = runOneTable(one);
+        r.virtualMicros = std::llround(r.virtualSeconds * 1e6);
+        total.add(r);
+        if (config.onHand) config.onHand(total.hands);
+        if (config.stop && config.stop->load() && i + config.shards < config.hands) {
+            total.partial = true;
+            break;
+        }
+    }
+    return total;
+}
+
+namespace {
+
+SimulationResult runOneTable(const SimulationConfig& config) {
     SimulationResult res;
     engine::Random::seed(config.seed);
     engine::Services services;
@@ -348,6 +403,9 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
     gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
     gs.isVibrateOn = false;
     for (size_t p = 0; p < config.seats.size() && p < gs.seatStrengths.size(); ++p) gs.seatStrengths[p] = config.seats[p];
+    PlayOptions options = gs.playOptions;
+    options.speedPercent = config.speedPercent;
+    gs.setPlayOptions(options);
 
     Driver driver(e, run, config, res);
     const double start = run.virtualTime();
@@ -356,6 +414,8 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
     res.frames = run.frames();
     return res;
 }
+
+}  // namespace
 
 namespace {
 
@@ -380,11 +440,36 @@ std::string seatsText(const std::vector<RobotStrength>& seats) {
     return out;
 }
 
+bool parseSeats(const std::string& text, int players, std::vector<RobotStrength>& out, std::string& error) {
+    out.clear();
+    size_t at = 0;
+    while (true) {
+        const size_t comma = text.find(',', at);
+        const std::string name = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        auto s = parseRobotStrength(name);
+        if (!s) {
+            error = "\"" + name + "\" is not easy, standard or strong";
+            return false;
+        }
+        out.push_back(*s);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (static_cast<int>(out.size()) != players) {
+        error = fmt::format("{} seat(s) given for {} players", out.size(), players);
+        return false;
+    }
+    return true;
+}
+
 std::string formatSimulationText(const SimulationConfig& c, const SimulationResult& r) {
     std::string out;
     const std::string who = c.seats.empty() ? fmt::format("policy {}", policyName(c.policy)) : "seats " + seatsText(c.seats);
     out += fmt::format("table             {} players, {}, boot {}, {}, seed {}\n", c.players,
                        c.mode == gameMode::NoKnock ? "noknock" : "classic", c.boot, who, c.seed);
+    if (c.shards > 0)
+        out += fmt::format("shard             {} of {} (hands i of {} with i mod {} = {})\n", c.shard + 1, c.shards, c.hands,
+                           c.shards, c.shard);
     out += fmt::format("hands played      {}\n", r.hands);
     out += fmt::format("endings           auto win {}, deck empty {}, knock {}, tonk {}\n", r.autoWins, r.deckEmpty,
                        r.knocks, r.tonks);
@@ -428,5 +513,116 @@ std::string formatSimulationJson(const SimulationConfig& c, const SimulationResu
         j["partial"] = true;
         j["handsRequested"] = c.hands;
     }
+    // A part of a sharded run says which, and keeps its time exact for the merge.
+    if (c.shards > 0) {
+        j["shard"] = fmt::format("{}/{}", c.shard + 1, c.shards);
+        j["runHands"] = c.hands;
+        j["virtualMicros"] = r.virtualMicros;
+        j["turns"] = r.turns;
+    }
     return j.dump();
+}
+
+bool parseSimulationJson(const std::string& text, SimulationConfig& c, SimulationResult& r, std::string& error) {
+    const std::string line = text.substr(0, text.find('\n'));
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON result of tonk simulate";
+        return false;
+    }
+    try {
+        c = SimulationConfig{};
+        r = SimulationResult{};
+        c.players = j.at("players").get<int>();
+        c.mode = j.at("mode").get<std::string>() == "noknock" ? gameMode::NoKnock : gameMode::Classic;
+        c.boot = j.at("boot").get<int64_t>();
+        const std::string policy = j.at("policy").get<std::string>();
+        bool known = false;
+        for (auto p : {SimulationConfig::Policy::Robot, SimulationConfig::Policy::Passive, SimulationConfig::Policy::Strong,
+                       SimulationConfig::Policy::Easy})
+            if (policy == policyName(p)) {
+                c.policy = p;
+                known = true;
+            }
+        if (!known) throw std::runtime_error("unknown policy " + policy);
+        if (j.contains("seatPolicies") && !parseSeats(j.at("seatPolicies").get<std::string>(), c.players, c.seats, error))
+            return false;
+        c.seed = j.at("seed").get<uint64_t>();
+        r.hands = j.at("hands").get<int>();
+        const auto& e = j.at("endings");
+        r.autoWins = e.at("autoWin").get<int>();
+        r.deckEmpty = e.at("deckEmpty").get<int>();
+        r.knocks = e.at("knock").get<int>();
+        r.tonks = e.at("tonk").get<int>();
+        for (const auto& s : j.at("seats")) {
+            const int seat = s.at("seat").get<int>();
+            if (seat < 0 || seat > 2) throw std::runtime_error("seat out of range");
+            r.seats[static_cast<size_t>(seat)] = {s.at("wins").get<int>(), s.at("net").get<int64_t>()};
+        }
+        r.turns = std::llround(j.at("averageTurns").get<double>() * r.hands);
+        r.topUps = j.at("topUps").get<int>();
+        r.virtualSeconds = j.at("virtualSeconds").get<double>();
+        r.stuck = j.at("stuck").get<int>();
+        r.frames = j.at("frames").get<uint64_t>();
+        r.partial = j.value("partial", false);
+        c.hands = j.value("handsRequested", r.hands);
+        if (j.contains("shard")) {
+            const std::string shard = j.at("shard").get<std::string>();
+            const size_t slash = shard.find('/');
+            if (slash == std::string::npos) throw std::runtime_error("shard is not K/N");
+            c.shard = std::stoi(shard.substr(0, slash)) - 1;
+            c.shards = std::stoi(shard.substr(slash + 1));
+            c.hands = j.at("runHands").get<int>();
+            r.virtualMicros = j.at("virtualMicros").get<int64_t>();
+            r.turns = j.at("turns").get<int64_t>();
+        }
+    } catch (const std::exception& ex) {
+        error = std::string("not a complete result of tonk simulate: ") + ex.what();
+        return false;
+    }
+    return true;
+}
+
+bool mergeShards(const std::vector<std::string>& texts, SimulationConfig& config, SimulationResult& result,
+                 std::string& error) {
+    if (texts.empty()) {
+        error = "no results to merge";
+        return false;
+    }
+    std::vector<bool> seen;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SimulationConfig c;
+        SimulationResult r;
+        if (!parseSimulationJson(texts[i], c, r, error)) {
+            error = fmt::format("part {}: {}", i + 1, error);
+            return false;
+        }
+        if (c.shards <= 0) {
+            error = fmt::format("part {} is not a shard (run it with --shard K/N)", i + 1);
+            return false;
+        }
+        if (i == 0) {
+            config = c;
+            seen.assign(static_cast<size_t>(c.shards), false);
+        } else if (c.players != config.players || c.mode != config.mode || c.boot != config.boot ||
+                   c.policy != config.policy || c.seats != config.seats || c.seed != config.seed ||
+                   c.hands != config.hands || c.shards != config.shards) {
+            error = fmt::format("part {} comes from another run than part 1", i + 1);
+            return false;
+        }
+        if (c.shard < 0 || c.shard >= c.shards || seen[static_cast<size_t>(c.shard)]) {
+            error = fmt::format("shard {}/{} is given twice or is out of range", c.shard + 1, c.shards);
+            return false;
+        }
+        seen[static_cast<size_t>(c.shard)] = true;
+        result.add(r);
+    }
+    for (size_t k = 0; k < seen.size(); ++k)
+        if (!seen[k]) {
+            error = fmt::format("shard {}/{} is missing", k + 1, seen.size());
+            return false;
+        }
+    config.shard = 0;
+    config.shards = 1;
+    return true;
 }

@@ -24,6 +24,12 @@ struct SimulationConfig {
     uint64_t seed = 1;                // seeds the global random generator
     Policy policy = Policy::Robot;    // how the player's seat plays
     std::vector<RobotStrength> seats;  // by player index when given: the player's seat, then each robot
+    int speedPercent = 100;           // the animation speed option (100: the game's own timings)
+    // Sharded runs: hand i of the run is played by shard i mod shards, each hand on a fresh table
+    // seeded by (seed, i), so any split of the run plays the very same hands. shards 0 is the
+    // one sequential run (every hand goes on from where the last one left the table).
+    int shard = 0;                    // this part, 0 … shards − 1
+    int shards = 0;
     std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
     const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
     engine::HandLedger* ledger = nullptr;       // records the hands (not owned); null: nothing is recorded
@@ -43,14 +49,31 @@ struct SimulationResult {
     double virtualSeconds = 0;      // virtual time the hands took
     uint64_t frames = 0;            // engine frames run
     bool partial = false;           // stopped before all the hands asked for were played
+    int64_t virtualMicros = 0;      // sharded runs: the virtual time in whole microseconds, summed exactly
 
     double averageTurns() const { return hands ? static_cast<double>(turns) / hands : 0; }
+    // Adds another part of the same run (sharded results add exactly).
+    void add(const SimulationResult& other);
 };
+
+// The seed of hand `hand` of a sharded run of seed `seed`.
+uint64_t handSeed(uint64_t seed, int hand);
 
 // Runs a simulation on its own engine (in-memory store, silent services).
 SimulationResult runTableSimulation(const SimulationConfig& config);
 
 // The result as an aligned text table / as JSON (both without wall-clock figures).
+// Reads a result written by formatSimulationJson (its first line) back into its config and
+// result; false, with the reason in `error`, when the text is not such a result.
+bool parseSimulationJson(const std::string& text, SimulationConfig& config, SimulationResult& result, std::string& error);
+// Adds the results of the shards of one run into the whole run's (printed as shard 1/1). Every
+// part must come from the same run, each shard exactly once; otherwise false with the reason.
+bool mergeShards(const std::vector<std::string>& texts, SimulationConfig& config, SimulationResult& result,
+                 std::string& error);
+
+// Reads `--seats`: one strength per seat, comma-separated, exactly `players` of them. On failure
+// returns false and says why in `error`.
+bool parseSeats(const std::string& text, int players, std::vector<RobotStrength>& out, std::string& error);
 // The seats' strengths as `--seats` takes them: "strong,standard".
 std::string seatsText(const std::vector<RobotStrength>& seats);
 std::string formatSimulationText(const SimulationConfig& config, const SimulationResult& r);
