@@ -350,6 +350,9 @@ SimulationResult playOneHand(const SimulationConfig& config, int hand) {
     gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
     gs.isVibrateOn = false;
     for (size_t p = 0; p < config.seats.size() && p < gs.seatStrengths.size(); ++p) gs.seatStrengths[p] = config.seats[p];
+    PlayOptions options = gs.playOptions;
+    options.speedPercent = config.speedPercent;
+    gs.setPlayOptions(options);
 
     Driver driver(e, run, config, res);
     const double start = run.virtualTime();

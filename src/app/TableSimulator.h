@@ -24,6 +24,7 @@ struct SimulationConfig {
     uint64_t seed = 1;                // seeds the global random generator
     Policy policy = Policy::Robot;    // how the player's seat plays
     std::vector<RobotStrength> seats;  // by player index when given: the player's seat, then each robot
+    int speedPercent = 100;           // the animation speed option (100: the game's own timings)
     // Every hand is played on a table of its own seeded by (seed, hand number), so a hand plays the
     // same whichever hands are played with it. A run split into parts gives hand i to part
     // i mod shards; the parts add up to exactly the whole run.
