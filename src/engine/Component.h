@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/BlockPool.h"
 #include "engine/PointerEvent.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
@@ -23,6 +24,10 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Every component type is made from the engine's block pools (the virtual destructor hands
+    // the delete the size of the type that was made).
+    static void* operator new(std::size_t bytes) { return blockpool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { blockpool::release(p, bytes); }
 
     Node& node() const { return *node_; }
     bool enabled() const { return enabled_; }

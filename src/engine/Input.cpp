@@ -142,9 +142,10 @@ void Input::beginFrame() {
     pressedThisFrame_ = false;
     enterEndedEdit_ = false;
     if (queue_.empty()) return;
-    std::deque<Event> batch;
-    batch.swap(queue_);
-    for (auto& ev : batch) {
+    // Events a handler queues meanwhile wait for the next frame.
+    batch_.swap(queue_);
+    for (size_t i = 0; i < batch_.size(); ++i) {
+        const Event& ev = batch_[i];
         switch (ev.kind) {
             case Event::Down: routeDown(ev.pos); break;
             case Event::Move: routeMove(ev.pos); break;
@@ -172,6 +173,7 @@ void Input::beginFrame() {
                 break;
         }
     }
+    batch_.clear();
 }
 
 void Input::clear() {
@@ -253,7 +255,7 @@ void Input::routeUp(Vec2 pos) {
         Node* pressRoot = receiver ? &receiver->node() : target.get();
         if (over && pressRoot && over->isChildOf(*pressRoot)) {
             Engine* e = Engine::tryGet();
-            double now = e ? e->time().realTime : 0;
+            double now = e ? e->time().wallTime : 0;  // a person's pace, whatever the speed
             Component* taker = nullptr;
             // Peek at which component takes the click to count double clicks per receiver.
             Ref<Component> last = lastClickReceiver_;

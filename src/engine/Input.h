@@ -8,8 +8,8 @@
 // the same way through onBeginDrag. Nothing under a CanvasGroup with interactable off hears
 // anything (the hit still stops there, so input never falls through to what lies below).
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/PointerEvent.h"
@@ -91,7 +91,8 @@ private:
     void routeMove(Vec2 pos);
     void routeUp(Vec2 pos);
     void routeWheel(float dy);
-    std::deque<Event> queue_;
+    std::vector<Event> queue_;
+    std::vector<Event> batch_;  // the events being routed; kept to reuse its storage
     bool enabled_ = true;
     bool backQueued_ = false;
     bool backThisFrame_ = false;

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -22,6 +23,9 @@ public:
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+    // Nodes come from the engine's block pools: a scene makes and drops them by the hundred.
+    static void* operator new(std::size_t bytes) { return blockpool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { blockpool::release(p, bytes); }
 
     // Name of the node (not unique).
     const std::string& name() const { return name_; }

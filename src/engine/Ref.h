@@ -2,13 +2,16 @@
 // Weak handles to engine objects: a Ref knows when its object has been destroyed.
 #include <memory>
 
+#include "engine/BlockPool.h"
+
 namespace engine {
 
 // Liveness token owned by every Node and Component; Refs watch it.
 using AliveToken = std::shared_ptr<const bool>;
 using AliveWatch = std::weak_ptr<const bool>;
 
-inline AliveToken makeAliveToken() { return std::make_shared<const bool>(true); }
+// Every node and component makes one, so they come from the block pools too.
+inline AliveToken makeAliveToken() { return std::allocate_shared<const bool>(blockpool::Allocator<bool>{}, true); }
 
 // A non-owning handle that reads as null once the object is gone (destroyed or deferred-destroyed
 // and collected). Use it for anything held across frames.
