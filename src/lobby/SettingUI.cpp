@@ -60,6 +60,13 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
     ui.versionNumber =
         lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -265, 0}, lobbyui::kPanelHeading)
             .ref<engine::Text>();
+    // The play options (deck colours, card size, motion, speed, keys) have a page of their own,
+    // opened from the panel's top corner.
+    const engine::Vec2 frame = panel.size();
+    lobbyui::button(panel, "PlayOptions", LobbyArt::kButtonBlue, "Options", {150, 52},
+                    {-frame.x / 2 + 100, frame.y / 2 - 48, 0}, [] {
+                        if (GS* gs = GS::Inst.get(); gs && gs->playOptionsPrefeb) gs->playOptionsPrefeb(lobbyui::popupParent());
+                    });
     return ui;
 }
 
