@@ -157,7 +157,7 @@ void Engine::runCatchUp() {
 }
 
 void Engine::frame(double realDt) {
-    realDt = std::max(0.0, realDt);
+    realDt = std::max(0.0, realDt) * rate_;
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = realDt * time_.timeScale;

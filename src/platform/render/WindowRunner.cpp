@@ -165,6 +165,11 @@ void WindowRunner::handle(const SDL_Event& e) {
         case SDLK_TAB: in.keyPress((e.key.keysym.mod & KMOD_SHIFT) ? engine::Input::Key::BackTab : engine::Input::Key::Tab); break;
         case SDLK_SPACE: in.keyPress(engine::Input::Key::Space); break;
         case SDLK_F1: in.keyPress(engine::Input::Key::Help); break;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS: in.keyPress(engine::Input::Key::Plus); break;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: in.keyPress(engine::Input::Key::Minus); break;
         default: {
             const SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_SLASH && (e.key.keysym.mod & KMOD_SHIFT)) in.keyPress(engine::Input::Key::Help);
