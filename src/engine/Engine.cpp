@@ -66,6 +66,10 @@ Engine* Engine::tryGet() { return g_current; }
 
 void Engine::setTimeScale(double s) { time_.timeScale = std::max(0.0, s); }
 
+void Engine::setSpeed(double s) { time_.speed = std::clamp(s, 0.1, 10.0); }
+
+void Engine::setReducedMotion(bool on) { tweens_.setMotionCap(on ? kReducedMoveSeconds : 0); }
+
 void Engine::registerComponent(Component& c) { pendingStart_.push_back(c.ref()); }
 
 // Only active and enabled components are on the frame lists, and only until their base
@@ -157,7 +161,9 @@ void Engine::runCatchUp() {
 }
 
 void Engine::frame(double realDt) {
-    realDt = std::max(0.0, realDt) * rate_;
+    realDt = std::max(0.0, realDt);
+    time_.wallTime += realDt;
+    realDt *= time_.speed * rate_;
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = realDt * time_.timeScale;
@@ -351,7 +357,8 @@ double Engine::nextDeadline() const {
     d = std::min(d, tweens_.nextDeadline(time_.timeScale));
     if (scheduler_.hasPhysicsWaiters() && time_.timeScale > 0)
         d = std::min(d, std::max(0.0, time_.fixedDeltaTime - physicsAccumulator_) / time_.timeScale);
-    return d;
+    // The clocks run `speed` times as fast as the wall.
+    return time_.speed == 1 ? d : d / time_.speed;
 }
 
 void Engine::setPaused(bool paused) {

@@ -64,6 +64,14 @@ public:
 
     const Time& time() const { return time_; }
     void setTimeScale(double s);
+    // The animation speed: every wait, delayed call and tween, on either clock, runs this many
+    // times as fast as the wall clock (1: as written). Clamped to 0.1 .. 10.
+    void setSpeed(double s);
+    // Reduced motion: moves last at most kReducedMoveSeconds and do not loop (the tweens' cap),
+    // and the screen does not shake; screens with their own animation read the flag.
+    void setReducedMotion(bool on);
+    bool reducedMotion() const { return tweens_.motionCap() > 0; }
+    static constexpr double kReducedMoveSeconds = 0.15;
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }
     Input& input() { return input_; }
@@ -79,16 +87,17 @@ public:
     PlayGames& playGames() { return *services_.playGames; }
     HandLedger& ledger() { return *services_.ledger; }
 
-    // Runs one frame that lasted `realDt` seconds of real time (not capped: the jump clock
-    // relies on long frames landing exactly on their deadline).
+    // Runs one frame that lasted `realDt` seconds of wall-clock time (not capped: the jump clock
+    // relies on long frames landing exactly on their deadline). The clocks move realDt × speed.
     void step(double realDt);
-    // Real seconds until something is due: 0 when the next frame has work (a scene load, a
+    // Wall-clock seconds until something is due: 0 when the next frame has work (a scene load, a
     // start(), a frame waiter), infinity when nothing is scheduled at all. Components with an
     // update() do not count: they are stepped by whatever frames happen.
     double nextDeadline() const;
 
-    // Playback rate: every step's real seconds are multiplied by it before both clocks see them
-    // (0 holds the game still while frames still run and draw; 1, the default, changes nothing).
+    // Playback rate: on top of the animation speed, every step's seconds are multiplied by it
+    // before the clocks see them (0 holds the game still while frames still run and draw; 1, the
+    // default, changes nothing).
     void setRate(double rate) { rate_ = rate < 0 ? 0 : rate; }
     double rate() const { return rate_; }
 

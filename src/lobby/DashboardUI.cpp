@@ -236,6 +236,7 @@ void DashboardUI::OnDashboardPlayClick(const std::string& command) {
         Preloader::SetIfPresent(true);
         gs->boot_amount = gs->privateBoot[fetchAutoassignChipToPlay()];
         gs->_gameMode = command == "knock" ? gameMode::Classic : gameMode::NoKnock;
+        gs->tableStrength.reset();  // the robots of the setting
         invoke(engine::Random::range(0.3f, 0.5f), [] {
             if (auto* g = GS::Inst.get()) g->LoadPlayScene();
         }, "LoadPlayScene");

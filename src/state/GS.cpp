@@ -131,6 +131,23 @@ void GS::awake() {
     isVibrateOn = prefs.getInt("vibrate", 1) == 1;
     robotStrength = robotStrengthFromInt(prefs.getInt(kRobotStrengthKey, 1));
     hintsOn = prefs.getInt(kHintsKey, 0) == 1;
+    playOptions = PlayOptions::load(prefs);
+    applyPlayOptions();
+}
+
+void GS::applyPlayOptions() {
+    engine::app().setSpeed(playOptions.speedPercent / 100.0);
+    engine::app().setReducedMotion(playOptions.reducedMotion);
+}
+
+void GS::setPlayOptions(const PlayOptions& options) {
+    if (options == playOptions) return;
+    playOptions = options;
+    auto& prefs = engine::app().prefs();
+    playOptions.store(prefs);
+    prefs.flush();
+    applyPlayOptions();
+    onPlayOptionsChanged();
 }
 
 RobotStrength GS::strengthOf(int player) const {

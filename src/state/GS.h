@@ -27,6 +27,7 @@
 #include "cards/ChipMath.h"
 #include "state/MoreGames.h"
 #include "state/PromotionalDetail.h"
+#include "state/PlayOptions.h"
 #include "state/PlayerDetail.h"
 #include "state/Prefab.h"
 #include "state/QuestVo.h"
@@ -60,6 +61,7 @@ public:
     Prefab<engine::Component> FreeChips;                                               // free-chips screen
     Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
     Prefab<engine::Component> keyHelpPrefeb;                                          // the keys page
+    Prefab<engine::Component> playOptionsPrefeb;                                      // play options
     Prefab<engine::Component> leaderboardPrefeb;                                       // leaderboard screen
     Prefab<engine::Component> statisticsPrefeb;                                        // hand-history statistics
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
@@ -88,6 +90,7 @@ public:
     bool isSoundOn = true, isVibrateOn = true;
     RobotStrength robotStrength = RobotStrength::Standard;  // the robots' strength (the player's setting)
     bool hintsOn = false;                // the table offers the hint control and the H key
+    PlayOptions playOptions;             // four-colour deck, large cards, reduced motion, speed
     std::optional<RobotStrength> tableStrength;  // the private table's own choice, for the table it opened
     std::array<std::optional<RobotStrength>, 3> seatStrengths{};  // by player index; the simulator's seats
     bool fromSplash = true;              // the lobby has not opened yet in this run
@@ -122,6 +125,7 @@ public:
     engine::Hook<int64_t> onWalletChanged;  // the balance changed (the new balance)
     engine::Hook<> onSignInRequested;       // the play-games sign-in was asked for (network reachable)
     engine::Hook<> onProfileChanged;        // the player's name or avatar changed
+    engine::Hook<> onPlayOptionsChanged;    // setPlayOptions changed an option
     // An analytics event asked for by FabricCustomeEvents (the analytics sender listens).
     static engine::Hook<const std::string&, const nlohmann::json&> onAnalyticsEvent;
 
@@ -163,6 +167,9 @@ public:
     // The player's setting, stored at once.
     void setRobotStrength(RobotStrength s);
     void setHintsOn(bool on);
+    // Stores the options, applies the speed and reduced motion to the engine's clock and tweens,
+    // and raises onPlayOptionsChanged (the screens redraw their cards at once).
+    void setPlayOptions(const PlayOptions& options);
     // A roster robot may sit at the current table: chip strictly above five boots.
     bool isQualifying(const RobotDetail& robot) const;
     int32_t qualifyingCount() const;
@@ -269,6 +276,7 @@ public:
 
 private:
     void writeIconFile();
+    void applyPlayOptions();
     // True when the boot can be paid; otherwise tells the player and returns to the lobby.
     bool admitToTable();
     RobotRef pickRobot() const;

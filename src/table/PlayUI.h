@@ -13,6 +13,7 @@
 #include "cards/GroupType.h"
 #include "cards/PlayerView.h"
 #include "cards/RobotStrength.h"
+#include "cards/StrongRobot.h"
 #include "cards/RobotMove.h"
 #include "cards/TableRules.h"
 #include "progression/ProgressionScreen.h"
@@ -109,6 +110,10 @@ public:
     std::vector<engine::Ref<engine::Text>> moveLogRows;  // its rows, newest first
     std::array<engine::Ref<engine::Text>, 3> lastMoveTxt;  // by seat: what that robot did in its last turn
 
+    engine::Ref<engine::Node> hintBtn;                 // the hint control (shown when hints are on)
+    engine::Ref<engine::Text> hintTxt;                 // the hint's reason (its parent is the line)
+    strong_robot::Hint lastHint;                       // the hint on show (kind None when none)
+
     // The robots' recent turns, told as sentences (shown by the status line and the log panel).
     MoveLog moveLog;
 
@@ -195,6 +200,15 @@ public:
     void CollectValueUpdate(float val);
     void FinishAnim(engine::Node& obj1);
     void FinishAnimLast(engine::Node& obj1);
+
+    // --- hint -----------------------------------------------------------------------------------------
+    // Whether the table offers the hint (the setting).
+    bool hintsOffered() const;
+    // Shows the strong robot's choice for the player's turn: marks the pile, the cards or the
+    // knock, and says why; outside the player's turn only says when hints come.
+    void ShowHint();
+    // Takes the marks and the line away.
+    void ClearHint();
 
     // --- status line ----------------------------------------------------------------------------------
     // The table as the status line reads it.
@@ -304,10 +318,17 @@ private:
     int robotSeatPlaying_ = -1;  // the seat of the robot whose turn runs, or -1
     uint64_t shownLogRevision_ = ~0ull;  // the move log revision the open log panel shows
     uint64_t captionRevision_ = 0;       // the move log revision the seat captions show
+    // The status line is worked out again only when the snapshot it comes from changes (it is
+    // checked every frame); the robot's sentence is kept per move log revision.
+    TableSituation shownSituation_;
+    bool statusShown_ = false;
+    mutable std::string robotDoing_;
+    mutable uint64_t robotDoingRevision_ = ~0ull;
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;
     CardList pile_;
+    std::vector<engine::Ref<engine::Node>> hintMarks_;
     void pileDiscarded(const CardRef& card);
     void pileTaken(const CardRef& card);
     float shownChips_ = 0;
