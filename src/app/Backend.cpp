@@ -1,5 +1,8 @@
 #include "app/Backend.h"
 
+#include <random>
+
+#include "app/AutoPlay.h"
 #include "app/QuitSignals.h"
 
 #include "engine/Engine.h"
@@ -25,7 +28,7 @@ int runWindow(engine::Engine& engine, const AppOptions& options) {
 
 }  // namespace
 
-int runHeadless(engine::Engine& engine, double seconds, double pauseEvery) {
+int runHeadless(engine::Engine& engine, double seconds, double pauseEvery, const std::function<void()>& afterFrame) {
     installQuitSignals();
     platform::HeadlessRunner runner(engine);
     double nextPause = pauseEvery;
@@ -35,6 +38,7 @@ int runHeadless(engine::Engine& engine, double seconds, double pauseEvery) {
             continue;
         }
         runner.frame();
+        if (afterFrame) afterFrame();
         if (pauseEvery > 0 && runner.virtualTime() >= nextPause - 1e-9) {
             // Sent to the background and straight back, as a phone does: the game saves.
             engine.setPaused(true);
@@ -48,6 +52,13 @@ int runHeadless(engine::Engine& engine, double seconds, double pauseEvery) {
 
 int runBackend(engine::Engine& engine, const AppOptions& options) {
     if (!options.screenshot.empty()) return runScreenshot(engine, options);
+    if (options.headless && options.autoplay) {
+        AutoPlayConfig config;
+        config.seed = std::random_device{}();  // the policy's own: the record keeps what it chose
+        config.resumeReport = options.resumeReport;
+        AutoPlayer player(config);
+        return runHeadless(engine, options.seconds, options.pauseEvery, [&player] { player.step(); });
+    }
     if (options.headless) return runHeadless(engine, options.seconds, options.pauseEvery);
     return runWindow(engine, options);
 }

@@ -58,6 +58,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--pause-every", out.pauseEvery,
                    "Headless: pause and resume the game every this many virtual seconds (it saves at each pause)")
         ->check(timeSpan(false));
+    cli.add_flag("--autoplay", out.autoplay,
+                 "Headless: the player's seat plays by itself (tables from the lobby, an unfinished hand resumed)");
+    cli.add_option("--resume-report", out.resumeReport,
+                   "Headless autoplay: once an unfinished hand is rebuilt, write its state to this JSON file and quit")
+        ->check(kNotEmpty);
     cli.add_option("--scene", out.scene, "Open this scene first (Splash, Dashboard, Playing)");
     cli.add_option("--settings", out.settingsFile, "Settings file (default: $XDG_CONFIG_HOME/tonk/settings.json)")
         ->check(kNotEmpty);

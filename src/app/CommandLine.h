@@ -11,6 +11,8 @@ struct AppOptions {
     bool headless = false;              // no window: a virtual clock for `seconds`
     double seconds = 5;                 // how long a headless run lasts, in virtual seconds
     double pauseEvery = 0;              // headless: pause and resume this often (0: never)
+    bool autoplay = false;              // headless: the player's seat plays by itself
+    std::string resumeReport;           // headless autoplay: write the resumed hand's state here, then quit
     std::string scene;                  // empty: the game's first scene
     std::string settingsFile;           // empty: the XDG settings file
     std::vector<std::string> settings;  // key=value overrides

@@ -16,6 +16,7 @@
 #include "lobby/LobbyScenes.h"
 #include "widgets/LobbyWidgets.h"
 #include "lobby/PlayOnTableUI.h"
+#include "lobby/PlayOptionsUI.h"
 #include "lobby/PrivateTableUI.h"
 #include "lobby/ProfileUI.h"
 #include "lobby/StatisticsUI.h"
@@ -72,6 +73,7 @@ void fillScreenTemplates(GS& gs) {
     gs.leaderboardPrefeb = [](Node& p) -> Component& { return LeaderboardUI::Create(p); };
     gs.videoPrefeb = [](Node& p) -> Component& { return SponsorClip::Create(p); };
     gs.keyHelpPrefeb = [](Node& p) -> Component& { return KeyHelpUI::Create(p); };
+    gs.playOptionsPrefeb = [](Node& p) -> Component& { return PlayOptionsUI::Create(p); };
     gs.moreGamePrefeb = [](Node& p) -> Component& { return MoreGameUI::Create(p); };
     gs.prompPrefeb = [](Node& p) -> Component& { return PromotionalUI::Create(p); };
 }

@@ -4,7 +4,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -29,29 +34,39 @@ void catchInterrupt() {
     sigaction(SIGINT, &sa, nullptr);
 }
 
-}  // namespace
-
-bool parseSeats(const std::string& text, int players, std::vector<RobotStrength>& out, std::string& error) {
-    out.clear();
-    size_t at = 0;
-    while (true) {
-        const size_t comma = text.find(',', at);
-        const std::string name = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        auto s = parseRobotStrength(name);
-        if (!s) {
-            error = "\"" + name + "\" is not easy, standard or strong";
-            return false;
-        }
-        out.push_back(*s);
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
-    if (static_cast<int>(out.size()) != players) {
-        error = fmt::format("{} seat(s) given for {} players", out.size(), players);
-        return false;
-    }
-    return true;
+// Empty when `text` is K/N with 1 <= K <= N, else why not.
+std::string shardError(const std::string& text) {
+    const size_t slash = text.find('/');
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 6 && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    if (slash == std::string::npos || !digits(text.substr(0, slash)) || !digits(text.substr(slash + 1)))
+        return "the shard is K/N, two whole numbers (for example 3/8)";
+    const int k = std::stoi(text.substr(0, slash)), n = std::stoi(text.substr(slash + 1));
+    if (n < 1 || k < 1 || k > n) return "the shard K/N needs 1 <= K <= N";
+    return {};
 }
+
+int runMerge(const std::vector<std::string>& files, bool json) {
+    std::vector<std::string> texts;
+    for (const std::string& f : files) {
+        std::ifstream in(f);
+        std::stringstream all;
+        all << in.rdbuf();
+        texts.push_back(all.str());
+    }
+    SimulationConfig cfg;
+    SimulationResult r;
+    std::string error;
+    if (!mergeShards(texts, cfg, r, error)) {
+        std::fprintf(stderr, "tonk simulate merge: %s\n", error.c_str());
+        return 2;
+    }
+    std::fputs((json ? formatSimulationJson(cfg, r) + "\n" : formatSimulationText(cfg, r)).c_str(), stdout);
+    return r.stuck == 0 ? 0 : 1;
+}
+
+}  // namespace
 
 int runSimulateCommand(int argc, const char* const* argv) {
     CLI::App cli{"Plays hands headless on a jumping virtual clock and prints the results.", "tonk simulate"};
@@ -73,6 +88,18 @@ int runSimulateCommand(int argc, const char* const* argv) {
                    "How each seat plays, the player's seat first, then each robot: easy, standard or strong "
                    "(e.g. strong,standard)")
         ->excludes(policyOpt);
+    std::string shard;
+    cli.add_option("--shard", shard,
+                   "Play only part K of N of the run (K/N): hand i of the run goes to part i mod N and plays as "
+                   "in the whole run; `tonk simulate merge` adds the parts' --json results into the whole run's")
+        ->check([](const std::string& t) { return shardError(t); });
+    std::vector<std::string> files;
+    CLI::App* merge = cli.add_subcommand("merge", "Add the --json results of the parts of one run into the whole run's");
+    merge->add_option("FILE", files, "Result files (the output of tonk simulate --shard K/N --json)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    bool mergeJson = false;
+    merge->add_flag("--json", mergeJson, "Print JSON instead of a table");
     cli.add_flag("--json", json, "Print JSON instead of a table");
     cli.add_flag("--no-timing", noTiming, "Leave out the wall-clock figures");
     cli.add_flag("-q,--quiet", quiet, "No progress line on the terminal");
@@ -80,6 +107,12 @@ int runSimulateCommand(int argc, const char* const* argv) {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (*merge) return runMerge(files, mergeJson || json);
+    if (!shard.empty()) {
+        const size_t slash = shard.find('/');
+        cfg.shard = std::stoi(shard.substr(0, slash)) - 1;
+        cfg.shards = std::stoi(shard.substr(slash + 1));
     }
     cfg.mode = mode == "noknock" ? gameMode::NoKnock : gameMode::Classic;
     cfg.policy = policy == "passive" ? SimulationConfig::Policy::Passive : SimulationConfig::Policy::Robot;
@@ -97,7 +130,8 @@ int runSimulateCommand(int argc, const char* const* argv) {
     engine::log::logger()->set_level(spdlog::level::warn);
 
     // Progress goes to stderr only when it is a terminal, so piped and JSON output stay as they are.
-    ProgressLine progress("hands", static_cast<uint64_t>(cfg.hands), !json && ProgressLine::wanted(stderr, quiet));
+    const int handsHere = shardHands(cfg.hands, cfg.shard, cfg.shards);
+    ProgressLine progress("hands", static_cast<uint64_t>(handsHere), !json && ProgressLine::wanted(stderr, quiet));
     cfg.onHand = [&progress](int done) { progress.update(static_cast<uint64_t>(done)); };
     catchInterrupt();
     cfg.stop = &interrupted;
@@ -110,7 +144,7 @@ int runSimulateCommand(int argc, const char* const* argv) {
 
     // The wall-clock figures go on their own line, so runs with one seed compare equal above it.
     const double handsPerSecond = wall > 0 ? r.hands / wall : 0;
-    const double speedUp = wall > 0 ? r.virtualSeconds / wall : 0;
+    const double speedUp = wall > 0 ? r.virtualSeconds() / wall : 0;
     if (json) {
         std::fputs((formatSimulationJson(cfg, r) + "\n").c_str(), stdout);
         if (!noTiming)
@@ -127,7 +161,7 @@ int runSimulateCommand(int argc, const char* const* argv) {
                        stdout);
     }
     if (r.partial) {
-        std::fprintf(stderr, "tonk simulate: interrupted; the results above cover %d of %d hands\n", r.hands, cfg.hands);
+        std::fprintf(stderr, "tonk simulate: interrupted; the results above cover %d of %d hands\n", r.hands, handsHere);
         return 130;
     }
     return r.stuck == 0 ? 0 : 1;

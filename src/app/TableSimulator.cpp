@@ -73,36 +73,30 @@ public:
     Driver(engine::Engine& e, platform::HeadlessRunner& run, const SimulationConfig& cfg, SimulationResult& res)
         : e_(e), run_(run), cfg_(cfg), res_(res) {}
 
-    void play() {
-        GS& gs = *GS::Inst.get();
-        gs.LoadPlayScene();
-        if (!waitForNewTable({})) return;
-        while (res_.hands < cfg_.hands) {
-            const double handStart = run_.virtualTime();
-            PlayUI* table = PlayUI::Inst.get();
-            bool ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
-            while (ok && !WinUI::Inst) {
-                if (!act()) {
-                    ok = false;
-                    break;
-                }
-                ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
-                if (run_.virtualTime() - handStart > kMaxHand) ok = false;
-            }
-            if (!ok || !WinUI::Inst) {
-                ++res_.stuck;
-                restartTable();
-                continue;
-            }
-            record(*table);
-            if (cfg_.onHand) cfg_.onHand(res_.hands);
-            if (res_.hands >= cfg_.hands) break;
-            if (cfg_.stop && cfg_.stop->load()) {
-                res_.partial = true;
+    // Opens the table and plays one hand to its result screen; counts it, or counts it stuck when
+    // the table stopped moving.
+    void playHand() {
+        GS::Inst->LoadPlayScene();
+        if (!waitForNewTable()) {
+            ++res_.stuck;
+            return;
+        }
+        const double handStart = run_.virtualTime();
+        PlayUI* table = PlayUI::Inst.get();
+        bool ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
+        while (ok && !WinUI::Inst) {
+            if (!act()) {
+                ok = false;
                 break;
             }
-            nextHand();
+            ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
+            if (run_.virtualTime() - handStart > kMaxHand) ok = false;
         }
+        if (!ok || !WinUI::Inst) {
+            ++res_.stuck;
+            return;
+        }
+        record(*table);
     }
 
 private:
@@ -262,9 +256,9 @@ private:
         return d ? d->chip : 0;
     }
 
-    // A new table has opened once the old one is gone (addresses may be reused, refs tell).
-    bool waitForNewTable(engine::Ref<PlayUI> old) {
-        bool ok = run_.runUntil([old] { return PlayUI::Inst && !old && !WinUI::Inst; }, 30, true);
+    // The table has opened (and no result screen is left over).
+    bool waitForNewTable() {
+        bool ok = run_.runUntil([] { return PlayUI::Inst && !WinUI::Inst; }, 30, true);
         if (!ok) return false;
         PlayUI& t = *PlayUI::Inst.get();
         const int64_t boot = GS::Inst->boot_amount;
@@ -291,29 +285,6 @@ private:
         res_.turns += t.turnsPlayed();
     }
 
-    void topUp() {
-        GS& gs = *GS::Inst.get();
-        if (gs.boot_amount < gs.myProfile.userChip) return;
-        gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
-        ++res_.topUps;
-    }
-
-    void nextHand() {
-        topUp();
-        engine::Ref<PlayUI> old = PlayUI::Inst;
-        engine::Node* play = WinUI::Inst ? WinUI::Inst->node().find("Panel/PlayBtn") : nullptr;
-        run_.runUntil([this] { return e_.input().enabled(); }, 5, true);
-        if (play) tap(*play);
-        if (!waitForNewTable(old)) restartTable();
-    }
-
-    void restartTable() {
-        topUp();
-        engine::Ref<PlayUI> old = PlayUI::Inst;
-        GS::Inst->LoadPlayScene();
-        waitForNewTable(old);
-    }
-
     engine::Engine& e_;
     platform::HeadlessRunner& run_;
     platform::PointerDriver pointer_{e_, [this] { run_.frame(); }};
@@ -327,9 +298,40 @@ private:
 
 }  // namespace
 
-SimulationResult runTableSimulation(const SimulationConfig& config) {
+void SimulationResult::add(const SimulationResult& o) {
+    hands += o.hands;
+    autoWins += o.autoWins;
+    deckEmpty += o.deckEmpty;
+    knocks += o.knocks;
+    tonks += o.tonks;
+    stuck += o.stuck;
+    for (size_t s = 0; s < seats.size(); ++s) {
+        seats[s].wins += o.seats[s].wins;
+        seats[s].net += o.seats[s].net;
+    }
+    turns += o.turns;
+    virtualMicros += o.virtualMicros;
+    frames += o.frames;
+    partial = partial || o.partial;
+}
+
+uint64_t handSeed(uint64_t seed, int hand) {
+    // SplitMix64 of the pair: neighbouring hands and seeds get unrelated generators.
+    uint64_t z = seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(hand) + 0x632BE59BD9B4E019ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+namespace {
+
+// Hand `hand` of the run on a table of its own: a fresh engine whose generator is seeded by the
+// run's seed and the hand's number, the balances, the roster, the card faces, level and quests as
+// a new game has them. Nothing carries over from other hands, so the hand plays the same in any
+// part of any split of the run.
+SimulationResult playOneHand(const SimulationConfig& config, int hand) {
     SimulationResult res;
-    engine::Random::seed(config.seed);
+    engine::Random::seed(handSeed(config.seed, hand));
     engine::Services services;
     services.prefs = std::make_unique<engine::MemoryPrefs>();
     services.platform = std::make_unique<QuietPlatform>();
@@ -348,13 +350,39 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
     gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
     gs.isVibrateOn = false;
     for (size_t p = 0; p < config.seats.size() && p < gs.seatStrengths.size(); ++p) gs.seatStrengths[p] = config.seats[p];
+    PlayOptions options = gs.playOptions;
+    options.speedPercent = config.speedPercent;
+    gs.setPlayOptions(options);
 
     Driver driver(e, run, config, res);
     const double start = run.virtualTime();
-    driver.play();
-    res.virtualSeconds = run.virtualTime() - start;
-    res.frames = run.frames();
+    const uint64_t framesBefore = run.frames();
+    driver.playHand();
+    // Whole microseconds add up exactly in any order, so the parts of a run sum to the whole.
+    res.virtualMicros = std::llround((run.virtualTime() - start) * 1e6);
+    res.frames = run.frames() - framesBefore;
     return res;
+}
+
+}  // namespace
+
+SimulationResult runTableSimulation(const SimulationConfig& config) {
+    SimulationResult total;
+    const int shards = std::max(1, config.shards);
+    for (int i = std::clamp(config.shard, 0, shards - 1); i < config.hands; i += shards) {
+        total.add(playOneHand(config, i));
+        if (config.onHand) config.onHand(total.hands);
+        if (config.stop && config.stop->load() && i + shards < config.hands) {
+            total.partial = true;
+            break;
+        }
+    }
+    return total;
+}
+
+int shardHands(int hands, int shard, int shards) {
+    if (shards < 1 || shard < 0 || shard >= shards || hands <= shard) return 0;
+    return (hands - shard + shards - 1) / shards;
 }
 
 namespace {
@@ -380,11 +408,36 @@ std::string seatsText(const std::vector<RobotStrength>& seats) {
     return out;
 }
 
+bool parseSeats(const std::string& text, int players, std::vector<RobotStrength>& out, std::string& error) {
+    out.clear();
+    size_t at = 0;
+    while (true) {
+        const size_t comma = text.find(',', at);
+        const std::string name = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        auto s = parseRobotStrength(name);
+        if (!s) {
+            error = "\"" + name + "\" is not easy, standard or strong";
+            return false;
+        }
+        out.push_back(*s);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (static_cast<int>(out.size()) != players) {
+        error = fmt::format("{} seat(s) given for {} players", out.size(), players);
+        return false;
+    }
+    return true;
+}
+
 std::string formatSimulationText(const SimulationConfig& c, const SimulationResult& r) {
     std::string out;
     const std::string who = c.seats.empty() ? fmt::format("policy {}", policyName(c.policy)) : "seats " + seatsText(c.seats);
     out += fmt::format("table             {} players, {}, boot {}, {}, seed {}\n", c.players,
                        c.mode == gameMode::NoKnock ? "noknock" : "classic", c.boot, who, c.seed);
+    if (c.shards > 1)
+        out += fmt::format("shard             {} of {} (hands i of {} with i mod {} = {})\n", c.shard + 1, c.shards, c.hands,
+                           c.shards, c.shard);
     out += fmt::format("hands played      {}\n", r.hands);
     out += fmt::format("endings           auto win {}, deck empty {}, knock {}, tonk {}\n", r.autoWins, r.deckEmpty,
                        r.knocks, r.tonks);
@@ -395,10 +448,10 @@ std::string formatSimulationText(const SimulationConfig& c, const SimulationResu
                            r.seats[static_cast<size_t>(s)].net);
     }
     out += fmt::format("average turns     {:.2f}\n", r.averageTurns());
-    out += fmt::format("top-ups           {}\n", r.topUps);
-    out += fmt::format("virtual seconds   {:.1f}\n", r.virtualSeconds);
+    out += fmt::format("virtual seconds   {:.1f}\n", r.virtualSeconds());
     if (r.stuck) out += fmt::format("stuck hands       {}\n", r.stuck);
-    if (r.partial) out += fmt::format("PARTIAL           interrupted after {} of {} hands\n", r.hands, c.hands);
+    if (r.partial)
+        out += fmt::format("PARTIAL           interrupted after {} of {} hands\n", r.hands, shardHands(c.hands, c.shard, c.shards));
     return out;
 }
 
@@ -418,15 +471,121 @@ std::string formatSimulationJson(const SimulationConfig& c, const SimulationResu
         seats.push_back({{"seat", s}, {"wins", r.seats[static_cast<size_t>(s)].wins}, {"net", r.seats[static_cast<size_t>(s)].net}});
     }
     j["seats"] = seats;
+    j["turns"] = r.turns;
     j["averageTurns"] = r.averageTurns();
-    j["topUps"] = r.topUps;
-    j["virtualSeconds"] = r.virtualSeconds;
+    j["virtualSeconds"] = r.virtualSeconds();
     j["stuck"] = r.stuck;
     j["frames"] = r.frames;
     // Only an interrupted run carries the mark, so complete runs print exactly what they always did.
     if (r.partial) {
         j["partial"] = true;
-        j["handsRequested"] = c.hands;
+        j["handsRequested"] = shardHands(c.hands, c.shard, c.shards);
+    }
+    // A part of a split run says which, and keeps its time in exact units for the merge.
+    if (c.shards > 1) {
+        j["shard"] = fmt::format("{}/{}", c.shard + 1, c.shards);
+        j["runHands"] = c.hands;
+        j["virtualMicros"] = r.virtualMicros;
     }
     return j.dump();
+}
+
+bool parseSimulationJson(const std::string& text, SimulationConfig& c, SimulationResult& r, std::string& error) {
+    const std::string line = text.substr(0, text.find('\n'));
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON result of tonk simulate";
+        return false;
+    }
+    try {
+        c = SimulationConfig{};
+        r = SimulationResult{};
+        c.players = j.at("players").get<int>();
+        c.mode = j.at("mode").get<std::string>() == "noknock" ? gameMode::NoKnock : gameMode::Classic;
+        c.boot = j.at("boot").get<int64_t>();
+        const std::string policy = j.at("policy").get<std::string>();
+        bool known = false;
+        for (auto p : {SimulationConfig::Policy::Robot, SimulationConfig::Policy::Passive, SimulationConfig::Policy::Strong,
+                       SimulationConfig::Policy::Easy})
+            if (policy == policyName(p)) {
+                c.policy = p;
+                known = true;
+            }
+        if (!known) throw std::runtime_error("unknown policy " + policy);
+        if (j.contains("seatPolicies") && !parseSeats(j.at("seatPolicies").get<std::string>(), c.players, c.seats, error))
+            return false;
+        c.seed = j.at("seed").get<uint64_t>();
+        r.hands = j.at("hands").get<int>();
+        const auto& e = j.at("endings");
+        r.autoWins = e.at("autoWin").get<int>();
+        r.deckEmpty = e.at("deckEmpty").get<int>();
+        r.knocks = e.at("knock").get<int>();
+        r.tonks = e.at("tonk").get<int>();
+        for (const auto& s : j.at("seats")) {
+            const int seat = s.at("seat").get<int>();
+            if (seat < 0 || seat > 2) throw std::runtime_error("seat out of range");
+            r.seats[static_cast<size_t>(seat)] = {s.at("wins").get<int>(), s.at("net").get<int64_t>()};
+        }
+        r.turns = j.at("turns").get<int64_t>();
+        r.virtualMicros = std::llround(j.at("virtualSeconds").get<double>() * 1e6);
+        r.stuck = j.at("stuck").get<int>();
+        r.frames = j.at("frames").get<uint64_t>();
+        r.partial = j.value("partial", false);
+        c.hands = j.value("handsRequested", r.hands);
+        if (j.contains("shard")) {
+            const std::string shard = j.at("shard").get<std::string>();
+            const size_t slash = shard.find('/');
+            if (slash == std::string::npos) throw std::runtime_error("shard is not K/N");
+            c.shard = std::stoi(shard.substr(0, slash)) - 1;
+            c.shards = std::stoi(shard.substr(slash + 1));
+            if (c.shards < 1 || c.shards > kMaxShards || c.shard < 0 || c.shard >= c.shards)
+                throw std::runtime_error("shard " + shard + " is out of range");
+            c.hands = j.at("runHands").get<int>();
+            r.virtualMicros = j.at("virtualMicros").get<int64_t>();
+        }
+    } catch (const std::exception& ex) {
+        error = std::string("not a complete result of tonk simulate: ") + ex.what();
+        return false;
+    }
+    return true;
+}
+
+bool mergeShards(const std::vector<std::string>& texts, SimulationConfig& config, SimulationResult& result,
+                 std::string& error) {
+    if (texts.empty()) {
+        error = "no results to merge";
+        return false;
+    }
+    std::vector<bool> seen;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SimulationConfig c;
+        SimulationResult r;
+        if (!parseSimulationJson(texts[i], c, r, error)) {
+            error = fmt::format("part {}: {}", i + 1, error);
+            return false;
+        }
+        if (i == 0) {
+            config = c;
+            seen.assign(static_cast<size_t>(c.shards), false);
+        } else if (c.players != config.players || c.mode != config.mode || c.boot != config.boot ||
+                   c.policy != config.policy || c.seats != config.seats || c.seed != config.seed ||
+                   c.hands != config.hands || c.shards != config.shards) {
+            error = fmt::format("part {} comes from another run than part 1", i + 1);
+            return false;
+        }
+        if (seen[static_cast<size_t>(c.shard)]) {
+            error = fmt::format("shard {}/{} is given twice", c.shard + 1, c.shards);
+            return false;
+        }
+        seen[static_cast<size_t>(c.shard)] = true;
+        result.add(r);
+    }
+    for (size_t k = 0; k < seen.size(); ++k)
+        if (!seen[k]) {
+            error = fmt::format("shard {}/{} is missing", k + 1, seen.size());
+            return false;
+        }
+    config.shard = 0;
+    config.shards = 1;
+    return true;
 }

@@ -17,7 +17,10 @@ void routeToOverlay(engine::Engine& engine, platform::ToastOverlay& overlay) {
     auto* desktop = dynamic_cast<platform::DesktopPlatform*>(&engine.platform());
     if (!desktop) return;
     desktop->setToastSink([&overlay](const std::string& text, double duration) { overlay.show(text, duration); });
-    desktop->setVibrateHandler([&overlay] { overlay.vibrate(); });
+    // Reduced motion: the screen does not shake.
+    desktop->setVibrateHandler([&overlay, &engine] {
+        if (!engine.reducedMotion()) overlay.vibrate();
+    });
 }
 
 void unroute(engine::Engine& engine) {

@@ -1,5 +1,6 @@
 #include "bonus/SpinWheel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bonus/BonusArt.h"
@@ -114,11 +115,14 @@ void SpinWheel::SpinWheeel() {
 engine::Task SpinWheel::SpinTheWheel(float time, int32_t maxAngle) {
     spinning_ = true;
     if (auto* b = _blurObj.get()) b->alpha = 0;
+    // Reduced motion: the wheel turns to its sector in one short move, without the blur.
+    const bool reduced = engine::app().reducedMotion();
+    if (reduced) time = std::min(time, static_cast<float>(engine::Engine::kReducedMoveSeconds));
     const double rest = restAngle();
     float t = 0;
     while (t < time) {
         const float a = animationCurve ? animationCurve(t / time) : t / time;
-        if (auto* b = _blurObj.get()) {
+        if (auto* b = _blurObj.get(); b && !reduced) {
             const float v = std::fabs(a);
             if (v <= 0.1f || v >= 0.9f) b->alpha = wheel_rules::blurOpacity(a);
         }

@@ -66,6 +66,10 @@ Engine* Engine::tryGet() { return g_current; }
 
 void Engine::setTimeScale(double s) { time_.timeScale = std::max(0.0, s); }
 
+void Engine::setSpeed(double s) { time_.speed = std::clamp(s, 0.1, 10.0); }
+
+void Engine::setReducedMotion(bool on) { tweens_.setMotionCap(on ? kReducedMoveSeconds : 0); }
+
 void Engine::registerComponent(Component& c) { pendingStart_.push_back(c.ref()); }
 
 // Only active and enabled components are on the frame lists, and only until their base
@@ -137,7 +141,29 @@ void Engine::step(double realDt) {
         if (renderHook_) renderHook_();
         return;
     }
+    if (catchUp_) {
+        runCatchUp();
+        realDt = 0;  // the frame that shows the result adds no time of its own
+    }
+    frame(realDt);
+    if (renderHook_) renderHook_();
+}
+
+void Engine::runCatchUp() {
+    const std::function<bool()> running = std::move(catchUp_);
+    catchUp_ = nullptr;
+    constexpr double kFrame = 1.0 / 60.0;
+    for (uint64_t n = 0; n < kCatchUpFrameLimit && running() && !quit_ && !paused_; ++n) {
+        // Nothing scheduled still runs a frame: update() may be what the condition waits on.
+        const double d = nextDeadline();
+        frame(d <= 0 || d == kInf ? kFrame : std::max(d, 1e-6));
+    }
+}
+
+void Engine::frame(double realDt) {
     realDt = std::max(0.0, realDt);
+    time_.wallTime += realDt;
+    realDt *= time_.speed;
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = realDt * time_.timeScale;
@@ -161,7 +187,6 @@ void Engine::step(double realDt) {
     scheduler_.runDue(time_.realTime, time_.gameTime);
     tweens_.step(time_.deltaTime, time_.unscaledDeltaTime);
     if (collectPending_) collectDestroyed();
-    if (renderHook_) renderHook_();
 }
 
 void Engine::destroySceneContent() {
@@ -332,7 +357,8 @@ double Engine::nextDeadline() const {
     d = std::min(d, tweens_.nextDeadline(time_.timeScale));
     if (scheduler_.hasPhysicsWaiters() && time_.timeScale > 0)
         d = std::min(d, std::max(0.0, time_.fixedDeltaTime - physicsAccumulator_) / time_.timeScale);
-    return d;
+    // The clocks run `speed` times as fast as the wall.
+    return time_.speed == 1 ? d : d / time_.speed;
 }
 
 void Engine::setPaused(bool paused) {

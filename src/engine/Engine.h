@@ -64,6 +64,14 @@ public:
 
     const Time& time() const { return time_; }
     void setTimeScale(double s);
+    // The animation speed: every wait, delayed call and tween, on either clock, runs this many
+    // times as fast as the wall clock (1: as written). Clamped to 0.1 .. 10.
+    void setSpeed(double s);
+    // Reduced motion: moves last at most kReducedMoveSeconds and do not loop (the tweens' cap),
+    // and the screen does not shake; screens with their own animation read the flag.
+    void setReducedMotion(bool on);
+    bool reducedMotion() const { return tweens_.motionCap() > 0; }
+    static constexpr double kReducedMoveSeconds = 0.15;
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }
     Input& input() { return input_; }
@@ -79,13 +87,20 @@ public:
     PlayGames& playGames() { return *services_.playGames; }
     HandLedger& ledger() { return *services_.ledger; }
 
-    // Runs one frame that lasted `realDt` seconds of real time (not capped: the jump clock
-    // relies on long frames landing exactly on their deadline).
+    // Runs one frame that lasted `realDt` seconds of wall-clock time (not capped: the jump clock
+    // relies on long frames landing exactly on their deadline). The clocks move realDt × speed.
     void step(double realDt);
-    // Real seconds until something is due: 0 when the next frame has work (a scene load, a
+    // Wall-clock seconds until something is due: 0 when the next frame has work (a scene load, a
     // start(), a frame waiter), infinity when nothing is scheduled at all. Components with an
     // update() do not count: they are stepped by whatever frames happen.
     double nextDeadline() const;
+
+    // Catch-up: from the next step() on, frames run back to back on a jumping virtual clock (each
+    // straight to the next deadline, nothing drawn) while `running` holds, then that step draws
+    // once. A rebuilt scene replays what happened before it is shown.
+    void setCatchUp(std::function<bool()> running) { catchUp_ = std::move(running); }
+    bool catchUpPending() const { return static_cast<bool>(catchUp_); }
+    static constexpr uint64_t kCatchUpFrameLimit = 200'000;
 
     // Pause: both clocks stop for the game; components hear onApplicationPause.
     void setPaused(bool paused);
@@ -111,6 +126,8 @@ public:
     void collectDestroyed();
 
 private:
+    void frame(double realDt);
+    void runCatchUp();
     void runStarts();
     void runUpdates();
     void runPhysics();
@@ -140,6 +157,7 @@ private:
     bool paused_ = false;
     bool quit_ = false;
     std::function<void()> renderHook_;
+    std::function<bool()> catchUp_;
 };
 
 // Shorthands for game code.

@@ -255,7 +255,7 @@ void Input::routeUp(Vec2 pos) {
         Node* pressRoot = receiver ? &receiver->node() : target.get();
         if (over && pressRoot && over->isChildOf(*pressRoot)) {
             Engine* e = Engine::tryGet();
-            double now = e ? e->time().realTime : 0;
+            double now = e ? e->time().wallTime : 0;  // a person's pace, whatever the speed
             Component* taker = nullptr;
             // Peek at which component takes the click to count double clicks per receiver.
             Ref<Component> last = lastClickReceiver_;

@@ -53,7 +53,7 @@ void Tween::reset(TweenId id, Kind kind, Node& node, double duration) {
     delay_ = elapsed_ = 0;
     ease_ = Ease::OutExpo;
     loops_ = 0;
-    pingPong_ = reversed_ = ignoreTimeScale_ = started_ = finished_ = cancelled_ = false;
+    pingPong_ = reversed_ = ignoreTimeScale_ = started_ = finished_ = cancelled_ = motionCapped_ = false;
     from = to = {};
     fromCaptured = false;
 }
@@ -78,11 +78,13 @@ Tween& Tween::setEase(Ease e) {
     return *this;
 }
 Tween& Tween::setLoopPingPong(int loops) {
+    if (motionCapped_) return *this;
     pingPong_ = true;
     loops_ = loops < 0 ? -1 : std::max(0, loops - 1);
     return *this;
 }
 Tween& Tween::setLoopRestart(int loops) {
+    if (motionCapped_) return *this;
     pingPong_ = false;
     loops_ = loops < 0 ? -1 : std::max(0, loops - 1);
     return *this;
@@ -246,7 +248,9 @@ TweenManager::~TweenManager() = default;
 
 Tween& TweenManager::add(Tween::Kind kind, Node& node, double duration) {
     TweenId id = impl_->nextId++;
-    Tween& t = impl_->acquire(id, kind, node, duration);
+    const bool capped = motionCap_ > 0 && kind != Tween::Kind::Value;
+    Tween& t = impl_->acquire(id, kind, node, capped ? std::min(duration, motionCap_) : duration);
+    t.motionCapped_ = capped;
     impl_->list.push_back(&t);
     impl_->fresh.push_back(&t);
     return t;

@@ -5,6 +5,7 @@
 //
 // Defaults: 1 s, Ease::OutExpo, game time. A tween ends (without its completion call) when
 // its node is destroyed.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,6 +82,7 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool cancelled_ = false;
+    bool motionCapped_ = false;  // made under the reduced-motion cap: one short leg, no loops
     int loops_ = 0;  // remaining extra legs (<0 forever)
     std::function<void(float)> onUpdate_;
     // Cold: read when a tween starts or ends.
@@ -114,6 +116,11 @@ public:
     // Real seconds until the next tween ends or starts (infinity when none). Cheap: the minimum
     // is kept up to date by step() and add().
     double nextDeadline(double timeScale) const;
+    // Reduced motion: every move, path, scale or rotation made from now on lasts at most this
+    // many seconds and does not loop (0 turns the cap off). Value tweens (fades, counters) keep
+    // their time.
+    void setMotionCap(double seconds) { motionCap_ = std::max(0.0, seconds); }
+    double motionCap() const { return motionCap_; }
     // Nodes were destroyed: their tweens are dropped on the next step; the deadline is refreshed.
     void noteNodesDestroyed() { deadlineDirty_ = true; }
     void clear();
@@ -122,6 +129,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     mutable bool deadlineDirty_ = false;
+    double motionCap_ = 0;
 };
 
 // Creators. Each returns the new tween for chained setters; keep its id(), not the reference.

@@ -1,5 +1,7 @@
 #include "lobby/DashboardUI.h"
 
+#include "table/HandResume.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -104,6 +106,8 @@ void DashboardUI::start() {
         // A level-up an earlier run ended before announcing is announced (and paid) now.
         if (levels && levels->isLevelUp) levels->displayLevelUpScreen();
         else if (PromotionalEligible()) ShowPromotional();
+        // A hand the last run left unfinished: the question comes last, on top of the rest.
+        hand_resume::offer(node());
     } else {
         if (auto* lb = LeaderboardManager::Inst.get()) lb->WriteUpdateData();
         if (levels && levels->isLevelUp) {
@@ -232,6 +236,7 @@ void DashboardUI::OnDashboardPlayClick(const std::string& command) {
         Preloader::SetIfPresent(true);
         gs->boot_amount = gs->privateBoot[fetchAutoassignChipToPlay()];
         gs->_gameMode = command == "knock" ? gameMode::Classic : gameMode::NoKnock;
+        gs->tableStrength.reset();  // the robots of the setting
         invoke(engine::Random::range(0.3f, 0.5f), [] {
             if (auto* g = GS::Inst.get()) g->LoadPlayScene();
         }, "LoadPlayScene");

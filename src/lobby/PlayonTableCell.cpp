@@ -31,6 +31,7 @@ void PlayonTableCell::OnPlayOntableClick() {
     gs->PlaySFX(0);
     if (gs->myProfile.userChip > _bootAmount) {
         gs->boot_amount = _bootAmount;
+        gs->tableStrength.reset();  // the robots of the setting
         lobbyui::startTableSoon();
     } else {
         AlertUI::Open(lobbyui::popupParent(), "Alert", "You do not have enough chips to play!", {2});

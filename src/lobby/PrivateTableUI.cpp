@@ -25,32 +25,40 @@ PrivateTableUI& PrivateTableUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("PrivateTableUI");
     auto& ui = root.addComponent<PrivateTableUI>();
     Inst = ui.ref<PrivateTableUI>();
-    ui.buildFrame(root, "Private Table", {860, 540});
+    ui.buildFrame(root, "Private Table", {860, 600});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<PrivateTableUI>();
     const engine::Color ink = lobbyui::kPanelHeading;
 
-    lobbyui::text(panel, "ModeLabel", "Mode", 28, {220, 40}, {-250, 170, 0}, ink).bold = true;
-    ui.modeTickMark[0] = lobbyui::tickOption(panel, "Classic", "Classic", {-250, 120, 0}, [self] {
+    lobbyui::text(panel, "ModeLabel", "Mode", 28, {220, 40}, {-290, 200, 0}, ink).bold = true;
+    ui.modeTickMark[0] = lobbyui::tickOption(panel, "Classic", "Classic", {-290, 150, 0}, [self] {
                              if (auto* u = self.get()) u->OnModeSelect(0);
                          }).ref();
-    ui.modeTickMark[1] = lobbyui::tickOption(panel, "NoKnock", "No Knock", {-250, 68, 0}, [self] {
+    ui.modeTickMark[1] = lobbyui::tickOption(panel, "NoKnock", "No Knock", {-290, 98, 0}, [self] {
                              if (auto* u = self.get()) u->OnModeSelect(1);
                          }).ref();
-    lobbyui::text(panel, "SeatLabel", "Players", 28, {220, 40}, {200, 170, 0}, ink).bold = true;
-    ui.playerTickMark[0] = lobbyui::tickOption(panel, "Seats2", "2 Players", {200, 120, 0}, [self] {
+    lobbyui::text(panel, "SeatLabel", "Players", 28, {220, 40}, {290, 200, 0}, ink).bold = true;
+    ui.playerTickMark[0] = lobbyui::tickOption(panel, "Seats2", "2 Players", {290, 150, 0}, [self] {
                                if (auto* u = self.get()) u->OnPlayerSelect(2);
                            }).ref();
-    ui.playerTickMark[1] = lobbyui::tickOption(panel, "Seats3", "3 Players", {200, 68, 0}, [self] {
+    ui.playerTickMark[1] = lobbyui::tickOption(panel, "Seats3", "3 Players", {290, 98, 0}, [self] {
                                if (auto* u = self.get()) u->OnPlayerSelect(3);
                            }).ref();
 
-    lobbyui::text(panel, "BootLabel", "Boot Amount", 26, {300, 36}, {0, 0, 0}, ink);
-    auto& value = lobbyui::text(panel, "BootValue", "", 40, {300, 50}, {0, -44, 0}, lobbyui::kPanelValue);
+    lobbyui::text(panel, "RobotsLabel", "Robots", 28, {220, 40}, {0, 200, 0}, ink).bold = true;
+    const char* const strengths[] = {"Easy", "Standard", "Strong"};
+    for (int k = 0; k < 3; ++k)
+        ui.strengthTickMark[static_cast<size_t>(k)] =
+            lobbyui::tickOption(panel, std::string("Robots") + strengths[k], strengths[k], {0, 150 - 52.0f * k, 0}, [self, k] {
+                if (auto* u = self.get()) u->OnStrengthSelect(k);
+            }).ref();
+
+    lobbyui::text(panel, "BootLabel", "Boot Amount", 26, {300, 36}, {0, -30, 0}, ink);
+    auto& value = lobbyui::text(panel, "BootValue", "", 40, {300, 50}, {0, -72, 0}, lobbyui::kPanelValue);
     value.bold = true;
     ui.bootValueTxt = value.ref<engine::Text>();
 
-    auto& track = lobbyui::image(panel, "Slider", LobbyArt::kSliderTrack, {kTrackWidth, 24}, {0, -110, 0});
+    auto& track = lobbyui::image(panel, "Slider", LobbyArt::kSliderTrack, {kTrackWidth, 24}, {0, -135, 0});
     auto& slider = track.node().addComponent<engine::Slider>();
     slider.wholeNumbers = true;
     slider.addListener([self](float) {
@@ -65,7 +73,7 @@ PrivateTableUI& PrivateTableUI::Create(engine::Node& parent) {
     knob.raycastTarget = false;
     ui.knob_ = knob.node().ref();
 
-    lobbyui::button(panel, "Play", LobbyArt::kButtonGreen, "Play", {220, 70}, {0, -200, 0}, [self] {
+    lobbyui::button(panel, "Play", LobbyArt::kButtonGreen, "Play", {220, 70}, {0, -220, 0}, [self] {
         if (auto* u = self.get()) u->OnPlayBtnClick();
     });
     return ui;
@@ -84,6 +92,8 @@ void PrivateTableUI::start() {
     if (!gs || !slider) return;
     setTicks(playerTickMark, gs->totalPlayer == 2, gs->totalPlayer == 3);
     setTicks(modeTickMark, gs->_gameMode == gameMode::Classic, gs->_gameMode == gameMode::NoKnock);
+    strength = gs->tableStrength.value_or(gs->robotStrength);
+    showStrength();
 
     const int32_t count = static_cast<int32_t>(gs->privateBoot.size());
     const int32_t maxIndex = SliderMax(gs->myProfile.userChip, gs->privateBoot.data(), count);
@@ -138,6 +148,7 @@ void PrivateTableUI::OnPlayBtnClick() {
     if (!gs) return;
     gs->PlaySFX(0);
     gs->boot_amount = bootAmount;
+    gs->tableStrength = strength;
     lobbyui::startTableSoon();
     onCloseScreen();
 }
@@ -154,4 +165,15 @@ void PrivateTableUI::OnModeSelect(int32_t mode) {
     if (gs) gs->PlaySFX(0);
     setTicks(modeTickMark, mode == 0, mode == 1);
     if (gs) gs->_gameMode = static_cast<gameMode>(mode);
+}
+
+void PrivateTableUI::OnStrengthSelect(int32_t k) {
+    if (GS* gs = GS::Inst.get()) gs->PlaySFX(0);
+    strength = robotStrengthFromInt(k);
+    showStrength();
+}
+
+void PrivateTableUI::showStrength() {
+    for (size_t k = 0; k < strengthTickMark.size(); ++k)
+        if (auto* t = strengthTickMark[k].get()) t->setActive(static_cast<int>(strength) == static_cast<int>(k));
 }

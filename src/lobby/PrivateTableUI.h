@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "cards/RobotStrength.h"
 #include "engine/Ref.h"
 #include "widgets/PopupScreen.h"
 
@@ -18,6 +19,8 @@ public:
 
     std::array<engine::Ref<engine::Node>, 2> modeTickMark;    // Classic, NoKnock
     std::array<engine::Ref<engine::Node>, 2> playerTickMark;  // 2 seats, 3 seats
+    std::array<engine::Ref<engine::Node>, 3> strengthTickMark;  // easy, standard, strong robots
+    RobotStrength strength = RobotStrength::Standard;         // the robots of this table
     engine::Ref<engine::Text> bootValueTxt;                   // the chosen stake
     engine::Ref<engine::Slider> betSlider;                    // position = index into the stake list
     int64_t bootAmount = 0;                                   // the chosen stake
@@ -26,6 +29,8 @@ public:
     static PrivateTableUI& Create(engine::Node& parent);
     void OnPlayerSelect(int32_t seats);
     void OnModeSelect(int32_t mode);
+    // The robots' strength at this table (0 easy, 1 standard, 2 strong).
+    void OnStrengthSelect(int32_t strength);
     // The slider moved: takes the stake at its position.
     void OnSliderValueChange();
     // Starts the table at the chosen stake and closes the screen.
@@ -41,6 +46,7 @@ public:
     void onDestroy() override;
 
 private:
+    void showStrength();
     engine::Ref<engine::Image> fill_;
     engine::Ref<engine::Node> knob_;
 };

@@ -17,7 +17,7 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
     auto& ui = root.addComponent<SettingUI>();
     Inst = ui.ref<SettingUI>();
     ui.closeOnBack = true;
-    ui.buildFrame(root, "Settings", {640, 520});
+    ui.buildFrame(root, "Settings", {640, 680});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<SettingUI>();
     auto on = [self](const char* cmd) {
@@ -33,25 +33,40 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
         t.align = engine::Text::Align::Left;
         t.bold = true;
     };
-    row("Sound", "Sound", 140);
-    ui.soundImage = lobbyui::button(panel, "Sound", BonusArt::kToggleOn, "", {104, 52}, {180, 140, 0}, on("sound"))
+    row("Sound", "Sound", 230);
+    ui.soundImage = lobbyui::button(panel, "Sound", BonusArt::kToggleOn, "", {104, 52}, {180, 230, 0}, on("sound"))
                         .node().getComponent<engine::Image>()->ref<engine::Image>();
-    row("Vibrate", "Vibration", 60);
-    ui.virateImage = lobbyui::button(panel, "Vibrate", BonusArt::kToggleOn, "", {104, 52}, {180, 60, 0}, on("vibrate"))
+    row("Vibrate", "Vibration", 150);
+    ui.virateImage = lobbyui::button(panel, "Vibrate", BonusArt::kToggleOn, "", {104, 52}, {180, 150, 0}, on("vibrate"))
                          .node().getComponent<engine::Image>()->ref<engine::Image>();
-    row("Play", "Play Games", -20);
-    auto& gplus = lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "", {190, 56}, {140, -20, 0}, on("gplus"));
+    row("Robots", "Robots", 70);
+    auto& robots = lobbyui::button(panel, "Robots", LobbyArt::kButtonBlue, "", {190, 56}, {140, 70, 0}, on("robots"));
+    auto& rl = lobbyui::text(robots.node(), "Label", "", 24, {176, 46}, {0, 0, 0});
+    rl.bold = true;
+    ui.robotsText = rl.ref<engine::Text>();
+    row("Hints", "Hints at the table", -10);
+    ui.hintImage = lobbyui::button(panel, "Hints", BonusArt::kToggleOn, "", {104, 52}, {180, -10, 0}, on("hints"))
+                       .node().getComponent<engine::Image>()->ref<engine::Image>();
+    row("Play", "Play Games", -90);
+    auto& gplus = lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "", {190, 56}, {140, -90, 0}, on("gplus"));
     auto& gl = lobbyui::text(gplus.node(), "Label", "", 24, {176, 46}, {0, 0, 0});
     gl.bold = true;
     ui.gPlusText = gl.ref<engine::Text>();
 
-    lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {220, 64}, {-120, -120, 0}, on("help"));
+    lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {220, 64}, {-120, -180, 0}, on("help"));
     ui.MoreGameObj =
-        lobbyui::button(panel, "More", LobbyArt::kButtonGreen, "More Games", {220, 64}, {120, -120, 0}, on("more"))
+        lobbyui::button(panel, "More", LobbyArt::kButtonGreen, "More Games", {220, 64}, {120, -180, 0}, on("more"))
             .node().ref();
     ui.versionNumber =
-        lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -205, 0}, lobbyui::kPanelHeading)
+        lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -265, 0}, lobbyui::kPanelHeading)
             .ref<engine::Text>();
+    // The play options (deck colours, card size, motion, speed, keys) have a page of their own,
+    // opened from the panel's top corner.
+    const engine::Vec2 frame = panel.size();
+    lobbyui::button(panel, "PlayOptions", LobbyArt::kButtonBlue, "Options", {150, 52},
+                    {-frame.x / 2 + 100, frame.y / 2 - 48, 0}, [] {
+                        if (GS* gs = GS::Inst.get(); gs && gs->playOptionsPrefeb) gs->playOptionsPrefeb(lobbyui::popupParent());
+                    });
     return ui;
 }
 
@@ -61,7 +76,7 @@ void SettingUI::start() {
     // The more-games entry only when there is a list to show.
     const bool more = GS::Inst && !GS::Inst->_moreGames.empty();
     if (auto* m = MoreGameObj.get()) m->setActive(more);
-    if (engine::Node* help = panel ? panel->find("Help") : nullptr) help->setLocalPosition({more ? -120.0f : 0.0f, -120, 0});
+    if (engine::Node* help = panel ? panel->find("Help") : nullptr) help->setLocalPosition({more ? -120.0f : 0.0f, -180, 0});
     refresh();
     // The sign-in label follows the stored flag, which a sign-in may change at any moment.
     invokeRepeating(0, 1, [this] {
@@ -79,6 +94,17 @@ void SettingUI::refresh() {
     if (!gs) return;
     if (auto* i = soundImage.get()) i->sprite = toggleSprite[gs->isSoundOn ? 0 : 1];
     if (auto* i = virateImage.get()) i->sprite = toggleSprite[gs->isVibrateOn ? 0 : 1];
+    if (auto* i = hintImage.get()) i->sprite = toggleSprite[gs->hintsOn ? 0 : 1];
+    if (auto* t = robotsText.get()) t->text = StrengthLabel(gs->robotStrength);
+}
+
+std::string SettingUI::StrengthLabel(RobotStrength s) {
+    switch (s) {
+        case RobotStrength::Easy: return "Easy";
+        case RobotStrength::Standard: return "Standard";
+        case RobotStrength::Strong: return "Strong";
+    }
+    return "Standard";
 }
 
 void SettingUI::OnSettingBtnClick(const std::string& command) {
@@ -91,6 +117,13 @@ void SettingUI::OnSettingBtnClick(const std::string& command) {
         refresh();
     } else if (command == "vibrate") {
         gs->isVibrateOn = !gs->isVibrateOn;
+        refresh();
+    } else if (command == "robots") {
+        // Easy, standard, strong, round again.
+        gs->setRobotStrength(robotStrengthFromInt((static_cast<int>(gs->robotStrength) + 1) % 3));
+        refresh();
+    } else if (command == "hints") {
+        gs->setHintsOn(!gs->hintsOn);
         refresh();
     } else if (command == "gplus") {
         auto& prefs = engine::app().prefs();

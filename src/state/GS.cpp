@@ -131,6 +131,23 @@ void GS::awake() {
     isVibrateOn = prefs.getInt("vibrate", 1) == 1;
     robotStrength = robotStrengthFromInt(prefs.getInt(kRobotStrengthKey, 1));
     hintsOn = prefs.getInt(kHintsKey, 0) == 1;
+    playOptions = PlayOptions::load(prefs);
+    applyPlayOptions();
+}
+
+void GS::applyPlayOptions() {
+    engine::app().setSpeed(playOptions.speedPercent / 100.0);
+    engine::app().setReducedMotion(playOptions.reducedMotion);
+}
+
+void GS::setPlayOptions(const PlayOptions& options) {
+    if (options == playOptions) return;
+    playOptions = options;
+    auto& prefs = engine::app().prefs();
+    playOptions.store(prefs);
+    prefs.flush();
+    applyPlayOptions();
+    onPlayOptionsChanged();
 }
 
 RobotStrength GS::strengthOf(int player) const {
@@ -188,6 +205,7 @@ void GS::StartupLoad() {
 
     myProfile = PlayerDetail{};
     CurrentLevelChips = 0;
+    handInPlay = 0;
     currentLevel = 1;
     pendingLevelUps.clear();
 
@@ -211,6 +229,7 @@ void GS::StartupLoad() {
         isFirst = false;
         currentLevel = std::max<int32_t>(1, stored::parseInt32(prefs.getString("currentLevel")).value_or(1));
         CurrentLevelChips = std::max<int64_t>(0, stored::parseInt64(prefs.getString("CurrentLevelChips")).value_or(0));
+        handInPlay = std::max<int64_t>(0, stored::parseInt64(prefs.getString("handInPlay")).value_or(0));
         pendingLevelUps = pendingLevelUpsFromText(prefs.getString("pendingLevelUps"), currentLevel);
         version = prefs.getString("version");
         QuestData quests;
@@ -280,6 +299,7 @@ void GS::SavePlayerInfo() {
     prefs.setInt("isFBLogin", myProfile.isFBLogin ? 0 : 1);
     prefs.setString("CurrentLevelChips", std::to_string(CurrentLevelChips));
     prefs.setString("currentLevel", std::to_string(currentLevel));
+    prefs.setString("handInPlay", std::to_string(handInPlay));
     prefs.setString("pendingLevelUps", stored::dump(nlohmann::ordered_json(pendingLevelUps)));
     QuestData quests{DailyQuests, mileStoneQuests};
     prefs.setString("Quest", questDataToText(quests));
@@ -364,12 +384,35 @@ TablePlayerInfo GS::getRobo(bool isShuffle) {
     const int n = static_cast<int>(robo_pic.size());
     int picture = robot->userId;
     if (robot->userId > n) picture = n >= 2 ? engine::Random::rangeInclusive(1, n - 1) : 1;
+    seat.playerProPic = robotPicture(picture);
+    return seat;
+}
+
+engine::Sprite GS::robotPicture(int picture) const {
     const std::string wanted = "U_" + std::to_string(picture);
     for (const auto& pic : robo_pic)
-        if (pic.name == wanted) {
-            seat.playerProPic = pic;
-            break;
-        }
+        if (pic.name == wanted) return pic;
+    return {};
+}
+
+TablePlayerInfo GS::seatNamedRobot(const std::string& name) {
+    TablePlayerInfo seat;
+    seat._detail = nullptr;
+    for (const auto& r : ROBODetails.RoboPlayerDetails)
+        if (r && r->username == name && !seat._detail) seat._detail = r;
+    if (!seat._detail) {
+        seat._detail = std::make_shared<RobotDetail>();
+        // A robot the roster has lost since: it sits again under its name, as a newcomer would.
+        int32_t id = 0;
+        for (const auto& r : ROBODetails.RoboPlayerDetails)
+            if (r) id = std::max(id, r->userId);
+        seat._detail->userId = id < INT32_MAX ? id + 1 : id;
+        seat._detail->username = name;
+        seat._detail->chip = std::max<int64_t>(INITIALCHIP, boot_amount > (INT64_MAX - 1) / 5 ? INT64_MAX : boot_amount * 5 + 1);
+        ROBODetails.RoboPlayerDetails.push_back(seat._detail);
+    }
+    const int n = static_cast<int>(robo_pic.size());
+    seat.playerProPic = robotPicture(seat._detail->userId <= n ? seat._detail->userId : 1);
     return seat;
 }
 

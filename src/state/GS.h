@@ -27,6 +27,7 @@
 #include "cards/ChipMath.h"
 #include "state/MoreGames.h"
 #include "state/PromotionalDetail.h"
+#include "state/PlayOptions.h"
 #include "state/PlayerDetail.h"
 #include "state/Prefab.h"
 #include "state/QuestVo.h"
@@ -60,6 +61,7 @@ public:
     Prefab<engine::Component> FreeChips;                                               // free-chips screen
     Prefab<engine::Component> hiLoPrefeb;                                              // Hi-Lo game
     Prefab<engine::Component> keyHelpPrefeb;                                          // the keys page
+    Prefab<engine::Component> playOptionsPrefeb;                                      // play options
     Prefab<engine::Component> leaderboardPrefeb;                                       // leaderboard screen
     Prefab<engine::Component> statisticsPrefeb;                                        // hand-history statistics
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
@@ -80,10 +82,15 @@ public:
     int32_t totalPlayer = 2;             // seats at the table including the player
     int32_t turnNumber = 0;              // player index whose turn comes next
     int64_t boot_amount = 0;             // the table's boot
+    // The history's id of the hand whose start (the boot of every seat) the balances hold, 0 when
+    // none: saved with them, so that a start finds out whether an unfinished hand's boot is in
+    // the saved balance or still has to be taken.
+    int64_t handInPlay = 0;
     gameMode _gameMode = gameMode::Classic;
     bool isSoundOn = true, isVibrateOn = true;
     RobotStrength robotStrength = RobotStrength::Standard;  // the robots' strength (the player's setting)
     bool hintsOn = false;                // the table offers the hint control and the H key
+    PlayOptions playOptions;             // four-colour deck, large cards, reduced motion, speed
     std::optional<RobotStrength> tableStrength;  // the private table's own choice, for the table it opened
     std::array<std::optional<RobotStrength>, 3> seatStrengths{};  // by player index; the simulator's seats
     bool fromSplash = true;              // the lobby has not opened yet in this run
@@ -118,6 +125,7 @@ public:
     engine::Hook<int64_t> onWalletChanged;  // the balance changed (the new balance)
     engine::Hook<> onSignInRequested;       // the play-games sign-in was asked for (network reachable)
     engine::Hook<> onProfileChanged;        // the player's name or avatar changed
+    engine::Hook<> onPlayOptionsChanged;    // setPlayOptions changed an option
     // An analytics event asked for by FabricCustomeEvents (the analytics sender listens).
     static engine::Hook<const std::string&, const nlohmann::json&> onAnalyticsEvent;
 
@@ -159,6 +167,9 @@ public:
     // The player's setting, stored at once.
     void setRobotStrength(RobotStrength s);
     void setHintsOn(bool on);
+    // Stores the options, applies the speed and reduced motion to the engine's clock and tweens,
+    // and raises onPlayOptionsChanged (the screens redraw their cards at once).
+    void setPlayOptions(const PlayOptions& options);
     // A roster robot may sit at the current table: chip strictly above five boots.
     bool isQualifying(const RobotDetail& robot) const;
     int32_t qualifyingCount() const;
@@ -166,6 +177,12 @@ public:
     void LoadPlayScene();
     // One robot for one seat (see the seating rules in GS.cpp).
     TablePlayerInfo getRobo(bool isShuffle);
+    // The stored state has been loaded (saving before would write a new profile over it).
+    bool saveLoaded() const { return loaded_; }
+    // The seat of the roster robot with this name (a rebuilt hand seats its robots again).
+    TablePlayerInfo seatNamedRobot(const std::string& name);
+    // The robot picture numbered `picture` (none when the set lacks it).
+    engine::Sprite robotPicture(int picture) const;
     // Another hand at the same table: broke robots are replaced, then "Playing" loads.
     void LoadPlayAgainScene();
     // Changes scene (a table load is reported to analytics under the mode's name).
@@ -259,6 +276,7 @@ public:
 
 private:
     void writeIconFile();
+    void applyPlayOptions();
     // True when the boot can be paid; otherwise tells the player and returns to the lobby.
     bool admitToTable();
     RobotRef pickRobot() const;

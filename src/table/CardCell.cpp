@@ -116,7 +116,8 @@ bool CardCell::onPointerUp(engine::PointerEvent& e) {
     if (!isActiveAndEnabled()) return false;
     PlayUI* t = PlayUI::Inst.get();
     if (!t || !rules::mayTouchHand(t->turnState())) return true;
-    const double now = engine::time().gameTime;
+    // Wall time: a double tap keeps a person's pace at any animation speed.
+    const double now = engine::time().wallTime;
     engine::Node* drop = t->deckBGRef.get();
     if (t->cardTaken && drop && drop->containsWorldPoint(e.position)) {
         ThrowCard();

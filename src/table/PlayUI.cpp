@@ -73,6 +73,7 @@ void PlayUI::start() {
     if (g.totalPlayer == 2)
         if (HUDPlayer* s1 = seat(1))
             if (auto* bg = s1->_playerBG.get()) bg->alpha = 0;
+    setActive(hintBtn, hintsOffered());
     StartRound();
     if (g._gameMode == gameMode::NoKnock) {
         if (auto* k = _knockBtn.get()) k->node().setActive(false);
@@ -83,7 +84,10 @@ void PlayUI::start() {
     GenerateiTweePaths();
 }
 
-void PlayUI::update() { RefreshStatus(); }
+void PlayUI::update() {
+    StepReplay();
+    RefreshStatus();
+}
 
 TableSituation PlayUI::situation() const {
     using P = TableSituation::Phase;
@@ -105,14 +109,25 @@ TableSituation PlayUI::situation() const {
     s.knockCounter = me ? me->knockCounter : 0;
     if (HUDPlayer* r = robotSeatPlaying_ >= 0 ? seat(robotSeatPlaying_) : nullptr)
         if (r->playerData.Name) s.robotName = r->playerData.Name->text;
-    if (s.phase == P::RobotTurn) s.robotDoing = moveLog.latest();
+    if (s.phase == P::RobotTurn) {
+        if (robotDoingRevision_ != moveLog.revision()) {
+            robotDoing_ = moveLog.latest();
+            robotDoingRevision_ = moveLog.revision();
+        }
+        s.robotDoing = robotDoing_;
+    }
     return s;
 }
 
 void PlayUI::RefreshStatus() {
     if (engine::Text* t = statusTxt.get()) {
-        std::string line = statusLine(situation());
-        if (t->text != line) t->text = std::move(line);
+        TableSituation now = situation();
+        if (!statusShown_ || now != shownSituation_) {
+            std::string line = statusLine(now);
+            if (t->text != line) t->text = std::move(line);
+            shownSituation_ = std::move(now);
+            statusShown_ = true;
+        }
     }
     // The playing robot's caption follows its turn and stays until its next one.
     if (captionRevision_ != moveLog.revision() && robotSeatPlaying_ >= 0) {
@@ -207,6 +222,8 @@ engine::Task PlayUI::CollectBootAmount() {
     setText(potAmountTxt, GS::FormatNumber(chip_math::clamp128(static_cast<__int128>(g2.boot_amount) * g2.totalPlayer)));
     g2.turnNumber = engine::Random::range(0, g2.totalPlayer);
     startCoroutine(StartCardDistribution());
+    // A rebuilt hand whose start the saved state holds has counted it already.
+    if (replay_ && replay_->startSaved) co_return;
     if (auto* q = QuestManager::Inst.get()) {
         q->UpdateQuest(QuestType::PlayGame, 1, g2._gameMode);
         q->UpdateQuest(QuestType::PlayGameChips, g2.boot_amount, gameMode::Classic);
@@ -216,18 +233,25 @@ engine::Task PlayUI::CollectBootAmount() {
 
 void PlayUI::DeductPlayingPlayersChip() {
     GS& g = gs();
+    // The boot of a rebuilt hand is taken only when the saved balances do not hold it yet.
+    const bool take = !(replay_ && replay_->startSaved);
     for (int i = 0; i < g.totalPlayer; ++i) {
         HUDPlayer* s = seat(seatOf(i));
         if (i == 0) {
-            g.addChips(-g.boot_amount);
+            if (take) g.addChips(-g.boot_amount);
             if (s) setText(s->playerData.Chips, GS::FormatNumber(g.myProfile.userChip));
         } else {
             auto& d = g.roboDetails[static_cast<size_t>(i - 1)]._detail;
             if (!d) continue;
-            d->chip = chip_math::add(d->chip, -g.boot_amount);
+            if (take) d->chip = chip_math::add(d->chip, -g.boot_amount);
             if (s) setText(s->playerData.Chips, GS::FormatNumber(d->chip));
         }
     }
+    if (handId_ == 0) return;
+    // The balances now hold this hand's boot: saved with its id at once, so that a start after a
+    // kill knows the boot is paid.
+    g.handInPlay = handId_;
+    if (g.saveLoaded()) g.SaveData();
 }
 
 // --- the deal --------------------------------------------------------------------------------------
@@ -377,7 +401,7 @@ void PlayUI::NextPlayerTurn() {
     setKnockButton(me && me->knockCounter == 0);
     TurnIndication(0);
     g.PlaySFX(3);
-    if (g.isVibrateOn) engine::app().platform().vibrate();
+    if (g.isVibrateOn && replayState_ != ReplayState::Running) engine::app().platform().vibrate();
     userTurn = true;
     cardTaken = false;
     setActive(handIndicator[0], true);
@@ -406,6 +430,7 @@ void PlayUI::TurnIndication(int index) {
 }
 
 void PlayUI::UserShowOptions() {
+    ClearHint();
     SetDeadWood();
     if (!userTurn || cardTaken) {
         setActive(handIndicator[0], false);

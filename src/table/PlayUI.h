@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "cards/GroupType.h"
 #include "cards/PlayerView.h"
 #include "cards/RobotStrength.h"
+#include "cards/StrongRobot.h"
 #include "cards/RobotMove.h"
 #include "cards/TableRules.h"
 #include "progression/ProgressionScreen.h"
 #include "engine/Component.h"
+#include "engine/HandLedger.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
@@ -107,6 +110,10 @@ public:
     std::vector<engine::Ref<engine::Text>> moveLogRows;  // its rows, newest first
     std::array<engine::Ref<engine::Text>, 3> lastMoveTxt;  // by seat: what that robot did in its last turn
 
+    engine::Ref<engine::Node> hintBtn;                 // the hint control (shown when hints are on)
+    engine::Ref<engine::Text> hintTxt;                 // the hint's reason (its parent is the line)
+    strong_robot::Hint lastHint;                       // the hint on show (kind None when none)
+
     // The robots' recent turns, told as sentences (shown by the status line and the log panel).
     MoveLog moveLog;
 
@@ -194,6 +201,15 @@ public:
     void FinishAnim(engine::Node& obj1);
     void FinishAnimLast(engine::Node& obj1);
 
+    // --- hint -----------------------------------------------------------------------------------------
+    // Whether the table offers the hint (the setting).
+    bool hintsOffered() const;
+    // Shows the strong robot's choice for the player's turn: marks the pile, the cards or the
+    // knock, and says why; outside the player's turn only says when hints come.
+    void ShowHint();
+    // Takes the marks and the line away.
+    void ClearHint();
+
     // --- status line ----------------------------------------------------------------------------------
     // The table as the status line reads it.
     TableSituation situation() const;
@@ -228,6 +244,34 @@ public:
     const std::string& dealCommitment() const { return commitment_; }
     // The result screen has paid the hand: it goes into the history as finished.
     void RecordHandEnd(const std::vector<int>& winnerSeats);
+    // --- rebuilding a recorded hand ------------------------------------------------------------------
+    // The hand the next table deals again from its record: the same seed, faces order and first
+    // player; the player's recorded moves are made at the player's turns and the robots reproduce
+    // theirs, each checked against the record.
+    struct Replay {
+        engine::HandRecord hand;
+        bool startSaved = false;  // the saved balances already hold this hand's boot
+        bool playback = false;    // shown at viewing pace and never written; else resumed on the
+                                  // virtual clock (nothing drawn) and played on live from its last move
+    };
+    static void SetPendingReplay(std::optional<Replay> replay);
+    enum class ReplayState { None, Running, Done, Diverged };
+    ReplayState replayState() const { return replayState_; }
+    // Recorded moves reproduced so far.
+    size_t replayedMoves() const { return replayCursor_; }
+    // What went wrong when the replay diverged from the record (or its ending did not match).
+    const std::string& replayProblem() const { return replayProblem_; }
+    // Playback: the recorded ending has been reached (or, for a hand left unfinished, its last move).
+    bool playbackEnded() const { return playbackEnded_; }
+    // Playback: seconds the player's seat waits before each of its moves, so that they can be seen.
+    static constexpr double kPlaybackMoveGap = 0.6;
+
+    // The player may make a move now: their turn, touch on, nothing in the way, their cards still.
+    bool PlayerMayMove() const;
+    // Makes one recorded move of the player's seat (deck, open, spread, hit, discard, knock);
+    // false when it cannot be made now.
+    bool ApplyPlayerMove(const engine::HandMove& move);
+
     // Turns the robots and the player have started this hand.
     int32_t turnsPlayed() const { return turnsPlayed_; }
     // Discards destroyed from the bottom of the pile this hand.
@@ -247,6 +291,21 @@ private:
     // One move into the history, as it happens.
     void recordMove(int seat, const char* kind, const std::string& cards);
     static std::string cardNames(const CellList& cells);
+    // Replay: the player's next recorded move once the table waits for it; the end of the replay.
+    void StepReplay();
+    void DealReplayedHand();
+    static constexpr double kReplayTimeLimit = 4 * 3600;  // virtual seconds a replay may take at most
+    void ReplayDiverged(std::string problem);
+    void ReplayCaughtUp();
+    static std::optional<Replay>& pendingReplay();
+    std::optional<Replay> replay_;
+    ReplayState replayState_ = ReplayState::None;
+    size_t replayCursor_ = 0;
+    std::string replayProblem_;
+    double replayStartedAt_ = 0;
+    double replayNextMoveAt_ = -1;
+    bool playbackEnded_ = false;
+    bool audioMutedBeforeReplay_ = false;
     int64_t handId_ = 0;
     int64_t chipsAtDeal_ = 0;
     std::string commitment_;
@@ -258,10 +317,17 @@ private:
     int robotSeatPlaying_ = -1;  // the seat of the robot whose turn runs, or -1
     uint64_t shownLogRevision_ = ~0ull;  // the move log revision the open log panel shows
     uint64_t captionRevision_ = 0;       // the move log revision the seat captions show
+    // The status line is worked out again only when the snapshot it comes from changes (it is
+    // checked every frame); the robot's sentence is kept per move log revision.
+    TableSituation shownSituation_;
+    bool statusShown_ = false;
+    mutable std::string robotDoing_;
+    mutable uint64_t robotDoingRevision_ = ~0ull;
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;
     CardList pile_;
+    std::vector<engine::Ref<engine::Node>> hintMarks_;
     void pileDiscarded(const CardRef& card);
     void pileTaken(const CardRef& card);
     float shownChips_ = 0;

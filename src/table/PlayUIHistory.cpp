@@ -1,13 +1,17 @@
 // The hand history's side of the table: the fair deal and its commitment, each move as it
 // happens, and the end of the hand once the result screen has paid it.
+#include <algorithm>
 #include <chrono>
 
 #include <fmt/core.h>
 
 #include "cards/FairDeal.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Tween.h"
 #include "engine/ui/Text.h"
+#include "progression/LevelUpPopup.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/HUDPlayer.h"
@@ -38,9 +42,22 @@ std::string PlayUI::cardNames(const CellList& cells) {
     return out;
 }
 
+std::optional<PlayUI::Replay>& PlayUI::pendingReplay() {
+    static std::optional<Replay> pending;
+    return pending;
+}
+
+void PlayUI::SetPendingReplay(std::optional<Replay> replay) { pendingReplay() = std::move(replay); }
+
 void PlayUI::DealRecordedHand() {
     GS& g = *GS::Inst.get();
     engine::HandLedger& ledger = engine::app().ledger();
+    if (pendingReplay()) {
+        replay_ = std::move(pendingReplay());
+        pendingReplay().reset();
+        DealReplayedHand();
+        return;
+    }
     engine::HandRecord start;
     for (const engine::Sprite& face : g.OriginalCard) start.faces.push_back(face.name);
     // Every draw of the hand (the shuffle, the first player, the robots' choices) comes from the
@@ -71,20 +88,210 @@ void PlayUI::DealRecordedHand() {
 }
 
 void PlayUI::recordMove(int seatIndex, const char* kind, const std::string& cards) {
-    if (handId_ == 0) return;
-    engine::app().ledger().append(handId_, {seatIndex, kind, cards});
+    engine::HandMove move{seatIndex, kind, cards};
+    if (replayState_ == ReplayState::Running) {
+        const auto& moves = replay_->hand.moves;
+        if (replayCursor_ < moves.size() && moves[replayCursor_] == move) {
+            if (++replayCursor_ == moves.size()) ReplayCaughtUp();
+            return;
+        }
+        ReplayDiverged(replayCursor_ < moves.size()
+                           ? fmt::format("move {}: seat {} did \"{} {}\" where the record has seat {} \"{} {}\"", replayCursor_ + 1,
+                                         seatIndex, kind, cards, moves[replayCursor_].seat, moves[replayCursor_].kind,
+                                         moves[replayCursor_].cards)
+                           : fmt::format("seat {} did \"{} {}\" after the last recorded move", seatIndex, kind, cards));
+        return;
+    }
+    if (replay_ && replay_->playback) {
+        if (!playbackEnded_ && replayState_ == ReplayState::Done)
+            ReplayDiverged(fmt::format("seat {} did \"{} {}\" after the last recorded move", seatIndex, kind, cards));
+        return;
+    }
+    if (replayState_ == ReplayState::Diverged || handId_ == 0) return;
+    engine::app().ledger().append(handId_, move);
 }
 
 void PlayUI::RecordHandEnd(const std::vector<int>& winnerSeats) {
+    if (replay_ && replay_->playback) {
+        // Nothing is written: the ending the table reached is checked against the record.
+        if (playbackEnded_ || replayState_ == ReplayState::Diverged) return;
+        const engine::HandRecord& h = replay_->hand;
+        const std::string ending = endingName(ending_);
+        if (replayState_ != ReplayState::Done)
+            ReplayDiverged(fmt::format("the hand ended ({}) after {} of {} recorded moves", ending, replayCursor_, h.moves.size()));
+        else if (ending != h.ending || winnerSeats != h.winners)
+            ReplayDiverged(fmt::format("the hand ended \"{}\" where the record has \"{}\"", ending, h.ending));
+        playbackEnded_ = true;
+        return;
+    }
     if (handId_ == 0) return;
     GS& g = *GS::Inst.get();
     engine::HandRecord end;
-    end.ending = endingName(ending_);
-    end.winners = winnerSeats;
+    const bool settled = replayState_ == ReplayState::Diverged;
+    end.ending = settled ? "left" : endingName(ending_);
+    if (!settled) end.winners = winnerSeats;
     end.balanceAfter = g.myProfile.userChip;
     // The boot was paid at the deal: the hand's result for the player is the balance's change
     // from before the boot, counted back in here.
     end.payout = end.balanceAfter - chipsAtDeal_ + g.boot_amount;
     engine::app().ledger().finish(handId_, end);
     handId_ = 0;
+    // The end is in the history; the balances that go with it are saved at once, so a kill
+    // later loses nothing of the hand.
+    g.handInPlay = 0;
+    if (g.saveLoaded()) g.SaveData();
+}
+
+// --- rebuilding a recorded hand ----------------------------------------------------------------
+
+void PlayUI::DealReplayedHand() {
+    GS& g = *GS::Inst.get();
+    const engine::HandRecord& h = replay_->hand;
+    replayState_ = ReplayState::Running;
+    replayCursor_ = 0;
+    replayStartedAt_ = engine::time().realTime;
+    // The faces in the recorded order, then the hand's own generator: the same shuffle, first
+    // player and robot choices as when it was played.
+    std::vector<engine::Sprite> faces;
+    for (const std::string& name : h.faces) {
+        auto it = std::find_if(g.OriginalCard.begin(), g.OriginalCard.end(), [&](const engine::Sprite& f) { return f.name == name; });
+        if (it != g.OriginalCard.end()) faces.push_back(*it);
+    }
+    const auto seed = fair::seedFromHex(h.seedHex);
+    if (seed && faces.size() == h.faces.size()) {
+        g.OriginalCard = std::move(faces);
+        engine::Random::seed(*seed);
+    }
+    g.ShuffleCardAssign();
+    std::vector<std::string> deck;
+    for (const CardRef& c : g.totalCards) deck.push_back(c->card_name);
+    handId_ = replay_->playback ? 0 : h.id;
+    commitment_ = h.commitment;
+    // The balance before the boot, as the end of the hand counts its result from it.
+    chipsAtDeal_ = g.myProfile.userChip + (replay_->startSaved ? g.boot_amount : 0);
+    if (auto* t = dealTxt.get()) t->text = commitment_.empty() ? std::string() : "fair deal " + fair::shortCommitment(commitment_);
+    if (auto* t = dealFullTxt.get()) t->text = "Deal commitment (SHA-256): " + commitment_;
+    if (!seed) return ReplayDiverged("the record has no seed to deal from");
+    if (deck != h.deck) return ReplayDiverged("the deck dealt from the seed is not the recorded deck");
+    audioMutedBeforeReplay_ = engine::app().audio().muted();
+    if (!replay_->playback) {
+        // Rebuilt out of sight, in silence: the first frame drawn shows the table as it stood.
+        engine::app().audio().setMuted(true);
+        auto self = ref<PlayUI>();
+        engine::app().setCatchUp([self] {
+            const PlayUI* t = self.get();
+            return t && t->replayState_ == ReplayState::Running;
+        });
+    }
+    if (h.moves.empty()) ReplayCaughtUp();
+}
+
+void PlayUI::ReplayCaughtUp() {
+    replayState_ = ReplayState::Done;
+    if (!replay_->playback) {
+        engine::app().audio().setMuted(audioMutedBeforeReplay_);
+        return;
+    }
+    // A hand that was left or never finished ends with its last move; one that ended goes on to
+    // its ending, which the result screen checks.
+    const engine::HandRecord& h = replay_->hand;
+    if (!h.finished || h.ending == "left") playbackEnded_ = true;
+}
+
+void PlayUI::ReplayDiverged(std::string problem) {
+    if (replayState_ == ReplayState::Diverged) return;
+    engine::log::warn("replay of hand {} stopped: {}", replay_ ? replay_->hand.id : 0, problem);
+    const bool wasRunning = replayState_ == ReplayState::Running;
+    replayState_ = ReplayState::Diverged;
+    replayProblem_ = std::move(problem);
+    if (!replay_ || replay_->playback) {
+        playbackEnded_ = true;
+        return;
+    }
+    if (wasRunning) engine::app().audio().setMuted(audioMutedBeforeReplay_);
+    // The hand cannot be rebuilt: it is settled as left (the boot stays paid) on the way back
+    // to the lobby.
+    GS::ShowToastMsg("The hand could not be rebuilt from its record; it was settled as left.", 3);
+    SetTouch(false, true);
+    if (GS* g = GS::Inst.get()) g->LoadNextLevel("Dashboard");
+}
+
+bool PlayUI::PlayerMayMove() const {
+    if (!userTurn || handOver_ || !engine::app().input().enabled() || LevelUpPopup::Inst) return false;
+    for (const auto& r : UserCards)
+        if (CardCell* c = r.get(); c && engine::app().tweens().isTweening(c->node())) return false;
+    return true;
+}
+
+void PlayUI::StepReplay() {
+    if (replayState_ != ReplayState::Running) return;
+    const engine::HandRecord& h = replay_->hand;
+    if (engine::time().realTime - replayStartedAt_ > kReplayTimeLimit)
+        return ReplayDiverged(fmt::format("the table stopped moving after {} of {} recorded moves", replayCursor_, h.moves.size()));
+    if (replayCursor_ >= h.moves.size()) return;
+    const engine::HandMove& m = h.moves[replayCursor_];
+    // The deal, the robots and the player's tonk are the table's own doing.
+    if (m.seat != 0 || m.kind == "deal" || m.kind == "tonk") return;
+    if (!PlayerMayMove()) {
+        replayNextMoveAt_ = -1;
+        return;
+    }
+    if (replay_->playback) {
+        if (replayNextMoveAt_ < 0) replayNextMoveAt_ = engine::time().gameTime + kPlaybackMoveGap;
+        if (engine::time().gameTime < replayNextMoveAt_) return;
+        replayNextMoveAt_ = -1;
+    }
+    const size_t before = replayCursor_;
+    const bool made = ApplyPlayerMove(m);
+    if (replayState_ == ReplayState::Running && (!made || replayCursor_ == before))
+        ReplayDiverged(fmt::format("move {}: the player's \"{} {}\" cannot be made at this table", before + 1, m.kind, m.cards));
+}
+
+bool PlayUI::ApplyPlayerMove(const engine::HandMove& m) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at < m.cards.size();) {
+        size_t end = m.cards.find(' ', at);
+        if (end == std::string::npos) end = m.cards.size();
+        if (end > at) names.push_back(m.cards.substr(at, end - at));
+        at = end + 1;
+    }
+    if (m.kind == "deck" || m.kind == "open") {
+        if (cardTaken) return false;
+        TakeCardFromDeck(m.kind == "open" ? 1 : 0);
+        return true;
+    }
+    if (m.kind == "knock") {
+        if (cardTaken) return false;
+        OnGamesOptions("knock");
+        return true;
+    }
+    if (!cardTaken) return false;
+    if (m.kind == "discard") {
+        CardCell* c = names.size() == 1 ? userCardByName(names[0]) : nullptr;
+        if (!c) return false;
+        ThrowCard(*c);
+        return true;
+    }
+    if (m.kind == "spread") {
+        _tmpGrpList.clear();
+        for (const std::string& n : names) {
+            CardCell* c = userCardByName(n);
+            if (!c || !c->_card) return false;
+            _tmpGrpList.push_back(c->_card);
+        }
+        OnGamesOptions("spread");
+        return true;
+    }
+    if (m.kind == "hit") {
+        CardCell* c = names.size() == 2 ? userCardByName(names[0]) : nullptr;
+        CardRef first;
+        for (const CellList& spread : _spreadLists)
+            for (const CellRef& r : spread)
+                if (r && r->_card && r->_card->card_name == names.back()) first = r->_card;
+        if (!c || !first) return false;
+        _hitCard = c->ref<CardCell>();
+        HitCardANDReset(nullptr, first);
+        return true;
+    }
+    return false;
 }

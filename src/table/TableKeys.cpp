@@ -65,12 +65,14 @@ void TableKeys::update() {
     if (in.takeChar('k')) press(nodeOf(t->_knockBtn.get()));
     if (in.takeChar('r')) press(t->_sortBtn.get());
     if (in.takeChar('m')) press(node().find("MovesBtn"));
+    // H walks the hit markers while there are any; otherwise, with hints on, it shows the hint.
+    std::vector<engine::Node*> marks;
+    for (const auto& m : t->_tmpHitList)
+        if (HitIndicate* h = m.get(); h && !h->isDestroyed() && engine::KeyFocus::reachable(in, h->node()))
+            marks.push_back(&h->node());
+    if (marks.empty() && t->hintsOffered() && in.takeChar('h')) t->ShowHint();
     if (in.takeChar('h')) {
         // The ring walks the places a hit can go; Enter hits at the one it is on.
-        std::vector<engine::Node*> marks;
-        for (const auto& m : t->_tmpHitList)
-            if (HitIndicate* h = m.get(); h && !h->isDestroyed() && engine::KeyFocus::reachable(in, h->node()))
-                marks.push_back(&h->node());
         if (!marks.empty()) {
             size_t next = 0;
             for (size_t k = 0; k < marks.size(); ++k)

@@ -55,6 +55,9 @@ inline constexpr engine::Vec3 kSpreadHint{0, -44, 0};
 inline constexpr engine::Vec2 kSpreadHintSize{280, 52};
 inline constexpr engine::Vec3 kKnock{560, -300, 0};
 inline constexpr engine::Vec3 kSort{560, -215, 0};
+inline constexpr engine::Vec3 kHintBtn{560, -130, 0};     // the hint control, above Sort
+inline constexpr engine::Vec3 kHintLine{-45, -118, 0};    // the hint's reason, above the hand
+inline constexpr engine::Vec2 kHintLineSize{730, 30};
 inline constexpr engine::Vec3 kDeadwood{400, -300, 0};
 // The status line in the strip under the hand, its log button beside it, and the log panel that
 // opens over the hand.

@@ -199,6 +199,16 @@ void buildPlaying(Node& root) {
     auto& sort = button(options, "SortBtn", TableArt::kButtonSort, {140, 60}, L::kSort, games("sort"), "Sort");
     ui._sortBtn = sort.node().ref();
     ui._sorttnRef = node(options, "SortRef", L::kKnock).ref();
+    // The hint: the strong robot's choice for the player's turn (offered when the setting is on).
+    auto& hint = button(table, "HintBtn", TableArt::kButtonSort, {140, 60}, L::kHintBtn, [self] {
+        if (auto* t = self.get()) t->ShowHint();
+    }, "Hint");
+    ui.hintBtn = hint.node().ref();
+    auto& hintLine = image(table, "HintLine", "", L::kHintLineSize, L::kHintLine);
+    hintLine.color = {0.05f, 0.05f, 0.02f, 0.7f};
+    hintLine.raycastTarget = false;
+    ui.hintTxt = text(hintLine.node(), "Text", "", 18, L::kHintLineSize - Vec2{16, 2}, {0, 0, 0}, kGold).ref<engine::Text>();
+    hintLine.node().setActive(false);
 
     auto& dwBg = image(table, "DeadwoodLabel", TableArt::kDeadwoodBg, {150, 50}, L::kDeadwood);
     dwBg.node().setLocalScale({0, 0, 0});

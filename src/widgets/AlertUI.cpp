@@ -158,9 +158,17 @@ void AlertUI::onCloseScreen() {
     });
 }
 
+void AlertUI::SetSlotLabel(int slot, const std::string& label) {
+    if (slot < 0 || slot >= kSlotCount) return;
+    if (engine::Node* n = ButtonObjs[slot].get())
+        if (engine::Node* l = n->find("Label"))
+            if (auto* t = l->getComponent<engine::Text>()) t->text = label;
+}
+
 void AlertUI::OnAlertBtnClick(const std::string& command) {
     GS* gs = GS::Inst.get();
     if (gs) gs->PlaySFX(0);
+    if (onCommand && onCommand(command)) return;
     if (command == "gcancel") {
         auto& prefs = engine::app().prefs();
         prefs.setInt("playgames", 0);

@@ -1,6 +1,7 @@
 #pragma once
 // The one generic pop-up: a title, a message and a row of command buttons the caller picks.
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     void Init(const std::string& title, const std::string& msg);
     // Shows or hides one button slot (out-of-range slots are ignored).
     void ShowSlot(int slot, bool shown = true);
+    // Relabels one button slot (a question of the caller's own, e.g. Resume / Leave).
+    void SetSlotLabel(int slot, const std::string& label);
+    // When set, a button's command goes here first; true means it was handled.
+    std::function<bool(const std::string& command)> onCommand;
     // Carries out a button's command (see SlotCommands); unknown commands do nothing.
     void OnAlertBtnClick(const std::string& command);
     // Scales the panel away, then destroys the pop-up.

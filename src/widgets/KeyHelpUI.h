@@ -30,7 +30,7 @@ public:
         {"O", "take the open card"},
         {"1 ... 9, 0", "select the card at that place"},
         {"S", "spread the selected cards"},
-        {"H", "next place to hit (Enter hits)"},
+        {"H", "next place to hit (Enter hits); else the hint, when on"},
         {"X", "discard the chosen card"},
         {"K", "knock"},
         {"R", "sort the hand"},

@@ -200,6 +200,32 @@ TEST(LobbyPrivateTable, PlayingAtTheTopOfTheSliderStakesTheWholeBalance) {
     EXPECT_EQ(g.gs().totalPlayer, 3);
 }
 
+TEST(LobbyPrivateTable, ItsRobotsStrengthHoldsForItsTableOnly) {
+    LobbyGame g(withChips(100000));
+    g.load("Dashboard");
+    g.gs().robotStrength = RobotStrength::Easy;  // the setting
+    g.tap("Play_private");
+    g.advance(0.8);
+    PrivateTableUI* p = PrivateTableUI::Inst.get();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->strength, RobotStrength::Easy);  // starts at the setting
+    EXPECT_TRUE(p->strengthTickMark[0]->activeSelf());
+    g.tap("RobotsStrong");
+    EXPECT_TRUE(p->strengthTickMark[2]->activeSelf());
+    EXPECT_FALSE(p->strengthTickMark[0]->activeSelf());
+    EXPECT_FALSE(g.gs().tableStrength);  // chosen, not yet played
+    g.tap(*p->node().findDeep("Play"));
+    g.advance(0.8);
+    EXPECT_EQ(g.scene(), "Playing");
+    EXPECT_EQ(g.gs().strengthOf(1), RobotStrength::Strong);
+    EXPECT_EQ(g.gs().robotStrength, RobotStrength::Easy);  // the setting stays
+    // A quick-play table has the setting's robots again.
+    g.load("Dashboard");
+    g.advance(0.8);
+    g.tap("Play_noknock");
+    EXPECT_EQ(g.gs().strengthOf(1), RobotStrength::Easy);
+}
+
 // --- what the lobby offers when it opens ------------------------------------------------------
 
 namespace {

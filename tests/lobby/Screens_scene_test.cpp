@@ -128,3 +128,43 @@ TEST(Rate, TheStorePageOpensOrAToastSaysThereIsNone) {
             EXPECT_EQ(g.toastCount(none), hasLink ? 0 : 1);
         }
 }
+
+TEST(Settings, RobotsStrengthAndHintsAreStoredAtOnceAndReadAtTheNextStart) {
+    LobbyGame g;
+    openLobby(g);
+    EXPECT_EQ(g.gs().robotStrength, RobotStrength::Standard);  // the default robots
+    EXPECT_FALSE(g.gs().hintsOn);                              // hints off until turned on
+    g.tap("Menu_setting");
+    g.advance(0.6);
+    ASSERT_TRUE(SettingUI::Inst);
+    SettingUI& s = *SettingUI::Inst;
+    EXPECT_EQ(s.robotsText->text, "Standard");
+    EXPECT_EQ(s.hintImage->sprite, s.toggleSprite[1]);
+    // The button goes round the three strengths.
+    const struct { const char* label; RobotStrength strength; int stored; } steps[] = {
+        {"Strong", RobotStrength::Strong, 2}, {"Easy", RobotStrength::Easy, 0}, {"Standard", RobotStrength::Standard, 1}};
+    for (const auto& step : steps) {
+        g.tap("Robots");
+        EXPECT_EQ(s.robotsText->text, step.label);
+        EXPECT_EQ(g.gs().robotStrength, step.strength);
+        EXPECT_EQ(g.prefs->committed().at("robotStrength"), engine::MemoryPrefs::Value{step.stored});
+    }
+    g.tap("Robots");
+    g.tap("Hints");
+    EXPECT_TRUE(g.gs().hintsOn);
+    EXPECT_EQ(s.hintImage->sprite, s.toggleSprite[0]);
+    EXPECT_EQ(g.prefs->committed().at("hints"), engine::MemoryPrefs::Value{1});
+
+    // The next start reads them back.
+    g.restart();
+    openLobby(g);
+    EXPECT_EQ(g.gs().robotStrength, RobotStrength::Strong);
+    EXPECT_TRUE(g.gs().hintsOn);
+}
+
+TEST(Settings, UnknownStoredRobotsAndHintsReadAsTheDefaults) {
+    LobbyGame g({{"robotStrength", 7}, {"hints", 3}});
+    openLobby(g);
+    EXPECT_EQ(g.gs().robotStrength, RobotStrength::Standard);
+    EXPECT_FALSE(g.gs().hintsOn);
+}

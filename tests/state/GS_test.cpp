@@ -289,6 +289,7 @@ TEST_F(StateTest, SaveDataWritesEveryKeyAndFlushes) {
     gs.currentLevel = 12;
     gs.CurrentLevelChips = 9000;
     gs.pendingLevelUps = {10, 11};
+    gs.handInPlay = 77;
     gs.DailyQuests = {{1, "Win", QuestType::WonGame, 500, 5, 2, gameMode::NoKnock, false}};
     gs.mileStoneQuests.clear();
     gs.ROBODetails.RoboPlayerDetails = {robot(2, 99)};
@@ -312,6 +313,7 @@ TEST_F(StateTest, SaveDataWritesEveryKeyAndFlushes) {
         {"CurrentLevelChips", std::string("9000")},
         {"currentLevel", std::string("12")},
         {"pendingLevelUps", std::string("[10,11]")},
+        {"handInPlay", std::string("77")},
         {"Quest", std::string(R"({"DailyQuest":[{"id":1,"Name":"Win","questType":2,"Bonus":500,"TargetValue":5,)"
                               R"("AchievedValue":2,"tableType":1,"isCompleted":false}],"MilestoneQuest":[]})")},
     };

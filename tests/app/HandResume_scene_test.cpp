@@ -1,0 +1,226 @@
+// Hands broken off at many moments (the engine dropped as a kill would drop it, with only what the
+// store had flushed and the history had written) and started again: the lobby asks, yes rebuilds
+// the table exactly as it stood and plays on, no settles the hand as left, and the boot is taken
+// once whatever the last save held.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "support/TestGame.h"
+#include "app/AutoPlay.h"
+#include "app/GameAssembly.h"
+#include "cards/RobotMove.h"
+#include "lobby/DashboardUI.h"
+#include "state/GS.h"
+#include "table/CardCell.h"
+#include "table/HandResume.h"
+#include "table/PlayUI.h"
+#include "table/WinUI.h"
+
+namespace {
+
+engine::Seed256 seedOf(int n) {
+    engine::Seed256 s{};
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<uint8_t>(n * 29 + static_cast<int>(i) * 13 + 1);
+    return s;
+}
+
+// What a kill leaves: the flushed store and the history.
+struct Leftovers {
+    std::map<std::string, engine::MemoryPrefs::Value> prefs;
+    std::map<int64_t, engine::HandRecord> hands;
+};
+
+// The table as the player sees it: every seat's cards, the deck, the balance, the moves so far.
+struct TableState {
+    std::map<int, std::multiset<std::string>> seats;
+    size_t deck = 0;
+    int64_t balance = 0;
+    std::vector<engine::HandMove> moves;
+    bool operator==(const TableState&) const = default;
+};
+
+TableState tableState(TestGame& game) {
+    TableState s;
+    GS& gs = *GS::Inst.get();
+    PlayUI& t = *PlayUI::Inst.get();
+    for (int seat : t.seatsInPlay()) {
+        const CardList cards = seat == 0 ? RobotMove::getList(t.UserCards) : gs.roboDetails[static_cast<size_t>(t.playerOfSeat(seat) - 1)].player_cards;
+        for (const CardRef& c : cards) s.seats[seat].insert(c->card_name);
+    }
+    s.deck = gs.totalCards.size();
+    s.balance = gs.myProfile.userChip;
+    s.moves = game.ledger().hands.rbegin()->second.moves;
+    return s;
+}
+
+std::unique_ptr<TestGame> startGame(const Leftovers* from, int seeds) {
+    auto game = std::make_unique<TestGame>();
+    if (from) {
+        for (const auto& [k, v] : from->prefs) {
+            if (const int* i = std::get_if<int>(&v)) game->prefs().setInt(k, *i);
+            else game->prefs().setString(k, std::get<std::string>(v));
+        }
+        game->prefs().flush();
+        game->ledger().hands = from->hands;
+    }
+    for (int i = 0; i < seeds; ++i) game->ledger().seeds.push_back(seedOf(static_cast<int>(game->ledger().hands.size()) + i));
+    assembleGame(game->engine(), {.collectTimer = false, .rewardedVideos = false});
+    game->frame();
+    GS::Inst->isVibrateOn = false;
+    game->loadScene("Dashboard");
+    game->frame();
+    return game;
+}
+
+// Plays with the scripted player until the newest hand is unfinished with at least `moves`
+// moves recorded, then stops there as a kill would: what the store flushed and the history
+// wrote. Also returns the table as it stood.
+std::pair<Leftovers, TableState> playAndKill(int players, size_t moves, uint64_t seed) {
+    auto game = startGame(nullptr, 20);
+    AutoPlayConfig cfg;
+    cfg.seed = seed;
+    cfg.players = players;
+    AutoPlayer player(cfg);
+    auto& hands = game->ledger().hands;
+    const bool reached = game->runUntil([&] {
+        player.step();
+        return PlayUI::Inst && !hands.empty() && !hands.rbegin()->second.finished &&
+               hands.rbegin()->second.moves.size() >= moves;
+    }, 3000, true);
+    EXPECT_TRUE(reached);
+    TableState before = tableState(*game);
+    Leftovers left{game->prefs().committed(), hands};
+    game.reset();
+    return {left, before};
+}
+
+int64_t savedBalance(const Leftovers& l) { return std::stoll(std::get<std::string>(l.prefs.at("userChip"))); }
+
+}  // namespace
+
+TEST(HandResume, YesRebuildsTheTableExactlyAsItStoodAndPlaysOn) {
+    struct Case { int players; size_t moves; uint64_t seed; };
+    for (const Case c : {Case{2, 0, 1}, Case{2, 10, 2}, Case{2, 14, 3}, Case{3, 15, 4}, Case{3, 24, 5}, Case{2, 30, 6}, Case{3, 40, 7}}) {
+        SCOPED_TRACE(testing::Message() << c.players << " players, " << c.moves << " moves");
+        auto [left, before] = playAndKill(c.players, c.moves, c.seed);
+        const int64_t id = left.hands.rbegin()->first;
+        auto game = startGame(&left, 5);
+        ASSERT_TRUE(hand_resume::promptOpen());
+        hand_resume::answer(true);
+        ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() != PlayUI::ReplayState::Running; }, 30, true));
+        ASSERT_EQ(PlayUI::Inst->replayState(), PlayUI::ReplayState::Done) << PlayUI::Inst->replayProblem();
+        EXPECT_EQ(tableState(*game), before);
+        EXPECT_GE(before.moves.size(), c.moves);
+        EXPECT_EQ(PlayUI::Inst->handRecordId(), id);
+        EXPECT_EQ(game->ledger().hands.size(), left.hands.size()) << "no second hand was begun";
+        // Played on to its end: the end lands in the same hand, paid once on the balance it had.
+        AutoPlayConfig cfg;
+        AutoPlayer player(cfg);
+        ASSERT_TRUE(game->runUntil([&] { player.step(); return game->ledger().hands.at(id).finished; }, 3000, true));
+        const auto& done = game->ledger().hands.at(id);
+        EXPECT_NE(done.ending, "left");
+        // The result counts from the balance before the boot, which the rebuilt table knew.
+        EXPECT_EQ(done.balanceAfter, before.balance + done.payout);
+        EXPECT_EQ(done.balanceAfter, GS::Inst->myProfile.userChip);
+        EXPECT_EQ(std::vector<engine::HandMove>(done.moves.begin(), done.moves.begin() + static_cast<long>(before.moves.size())),
+                  before.moves);
+    }
+}
+
+TEST(HandResume, TheBootIsTakenOnceWhateverTheLastSaveHeld) {
+    // The boot is saved with the hand's id right after it is taken; a save from before the deal
+    // (the kill fell between the deal's record and that save) holds neither.
+    for (bool saveHeldBoot : {true, false}) {
+        for (bool resumeIt : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "save held the boot: " << saveHeldBoot << ", resume: " << resumeIt);
+            auto [left, before] = playAndKill(2, 12, 11);
+            const int64_t id = left.hands.rbegin()->first;
+            const int64_t boot = left.hands.rbegin()->second.boot;
+            ASSERT_EQ(std::get<std::string>(left.prefs.at("handInPlay")), std::to_string(id));
+            ASSERT_EQ(savedBalance(left), before.balance);
+            if (!saveHeldBoot) {
+                left.prefs["handInPlay"] = std::string("0");
+                left.prefs["userChip"] = std::to_string(before.balance + boot);
+            }
+            auto game = startGame(&left, 5);
+            ASSERT_TRUE(hand_resume::promptOpen());
+            hand_resume::answer(resumeIt);
+            if (resumeIt) {
+                ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() == PlayUI::ReplayState::Done; }, 30, true));
+                EXPECT_EQ(tableState(*game), before);
+            } else {
+                game->frame();
+                const auto& h = game->ledger().hands.at(id);
+                EXPECT_TRUE(h.finished);
+                EXPECT_EQ(h.ending, "left");
+                EXPECT_EQ(h.payout, 0);
+                EXPECT_EQ(h.balanceAfter, before.balance);
+                EXPECT_EQ(GS::Inst->myProfile.userChip, before.balance);
+                EXPECT_EQ(game->prefs().committed().at("userChip"), engine::MemoryPrefs::Value{std::to_string(before.balance)});
+                EXPECT_FALSE(PlayUI::Inst);
+            }
+            EXPECT_EQ(GS::Inst->myProfile.userChip, before.balance);
+        }
+    }
+}
+
+TEST(HandResume, ARecordTheTableDoesNotReproduceIsSettledAsLeft) {
+    auto [left, before] = playAndKill(2, 20, 21);
+    auto& moves = left.hands.rbegin()->second.moves;
+    // A robot's discard changed in the record: the rebuilt robot throws another card.
+    auto robotDiscard = std::find_if(moves.begin() + 10, moves.end(), [](const engine::HandMove& m) { return m.seat != 0 && m.kind == "discard"; });
+    ASSERT_NE(robotDiscard, moves.end());
+    robotDiscard->cards = robotDiscard->cards == "L_1" ? "L_2" : "L_1";
+    const int64_t id = left.hands.rbegin()->first;
+    auto game = startGame(&left, 5);
+    hand_resume::answer(true);
+    ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst.get() != nullptr; }, 30, true));
+    ASSERT_TRUE(game->runUntil([] { return DashboardUI::Inst && !PlayUI::Inst; }, 30, true));
+    const auto& h = game->ledger().hands.at(id);
+    EXPECT_TRUE(h.finished);
+    EXPECT_EQ(h.ending, "left");
+    EXPECT_EQ(h.moves, moves) << "the record is kept as it was";
+    EXPECT_EQ(GS::Inst->myProfile.userChip, before.balance);
+}
+
+TEST(HandResume, ADevelopmentHandIsRefusedWithAReasonAndSettled) {
+    auto [left, before] = playAndKill(2, 8, 31);
+    auto& h = left.hands.rbegin()->second;
+    h.seedHex.clear();
+    EXPECT_NE(hand_resume::refusal(h).find("--seed"), std::string::npos);
+    auto game = startGame(&left, 0);
+    EXPECT_FALSE(hand_resume::promptOpen());
+    EXPECT_EQ(game->ledger().hands.at(h.id).ending, "left");
+    EXPECT_EQ(GS::Inst->myProfile.userChip, before.balance);
+}
+
+TEST(HandResume, AnEndRecordedAfterTheLastSaveGivesItsBalanceBack) {
+    auto [left, before] = playAndKill(2, 8, 41);
+    auto& h = left.hands.rbegin()->second;
+    // The hand ended and was recorded; the kill came before the save of its end.
+    h.finished = true;
+    h.ending = "tonk";
+    h.winners = {0};
+    h.payout = 2000;
+    h.balanceAfter = before.balance + 2000;
+    auto game = startGame(&left, 0);
+    EXPECT_FALSE(hand_resume::promptOpen());
+    EXPECT_EQ(GS::Inst->myProfile.userChip, before.balance + 2000);
+    EXPECT_EQ(game->prefs().committed().at("handInPlay"), engine::MemoryPrefs::Value{std::string("0")});
+}
+
+TEST(HandResume, TableKindsReadBackFromTheRecord) {
+    struct Case { const char* text; bool ok; bool noKnock; int players; };
+    for (const Case c : {Case{"classic 2 seats", true, false, 2}, Case{"no knock 3 seats", true, true, 3},
+                         Case{"classic 4 seats", false, false, 0}, Case{"", false, false, 0}, Case{"poker 2 seats", false, false, 0}}) {
+        const auto k = hand_resume::tableKindOf(c.text);
+        ASSERT_EQ(k.has_value(), c.ok) << c.text;
+        if (!k) continue;
+        EXPECT_EQ(k->noKnock, c.noKnock) << c.text;
+        EXPECT_EQ(k->players, c.players) << c.text;
+    }
+}

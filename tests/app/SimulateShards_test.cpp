@@ -1,0 +1,121 @@
+// A run split into parts adds back into exactly the whole run, whatever the split; the merge
+// refuses parts that do not make one run. And `--seats` reads one strength per seat.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/TableSimulator.h"
+
+namespace {
+
+SimulationConfig run(int shard, int shards) {
+    SimulationConfig c;
+    c.hands = 60;
+    c.players = 3;
+    c.mode = gameMode::NoKnock;
+    c.seed = 12;
+    c.seats = {RobotStrength::Standard, RobotStrength::Strong, RobotStrength::Easy};
+    c.shard = shard;
+    c.shards = shards;
+    return c;
+}
+
+std::string part(int shard, int shards) {
+    const SimulationConfig c = run(shard, shards);
+    return formatSimulationJson(c, runTableSimulation(c));
+}
+
+TEST(SimulateShards, FourShardsMergeIntoTheWholeRun) {
+    const std::string whole = part(0, 1);
+    EXPECT_EQ(whole.find("shard"), std::string::npos) << "the whole run is printed as it always was";
+    std::vector<std::string> parts;
+    for (int k = 3; k >= 0; --k) parts.push_back(part(k, 4));  // any order
+    SimulationConfig c;
+    SimulationResult r;
+    std::string error;
+    ASSERT_TRUE(mergeShards(parts, c, r, error)) << error;
+    EXPECT_EQ(formatSimulationJson(c, r), whole);
+    EXPECT_EQ(r.hands, 60);
+    // Each shard played its own hands: a quarter of the run each, none twice.
+    SimulationConfig one;
+    SimulationResult first;
+    ASSERT_TRUE(parseSimulationJson(parts.back(), one, first, error)) << error;
+    EXPECT_EQ(first.hands, 15);
+    // A three-way split of the same run adds up to the same whole.
+    ASSERT_TRUE(mergeShards({part(1, 3), part(0, 3), part(2, 3)}, c, r = {}, error)) << error;
+    EXPECT_EQ(formatSimulationJson(c, r), whole);
+}
+
+TEST(SimulateShards, TheMergeRefusesPartsThatAreNotOneRun) {
+    const std::string a = part(0, 2), b = part(1, 2);
+    SimulationConfig other = run(1, 2);
+    other.seed = 13;
+    const std::string foreign = formatSimulationJson(other, SimulationResult{});
+    const std::string whole = part(0, 1);
+    struct Case { std::vector<std::string> parts; const char* says; };
+    const Case cases[] = {
+        {{a}, "shard 2/2 is missing"},
+        {{a, a}, "given twice"},
+        {{a, foreign}, "another run"},
+        {{a, whole}, "another run"},
+        {{a, "{\"players\":2}"}, "not a complete result"},
+        {{"tonk"}, "not a JSON result"},
+    };
+    for (const Case& c : cases) {
+        SimulationConfig cfg;
+        SimulationResult r;
+        std::string error;
+        EXPECT_FALSE(mergeShards(c.parts, cfg, r, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    SimulationConfig cfg;
+    SimulationResult r;
+    std::string error;
+    EXPECT_TRUE(mergeShards({b, a}, cfg, r, error)) << error;
+    // A whole run is the one part of itself.
+    ASSERT_TRUE(mergeShards({whole}, cfg, r = {}, error)) << error;
+    EXPECT_EQ(formatSimulationJson(cfg, r), whole);
+}
+
+TEST(SimulateSeats, OneStrengthPerSeat) {
+    struct Case { const char* text; int players; bool ok; };
+    const Case cases[] = {
+        {"strong,standard", 2, true}, {"easy,strong,standard", 3, true}, {"strong", 2, false},
+        {"strong,standard", 3, false}, {"strong,expert", 2, false},      {"strong,,standard", 3, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<RobotStrength> seats;
+        std::string error;
+        EXPECT_EQ(parseSeats(c.text, c.players, seats, error), c.ok) << c.text;
+        EXPECT_EQ(error.empty(), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(seatsText(seats), c.text);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimulateSeats, StandardSeatsPlayExactlyAsTheDefaultRun) {
+    SimulationConfig plain;
+    plain.hands = 40;
+    plain.players = 3;
+    plain.mode = gameMode::NoKnock;
+    plain.seed = 4;
+    SimulationConfig seated = plain;
+    seated.seats = {RobotStrength::Standard, RobotStrength::Standard, RobotStrength::Standard};
+    SimulationConfig strong = plain;
+    strong.seats = {RobotStrength::Standard, RobotStrength::Strong, RobotStrength::Standard};
+    auto body = [](const SimulationConfig& c) {
+        std::string j = formatSimulationJson(c, runTableSimulation(c));
+        return j.substr(j.find("\"hands\""));  // the results, after the table's description
+    };
+    const std::string base = body(plain);
+    EXPECT_EQ(body(seated), base);
+    EXPECT_NE(body(strong), base);  // a strong robot does change the play
+}
+
+}  // namespace
