@@ -29,7 +29,7 @@ void HandSize::apply() {
     // larger cards need to stay on the canvas.
     const float centreX = 2.5f * at.factor;
     const float halfHeight = TableLayout::kHandCard.y / 2 * s;
-    const float bottomEdge = -360 + 2;
+    const float bottomEdge = -360;  // the canvas's bottom edge (the usual hand sits just above it)
     const float lift = std::max(0.0f, bottomEdge - (at.hand.y - halfHeight));
     hand->setLocalScale({s, s, 1});
     hand->setLocalPosition({at.hand.x + centreX * (1 - s), at.hand.y + lift, at.hand.z});

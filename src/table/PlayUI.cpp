@@ -109,14 +109,25 @@ TableSituation PlayUI::situation() const {
     s.knockCounter = me ? me->knockCounter : 0;
     if (HUDPlayer* r = robotSeatPlaying_ >= 0 ? seat(robotSeatPlaying_) : nullptr)
         if (r->playerData.Name) s.robotName = r->playerData.Name->text;
-    if (s.phase == P::RobotTurn) s.robotDoing = moveLog.latest();
+    if (s.phase == P::RobotTurn) {
+        if (robotDoingRevision_ != moveLog.revision()) {
+            robotDoing_ = moveLog.latest();
+            robotDoingRevision_ = moveLog.revision();
+        }
+        s.robotDoing = robotDoing_;
+    }
     return s;
 }
 
 void PlayUI::RefreshStatus() {
     if (engine::Text* t = statusTxt.get()) {
-        std::string line = statusLine(situation());
-        if (t->text != line) t->text = std::move(line);
+        TableSituation now = situation();
+        if (!statusShown_ || now != shownSituation_) {
+            std::string line = statusLine(now);
+            if (t->text != line) t->text = std::move(line);
+            shownSituation_ = std::move(now);
+            statusShown_ = true;
+        }
     }
     // The playing robot's caption follows its turn and stays until its next one.
     if (captionRevision_ != moveLog.revision() && robotSeatPlaying_ >= 0) {

@@ -317,6 +317,12 @@ private:
     int robotSeatPlaying_ = -1;  // the seat of the robot whose turn runs, or -1
     uint64_t shownLogRevision_ = ~0ull;  // the move log revision the open log panel shows
     uint64_t captionRevision_ = 0;       // the move log revision the seat captions show
+    // The status line is worked out again only when the snapshot it comes from changes (it is
+    // checked every frame); the robot's sentence is kept per move log revision.
+    TableSituation shownSituation_;
+    bool statusShown_ = false;
+    mutable std::string robotDoing_;
+    mutable uint64_t robotDoingRevision_ = ~0ull;
     Ending ending_ = Ending::None;
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;

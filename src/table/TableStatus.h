@@ -22,6 +22,8 @@ struct TableSituation {
     int knockCounter = 0;         // the player's discards still needed before a knock
     std::string robotName;        // the robot whose turn runs (RobotTurn)
     std::string robotDoing;       // what that robot has done so far this turn, or empty
+
+    bool operator==(const TableSituation&) const = default;
 };
 
 // The line for a snapshot, e.g. "Your turn: draw from the deck or take the open card".

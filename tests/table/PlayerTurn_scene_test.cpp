@@ -1,6 +1,9 @@
 // The player's turn played through taps, double taps and drags on the table.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "support/TableFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "table/HitIndicate.h"
 #include "table/RECTTransform.h"
+#include "table/TableStatus.h"
 
 namespace {
 
@@ -41,6 +45,30 @@ TEST(PlayerTurn, TakesTheOpenCardFromThePile) {
     // The card just taken may be thrown back at once.
     t.game.doubleTap(t.mine("K11")->node());
     EXPECT_EQ(TableFixture::shortOf(*t.table().OpenCard->_card), "K11");
+}
+
+// The status line is rebuilt only when the table's snapshot changes. The table refreshes it in its
+// update, so after each frame it reads as the snapshot the table was in when that frame began:
+// on every frame of the deal, a robot's turn, the player's draw and discard.
+TEST(PlayerTurn, TheStatusLineFollowsTheTableOnEveryFrame) {
+    TableFixture t(2);
+    t.open({{"L2", "K5", "C9", "F12", "L13"}, kRobot}, {"F2"}, /*first=*/1);
+    std::set<std::string> seen;
+    auto frame = [&](const char* when) {
+        const std::string want = statusLine(t.table().situation());
+        t.game.frame();
+        const engine::Text* line = t.table().statusTxt.get();
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->text, want) << when;
+        seen.insert(line->text);
+    };
+    for (int i = 0; i < 600 && !(t.table().userTurn && engine::app().input().enabled()); ++i) frame("deal and robot turn");
+    ASSERT_TRUE(t.table().userTurn);
+    t.game.tap(t.table().deckInitCard->node());
+    for (int i = 0; i < 60; ++i) frame("after the draw");
+    t.game.doubleTap(t.mine("L13")->node());
+    for (int i = 0; i < 60; ++i) frame("after the discard");
+    EXPECT_GE(seen.size(), 5u);
 }
 
 struct MeldCase {

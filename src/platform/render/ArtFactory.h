@@ -30,6 +30,13 @@ class ArtFactory {
 public:
     explicit ArtFactory(FontLibrary& fonts) : fonts_(fonts) {}
 
+    // Pixels per unit of the picture's natural size for the pictures painted next (1: one pixel
+    // per canvas unit). Shapes are laid out as fractions of the size asked for; the few lengths
+    // given in pixels (outlines, corner caps, insets) are multiplied by it, so a picture painted
+    // larger for a large window keeps its look.
+    void setUnit(float u) { unit_ = u; }
+    float unit() const { return unit_; }
+
     // The kind a name stands for (Unknown when nothing matches).
     static ArtKind classify(const std::string& name);
     static std::optional<CardFaceName> parseCardFace(const std::string& name);
@@ -69,6 +76,7 @@ public:
 
 private:
     FontLibrary& fonts_;
+    float unit_ = 1;
 };
 
 }  // namespace platform
