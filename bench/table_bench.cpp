@@ -20,7 +20,7 @@ void BM_SimulateHands(benchmark::State& state) {
         SimulationResult r = runTableSimulation(cfg);
         if (r.stuck) state.SkipWithError("a simulated hand got stuck");
         hands += r.hands;
-        virtualSeconds += r.virtualSeconds;
+        virtualSeconds += r.virtualSeconds();
     }
     state.counters["hands_per_s"] = benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
     state.counters["virtual_s_per_s"] = benchmark::Counter(virtualSeconds, benchmark::Counter::kIsRate);

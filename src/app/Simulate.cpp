@@ -90,12 +90,12 @@ int runSimulateCommand(int argc, const char* const* argv) {
         ->excludes(policyOpt);
     std::string shard;
     cli.add_option("--shard", shard,
-                   "Play only part K of N of the run (K/N): hand i goes to part i mod N, each hand on its own "
-                   "table seeded by the seed and i; `merge` adds the parts")
+                   "Play only part K of N of the run (K/N): hand i of the run goes to part i mod N and plays as "
+                   "in the whole run; `tonk simulate merge` adds the parts' --json results into the whole run's")
         ->check([](const std::string& t) { return shardError(t); });
     std::vector<std::string> files;
-    CLI::App* merge = cli.add_subcommand("merge", "Add the --json results of the shards of one run into the whole run's");
-    merge->add_option("FILE", files, "Result files (tonk simulate --shard K/N --json output)")
+    CLI::App* merge = cli.add_subcommand("merge", "Add the --json results of the parts of one run into the whole run's");
+    merge->add_option("FILE", files, "Result files (the output of tonk simulate --shard K/N --json)")
         ->required()
         ->check(CLI::ExistingFile);
     bool mergeJson = false;
@@ -130,7 +130,8 @@ int runSimulateCommand(int argc, const char* const* argv) {
     engine::log::logger()->set_level(spdlog::level::warn);
 
     // Progress goes to stderr only when it is a terminal, so piped and JSON output stay as they are.
-    ProgressLine progress("hands", static_cast<uint64_t>(cfg.hands), !json && ProgressLine::wanted(stderr, quiet));
+    const int handsHere = shardHands(cfg.hands, cfg.shard, cfg.shards);
+    ProgressLine progress("hands", static_cast<uint64_t>(handsHere), !json && ProgressLine::wanted(stderr, quiet));
     cfg.onHand = [&progress](int done) { progress.update(static_cast<uint64_t>(done)); };
     catchInterrupt();
     cfg.stop = &interrupted;
@@ -143,7 +144,7 @@ int runSimulateCommand(int argc, const char* const* argv) {
 
     // The wall-clock figures go on their own line, so runs with one seed compare equal above it.
     const double handsPerSecond = wall > 0 ? r.hands / wall : 0;
-    const double speedUp = wall > 0 ? r.virtualSeconds / wall : 0;
+    const double speedUp = wall > 0 ? r.virtualSeconds() / wall : 0;
     if (json) {
         std::fputs((formatSimulationJson(cfg, r) + "\n").c_str(), stdout);
         if (!noTiming)
@@ -160,7 +161,7 @@ int runSimulateCommand(int argc, const char* const* argv) {
                        stdout);
     }
     if (r.partial) {
-        std::fprintf(stderr, "tonk simulate: interrupted; the results above cover %d of %d hands\n", r.hands, cfg.hands);
+        std::fprintf(stderr, "tonk simulate: interrupted; the results above cover %d of %d hands\n", r.hands, handsHere);
         return 130;
     }
     return r.stuck == 0 ? 0 : 1;

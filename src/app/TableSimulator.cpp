@@ -73,36 +73,30 @@ public:
     Driver(engine::Engine& e, platform::HeadlessRunner& run, const SimulationConfig& cfg, SimulationResult& res)
         : e_(e), run_(run), cfg_(cfg), res_(res) {}
 
-    void play() {
-        GS& gs = *GS::Inst.get();
-        gs.LoadPlayScene();
-        if (!waitForNewTable({})) return;
-        while (res_.hands < cfg_.hands) {
-            const double handStart = run_.virtualTime();
-            PlayUI* table = PlayUI::Inst.get();
-            bool ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
-            while (ok && !WinUI::Inst) {
-                if (!act()) {
-                    ok = false;
-                    break;
-                }
-                ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
-                if (run_.virtualTime() - handStart > kMaxHand) ok = false;
-            }
-            if (!ok || !WinUI::Inst) {
-                ++res_.stuck;
-                restartTable();
-                continue;
-            }
-            record(*table);
-            if (cfg_.onHand) cfg_.onHand(res_.hands);
-            if (res_.hands >= cfg_.hands) break;
-            if (cfg_.stop && cfg_.stop->load()) {
-                res_.partial = true;
+    // Opens the table and plays one hand to its result screen; counts it, or counts it stuck when
+    // the table stopped moving.
+    void playHand() {
+        GS::Inst->LoadPlayScene();
+        if (!waitForNewTable()) {
+            ++res_.stuck;
+            return;
+        }
+        const double handStart = run_.virtualTime();
+        PlayUI* table = PlayUI::Inst.get();
+        bool ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
+        while (ok && !WinUI::Inst) {
+            if (!act()) {
+                ok = false;
                 break;
             }
-            nextHand();
+            ok = run_.runUntil([this] { return ready(); }, kMaxWait, true);
+            if (run_.virtualTime() - handStart > kMaxHand) ok = false;
         }
+        if (!ok || !WinUI::Inst) {
+            ++res_.stuck;
+            return;
+        }
+        record(*table);
     }
 
 private:
@@ -262,9 +256,9 @@ private:
         return d ? d->chip : 0;
     }
 
-    // A new table has opened once the old one is gone (addresses may be reused, refs tell).
-    bool waitForNewTable(engine::Ref<PlayUI> old) {
-        bool ok = run_.runUntil([old] { return PlayUI::Inst && !old && !WinUI::Inst; }, 30, true);
+    // The table has opened (and no result screen is left over).
+    bool waitForNewTable() {
+        bool ok = run_.runUntil([] { return PlayUI::Inst && !WinUI::Inst; }, 30, true);
         if (!ok) return false;
         PlayUI& t = *PlayUI::Inst.get();
         const int64_t boot = GS::Inst->boot_amount;
@@ -289,29 +283,6 @@ private:
             res_.seats[static_cast<size_t>(s)].net += balanceOfSeat(t, s) - baseline_[static_cast<size_t>(s)];
         }
         res_.turns += t.turnsPlayed();
-    }
-
-    void topUp() {
-        GS& gs = *GS::Inst.get();
-        if (gs.boot_amount < gs.myProfile.userChip) return;
-        gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
-        ++res_.topUps;
-    }
-
-    void nextHand() {
-        topUp();
-        engine::Ref<PlayUI> old = PlayUI::Inst;
-        engine::Node* play = WinUI::Inst ? WinUI::Inst->node().find("Panel/PlayBtn") : nullptr;
-        run_.runUntil([this] { return e_.input().enabled(); }, 5, true);
-        if (play) tap(*play);
-        if (!waitForNewTable(old)) restartTable();
-    }
-
-    void restartTable() {
-        topUp();
-        engine::Ref<PlayUI> old = PlayUI::Inst;
-        GS::Inst->LoadPlayScene();
-        waitForNewTable(old);
     }
 
     engine::Engine& e_;
@@ -339,11 +310,9 @@ void SimulationResult::add(const SimulationResult& o) {
         seats[s].net += o.seats[s].net;
     }
     turns += o.turns;
-    topUps += o.topUps;
+    virtualMicros += o.virtualMicros;
     frames += o.frames;
     partial = partial || o.partial;
-    virtualMicros += o.virtualMicros;
-    virtualSeconds = static_cast<double>(virtualMicros) / 1e6;
 }
 
 uint64_t handSeed(uint64_t seed, int hand) {
@@ -355,36 +324,14 @@ uint64_t handSeed(uint64_t seed, int hand) {
 }
 
 namespace {
-SimulationResult runOneTable(const SimulationConfig& config);
-}  // namespace
 
-SimulationResult runTableSimulation(const SimulationConfig& config) {
-    if (config.shards <= 0) return runOneTable(config);
-    SimulationResult total;
-    for (int i = config.shard; i < config.hands; i += config.shards) {
-        SimulationConfig one = config;
-        one.hands = 1;
-        one.seed = handSeed(config.seed, i);
-        one.onHand = nullptr;
-        one.stop = nullptr;
-        one.shards = 0;
-        SimulationResult r = runOneTable(one);
-        r.virtualMicros = std::llround(r.virtualSeconds * 1e6);
-        total.add(r);
-        if (config.onHand) config.onHand(total.hands);
-        if (config.stop && config.stop->load() && i + config.shards < config.hands) {
-            total.partial = true;
-            break;
-        }
-    }
-    return total;
-}
-
-namespace {
-
-SimulationResult runOneTable(const SimulationConfig& config) {
+// Hand `hand` of the run on a table of its own: a fresh engine whose generator is seeded by the
+// run's seed and the hand's number, the balances, the roster, the card faces, level and quests as
+// a new game has them. Nothing carries over from other hands, so the hand plays the same in any
+// part of any split of the run.
+SimulationResult playOneHand(const SimulationConfig& config, int hand) {
     SimulationResult res;
-    engine::Random::seed(config.seed);
+    engine::Random::seed(handSeed(config.seed, hand));
     engine::Services services;
     services.prefs = std::make_unique<engine::MemoryPrefs>();
     services.platform = std::make_unique<QuietPlatform>();
@@ -409,13 +356,34 @@ SimulationResult runOneTable(const SimulationConfig& config) {
 
     Driver driver(e, run, config, res);
     const double start = run.virtualTime();
-    driver.play();
-    res.virtualSeconds = run.virtualTime() - start;
-    res.frames = run.frames();
+    const uint64_t framesBefore = run.frames();
+    driver.playHand();
+    // Whole microseconds add up exactly in any order, so the parts of a run sum to the whole.
+    res.virtualMicros = std::llround((run.virtualTime() - start) * 1e6);
+    res.frames = run.frames() - framesBefore;
     return res;
 }
 
 }  // namespace
+
+SimulationResult runTableSimulation(const SimulationConfig& config) {
+    SimulationResult total;
+    const int shards = std::max(1, config.shards);
+    for (int i = std::clamp(config.shard, 0, shards - 1); i < config.hands; i += shards) {
+        total.add(playOneHand(config, i));
+        if (config.onHand) config.onHand(total.hands);
+        if (config.stop && config.stop->load() && i + shards < config.hands) {
+            total.partial = true;
+            break;
+        }
+    }
+    return total;
+}
+
+int shardHands(int hands, int shard, int shards) {
+    if (shards < 1 || shard < 0 || shard >= shards || hands <= shard) return 0;
+    return (hands - shard + shards - 1) / shards;
+}
 
 namespace {
 
@@ -467,7 +435,7 @@ std::string formatSimulationText(const SimulationConfig& c, const SimulationResu
     const std::string who = c.seats.empty() ? fmt::format("policy {}", policyName(c.policy)) : "seats " + seatsText(c.seats);
     out += fmt::format("table             {} players, {}, boot {}, {}, seed {}\n", c.players,
                        c.mode == gameMode::NoKnock ? "noknock" : "classic", c.boot, who, c.seed);
-    if (c.shards > 0)
+    if (c.shards > 1)
         out += fmt::format("shard             {} of {} (hands i of {} with i mod {} = {})\n", c.shard + 1, c.shards, c.hands,
                            c.shards, c.shard);
     out += fmt::format("hands played      {}\n", r.hands);
@@ -480,10 +448,10 @@ std::string formatSimulationText(const SimulationConfig& c, const SimulationResu
                            r.seats[static_cast<size_t>(s)].net);
     }
     out += fmt::format("average turns     {:.2f}\n", r.averageTurns());
-    out += fmt::format("top-ups           {}\n", r.topUps);
-    out += fmt::format("virtual seconds   {:.1f}\n", r.virtualSeconds);
+    out += fmt::format("virtual seconds   {:.1f}\n", r.virtualSeconds());
     if (r.stuck) out += fmt::format("stuck hands       {}\n", r.stuck);
-    if (r.partial) out += fmt::format("PARTIAL           interrupted after {} of {} hands\n", r.hands, c.hands);
+    if (r.partial)
+        out += fmt::format("PARTIAL           interrupted after {} of {} hands\n", r.hands, shardHands(c.hands, c.shard, c.shards));
     return out;
 }
 
@@ -503,22 +471,21 @@ std::string formatSimulationJson(const SimulationConfig& c, const SimulationResu
         seats.push_back({{"seat", s}, {"wins", r.seats[static_cast<size_t>(s)].wins}, {"net", r.seats[static_cast<size_t>(s)].net}});
     }
     j["seats"] = seats;
+    j["turns"] = r.turns;
     j["averageTurns"] = r.averageTurns();
-    j["topUps"] = r.topUps;
-    j["virtualSeconds"] = r.virtualSeconds;
+    j["virtualSeconds"] = r.virtualSeconds();
     j["stuck"] = r.stuck;
     j["frames"] = r.frames;
     // Only an interrupted run carries the mark, so complete runs print exactly what they always did.
     if (r.partial) {
         j["partial"] = true;
-        j["handsRequested"] = c.hands;
+        j["handsRequested"] = shardHands(c.hands, c.shard, c.shards);
     }
-    // A part of a sharded run says which, and keeps its time exact for the merge.
-    if (c.shards > 0) {
+    // A part of a split run says which, and keeps its time in exact units for the merge.
+    if (c.shards > 1) {
         j["shard"] = fmt::format("{}/{}", c.shard + 1, c.shards);
         j["runHands"] = c.hands;
         j["virtualMicros"] = r.virtualMicros;
-        j["turns"] = r.turns;
     }
     return j.dump();
 }
@@ -559,9 +526,8 @@ bool parseSimulationJson(const std::string& text, SimulationConfig& c, Simulatio
             if (seat < 0 || seat > 2) throw std::runtime_error("seat out of range");
             r.seats[static_cast<size_t>(seat)] = {s.at("wins").get<int>(), s.at("net").get<int64_t>()};
         }
-        r.turns = std::llround(j.at("averageTurns").get<double>() * r.hands);
-        r.topUps = j.at("topUps").get<int>();
-        r.virtualSeconds = j.at("virtualSeconds").get<double>();
+        r.turns = j.at("turns").get<int64_t>();
+        r.virtualMicros = std::llround(j.at("virtualSeconds").get<double>() * 1e6);
         r.stuck = j.at("stuck").get<int>();
         r.frames = j.at("frames").get<uint64_t>();
         r.partial = j.value("partial", false);
@@ -572,9 +538,10 @@ bool parseSimulationJson(const std::string& text, SimulationConfig& c, Simulatio
             if (slash == std::string::npos) throw std::runtime_error("shard is not K/N");
             c.shard = std::stoi(shard.substr(0, slash)) - 1;
             c.shards = std::stoi(shard.substr(slash + 1));
+            if (c.shards < 1 || c.shards > kMaxShards || c.shard < 0 || c.shard >= c.shards)
+                throw std::runtime_error("shard " + shard + " is out of range");
             c.hands = j.at("runHands").get<int>();
             r.virtualMicros = j.at("virtualMicros").get<int64_t>();
-            r.turns = j.at("turns").get<int64_t>();
         }
     } catch (const std::exception& ex) {
         error = std::string("not a complete result of tonk simulate: ") + ex.what();
@@ -597,10 +564,6 @@ bool mergeShards(const std::vector<std::string>& texts, SimulationConfig& config
             error = fmt::format("part {}: {}", i + 1, error);
             return false;
         }
-        if (c.shards <= 0) {
-            error = fmt::format("part {} is not a shard (run it with --shard K/N)", i + 1);
-            return false;
-        }
         if (i == 0) {
             config = c;
             seen.assign(static_cast<size_t>(c.shards), false);
@@ -610,8 +573,8 @@ bool mergeShards(const std::vector<std::string>& texts, SimulationConfig& config
             error = fmt::format("part {} comes from another run than part 1", i + 1);
             return false;
         }
-        if (c.shard < 0 || c.shard >= c.shards || seen[static_cast<size_t>(c.shard)]) {
-            error = fmt::format("shard {}/{} is given twice or is out of range", c.shard + 1, c.shards);
+        if (seen[static_cast<size_t>(c.shard)]) {
+            error = fmt::format("shard {}/{} is given twice", c.shard + 1, c.shards);
             return false;
         }
         seen[static_cast<size_t>(c.shard)] = true;

@@ -25,11 +25,11 @@ struct SimulationConfig {
     Policy policy = Policy::Robot;    // how the player's seat plays
     std::vector<RobotStrength> seats;  // by player index when given: the player's seat, then each robot
     int speedPercent = 100;           // the animation speed option (100: the game's own timings)
-    // Sharded runs: hand i of the run is played by shard i mod shards, each hand on a fresh table
-    // seeded by (seed, i), so any split of the run plays the very same hands. shards 0 is the
-    // one sequential run (every hand goes on from where the last one left the table).
+    // Every hand is played on a table of its own seeded by (seed, hand number), so a hand plays the
+    // same whichever hands are played with it. A run split into parts gives hand i to part
+    // i mod shards; the parts add up to exactly the whole run.
     int shard = 0;                    // this part, 0 … shards − 1
-    int shards = 0;
+    int shards = 1;                   // 1: the whole run
     std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
     const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
     engine::HandLedger* ledger = nullptr;       // records the hands (not owned); null: nothing is recorded
@@ -45,19 +45,22 @@ struct SimulationResult {
     int stuck = 0;                  // hands abandoned because the table stopped moving (should stay 0)
     std::array<Seat, 3> seats{};    // by seat; seat 1 stays empty at a two-player table
     int64_t turns = 0;              // turns started over all hands
-    int topUps = 0;                 // times the player's balance was refilled to pay the boot
-    double virtualSeconds = 0;      // virtual time the hands took
-    uint64_t frames = 0;            // engine frames run
+    int64_t virtualMicros = 0;      // virtual time the hands took, in whole microseconds (sums exactly)
+    uint64_t frames = 0;            // engine frames the hands ran
     bool partial = false;           // stopped before all the hands asked for were played
-    int64_t virtualMicros = 0;      // sharded runs: the virtual time in whole microseconds, summed exactly
 
     double averageTurns() const { return hands ? static_cast<double>(turns) / hands : 0; }
+    double virtualSeconds() const { return static_cast<double>(virtualMicros) / 1e6; }
     // Adds another part of the same run (sharded results add exactly).
     void add(const SimulationResult& other);
 };
 
-// The seed of hand `hand` of a sharded run of seed `seed`.
+// The seed of hand `hand` of a run of seed `seed`.
 uint64_t handSeed(uint64_t seed, int hand);
+// The most parts a run is split into.
+inline constexpr int kMaxShards = 1000000;
+// How many of a run's `hands` part `shard` (0-based) of `shards` plays.
+int shardHands(int hands, int shard, int shards);
 
 // Runs a simulation on its own engine (in-memory store, silent services).
 SimulationResult runTableSimulation(const SimulationConfig& config);
@@ -66,8 +69,9 @@ SimulationResult runTableSimulation(const SimulationConfig& config);
 // Reads a result written by formatSimulationJson (its first line) back into its config and
 // result; false, with the reason in `error`, when the text is not such a result.
 bool parseSimulationJson(const std::string& text, SimulationConfig& config, SimulationResult& result, std::string& error);
-// Adds the results of the shards of one run into the whole run's (printed as shard 1/1). Every
-// part must come from the same run, each shard exactly once; otherwise false with the reason.
+// Adds the results of the parts of one run into exactly the whole run's result. Every part must
+// come from the same run, each exactly once (a whole run is its only part); otherwise false with
+// the reason.
 bool mergeShards(const std::vector<std::string>& texts, SimulationConfig& config, SimulationResult& result,
                  std::string& error);
 

@@ -25,8 +25,8 @@ TEST(AnimationSpeed, HalvesAndDoublesTheTimeOfTheSameHands) {
         EXPECT_EQ(r->seats[0].net, normal.seats[0].net);
         EXPECT_EQ(r->stuck, 0);
     }
-    EXPECT_NEAR(slow.virtualSeconds / normal.virtualSeconds, 2.0, 0.1);
-    EXPECT_NEAR(fast.virtualSeconds / normal.virtualSeconds, 0.5, 0.05);
+    EXPECT_NEAR(slow.virtualSeconds() / normal.virtualSeconds(), 2.0, 0.1);
+    EXPECT_NEAR(fast.virtualSeconds() / normal.virtualSeconds(), 0.5, 0.05);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A run split into shards adds back into exactly the whole run, whatever the split; the merge
+// A run split into parts adds back into exactly the whole run, whatever the split; the merge
 // refuses parts that do not make one run. And `--seats` reads one strength per seat.
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@ std::string part(int shard, int shards) {
 
 TEST(SimulateShards, FourShardsMergeIntoTheWholeRun) {
     const std::string whole = part(0, 1);
+    EXPECT_EQ(whole.find("shard"), std::string::npos) << "the whole run is printed as it always was";
     std::vector<std::string> parts;
     for (int k = 3; k >= 0; --k) parts.push_back(part(k, 4));  // any order
     SimulationConfig c;
@@ -51,15 +52,13 @@ TEST(SimulateShards, TheMergeRefusesPartsThatAreNotOneRun) {
     SimulationConfig other = run(1, 2);
     other.seed = 13;
     const std::string foreign = formatSimulationJson(other, SimulationResult{});
-    SimulationConfig plain = run(0, 0);
-    plain.hands = 2;
-    const std::string unsharded = formatSimulationJson(plain, runTableSimulation(plain));
+    const std::string whole = part(0, 1);
     struct Case { std::vector<std::string> parts; const char* says; };
     const Case cases[] = {
         {{a}, "shard 2/2 is missing"},
         {{a, a}, "given twice"},
         {{a, foreign}, "another run"},
-        {{unsharded}, "not a shard"},
+        {{a, whole}, "another run"},
         {{a, "{\"players\":2}"}, "not a complete result"},
         {{"tonk"}, "not a JSON result"},
     };
@@ -74,6 +73,9 @@ TEST(SimulateShards, TheMergeRefusesPartsThatAreNotOneRun) {
     SimulationResult r;
     std::string error;
     EXPECT_TRUE(mergeShards({b, a}, cfg, r, error)) << error;
+    // A whole run is the one part of itself.
+    ASSERT_TRUE(mergeShards({whole}, cfg, r = {}, error)) << error;
+    EXPECT_EQ(formatSimulationJson(cfg, r), whole);
 }
 
 TEST(SimulateSeats, OneStrengthPerSeat) {
@@ -87,8 +89,33 @@ TEST(SimulateSeats, OneStrengthPerSeat) {
         std::string error;
         EXPECT_EQ(parseSeats(c.text, c.players, seats, error), c.ok) << c.text;
         EXPECT_EQ(error.empty(), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(seatsText(seats), c.text);
+        if (c.ok) {
+            EXPECT_EQ(seatsText(seats), c.text);
+        }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimulateSeats, StandardSeatsPlayExactlyAsTheDefaultRun) {
+    SimulationConfig plain;
+    plain.hands = 40;
+    plain.players = 3;
+    plain.mode = gameMode::NoKnock;
+    plain.seed = 4;
+    SimulationConfig seated = plain;
+    seated.seats = {RobotStrength::Standard, RobotStrength::Standard, RobotStrength::Standard};
+    SimulationConfig strong = plain;
+    strong.seats = {RobotStrength::Standard, RobotStrength::Strong, RobotStrength::Standard};
+    auto body = [](const SimulationConfig& c) {
+        std::string j = formatSimulationJson(c, runTableSimulation(c));
+        return j.substr(j.find("\"hands\""));  // the results, after the table's description
+    };
+    const std::string base = body(plain);
+    EXPECT_EQ(body(seated), base);
+    EXPECT_NE(body(strong), base);  // a strong robot does change the play
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/Sprites.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/NamedArt.h"
 
@@ -91,7 +92,10 @@ const Color kRed = hex(0xD0283A);
 // ---------------------------------------------------------------------------------------------
 // Names
 
-std::optional<CardFaceName> ArtFactory::parseCardFace(const std::string& name) {
+std::optional<CardFaceName> ArtFactory::parseCardFace(const std::string& full) {
+    const std::string_view prefix = engine::kFourColourFacePrefix;
+    const bool fourColour = full.compare(0, prefix.size(), prefix) == 0;
+    const std::string name = fourColour ? full.substr(prefix.size()) : full;
     if (name.size() < 3 || name.size() > 4) return std::nullopt;
     for (size_t i = 2; i < name.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
@@ -103,6 +107,7 @@ std::optional<CardFaceName> ArtFactory::parseCardFace(const std::string& name) {
         if (!std::isalpha(static_cast<unsigned char>(name[i])) && name[i] != '_') return std::nullopt;
     CardFaceName c;
     c.rank = rank;
+    c.fourColour = fourColour;
     if (name.find('F') != std::string::npos) c.suit = 3;
     else if (name.find('K') != std::string::npos) c.suit = 1;
     else if (name.find('C') != std::string::npos) c.suit = 2;
@@ -266,7 +271,15 @@ Pixmap ArtFactory::fallback(const std::string& name, int w, int h) {
 // ---------------------------------------------------------------------------------------------
 // Shared pieces
 
-Color ArtFactory::suitColor(int suit) { return (suit == 0 || suit == 2) ? kRed : kInk; }
+Color ArtFactory::suitColor(int suit, bool fourColour) {
+    // Four colours: hearts red, spades black, diamonds blue, clubs green (each dark enough to read
+    // on the card's paper at 4.5:1).
+    if (fourColour) {
+        static const Color kFour[4] = {kRed, kInk, hex(0x1552B8), hex(0x17743A)};
+        return kFour[std::clamp(suit, 0, 3)];
+    }
+    return (suit == 0 || suit == 2) ? kRed : kInk;
+}
 
 void ArtFactory::suitPip(Pixmap& p, int suit, float cx, float cy, float s, Color c, bool flip) {
     using P = Pixmap;
@@ -320,8 +333,8 @@ Pixmap ArtFactory::cardFace(CardFaceName card, int w, int h) {
     float u = w / 100.f;
     float r = 7 * u;
     p.roundRect(0.5f, 0.5f, w - 1.f, h - 1.f, r, Pixmap::vertical(0, float(h), hex(0xFFFFFF), hex(0xF1F0EA)));
-    p.strokeRoundRect(1, 1, w - 2.f, h - 2.f, r, std::max(1.f, 1.2f * u), hex(0x9A9A9A));
-    Color ink = suitColor(card.suit);
+    p.strokeRoundRect(unit_, unit_, w - 2 * unit_, h - 2 * unit_, r, std::max(unit_, 1.2f * u), hex(0x9A9A9A));
+    Color ink = suitColor(card.suit, card.fourColour);
     auto solid = [ink](float, float) { return ink; };
 
     // Corner index: rank over a small pip, top-left and (turned) bottom-right.
@@ -399,7 +412,7 @@ Pixmap ArtFactory::cardBack(int w, int h) {
     Pixmap p(w, h);
     float u = w / 100.f, r = 7 * u;
     p.roundRect(0.5f, 0.5f, w - 1.f, h - 1.f, r, hex(0xFBFBF7));
-    p.strokeRoundRect(1, 1, w - 2.f, h - 2.f, r, std::max(1.f, 1.2f * u), hex(0x9A9A9A));
+    p.strokeRoundRect(unit_, unit_, w - 2 * unit_, h - 2 * unit_, r, std::max(unit_, 1.2f * u), hex(0x9A9A9A));
     float m = 6 * u;
     Color a = hex(0x9B1B30), b = hex(0x6E0F22), line = hex(0xC94A5C);
     float period = 10 * u;
@@ -479,22 +492,26 @@ Pixmap ArtFactory::felt(int w, int h) {
 
 Pixmap ArtFactory::panel(int w, int h, Color top, Color bottom, Color border) {
     Pixmap p(w, h);
-    float r = std::min({18.f, w * 0.2f, h * 0.25f});
-    p.roundRect(1, 1, w - 2.f, h - 2.f, r, Pixmap::vertical(0, float(h), top, bottom));
+    const float u = unit_;
+    float r = std::min({18.f * u, w * 0.2f, h * 0.25f});
+    p.roundRect(u, u, w - 2 * u, h - 2 * u, r, Pixmap::vertical(0, float(h), top, bottom));
     // Soft highlight across the top edge.
-    p.roundRect(4, 3, w - 8.f, std::max(2.f, h * 0.35f), r * 0.8f, Pixmap::vertical(3, 3 + h * 0.35f, hex(0xFFFFFF, 0.10f), hex(0xFFFFFF, 0.0f)));
-    p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 3.f, r, 2, border);
+    p.roundRect(4 * u, 3 * u, w - 8 * u, std::max(2 * u, h * 0.35f), r * 0.8f,
+                Pixmap::vertical(3 * u, 3 * u + h * 0.35f, hex(0xFFFFFF, 0.10f), hex(0xFFFFFF, 0.0f)));
+    p.strokeRoundRect(1.5f * u, 1.5f * u, w - 3 * u, h - 3 * u, r, 2 * u, border);
     return p;
 }
 
 Pixmap ArtFactory::button(int w, int h, Color base) {
     Pixmap p(w, h);
+    const float u = unit_;
     float r = std::min(h * 0.42f, w * 0.3f);
     // A darker lip under the face gives the button depth.
-    p.roundRect(1, 3, w - 2.f, h - 4.f, r, shade(base, 0.55f));
-    p.roundRect(1, 1, w - 2.f, h - 5.f, r, Pixmap::vertical(1, float(h - 4), shade(base, 1.22f), shade(base, 0.9f)));
-    p.roundRect(5, 3, w - 10.f, (h - 5) * 0.45f, r * 0.8f, Pixmap::vertical(3, 3 + (h - 5) * 0.45f, hex(0xFFFFFF, 0.35f), hex(0xFFFFFF, 0.05f)));
-    p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 4.f, r, 1.5f, shade(base, 0.6f));
+    p.roundRect(u, 3 * u, w - 2 * u, h - 4 * u, r, shade(base, 0.55f));
+    p.roundRect(u, u, w - 2 * u, h - 5 * u, r, Pixmap::vertical(u, h - 4 * u, shade(base, 1.22f), shade(base, 0.9f)));
+    p.roundRect(5 * u, 3 * u, w - 10 * u, (h - 5 * u) * 0.45f, r * 0.8f,
+                Pixmap::vertical(3 * u, 3 * u + (h - 5 * u) * 0.45f, hex(0xFFFFFF, 0.35f), hex(0xFFFFFF, 0.05f)));
+    p.strokeRoundRect(1.5f * u, 1.5f * u, w - 3 * u, h - 4 * u, r, 1.5f * u, shade(base, 0.6f));
     return p;
 }
 
@@ -509,8 +526,8 @@ Pixmap ArtFactory::chip(int w, int h, Color base) {
                   hex(0xF5F5F5));
     }
     p.circle(cx, cy, s * 0.6f, shade(base, 1.1f));
-    p.strokeCircle(cx, cy, s * 0.6f, std::max(1.f, s * 0.06f), hex(0xFFFFFF, 0.85f));
-    p.strokeCircle(cx, cy, s - 0.8f, std::max(1.f, s * 0.05f), shade(base, 0.6f));
+    p.strokeCircle(cx, cy, s * 0.6f, std::max(unit_, s * 0.06f), hex(0xFFFFFF, 0.85f));
+    p.strokeCircle(cx, cy, s - 0.8f, std::max(unit_, s * 0.05f), shade(base, 0.6f));
     star(p, cx, cy, s * 0.32f, s * 0.14f, 5, [](float, float) { return hex(0xFFFFFF, 0.9f); });
     return p;
 }
@@ -520,7 +537,7 @@ Pixmap ArtFactory::coin(int w, int h) {
     float s = std::min(w, h) / 2.f, cx = w / 2.f, cy = h / 2.f;
     p.circle(cx, cy, s - 0.5f, hex(0xB07A16));
     p.circle(cx, cy - s * 0.05f, s * 0.9f, Pixmap::radial(cx - s * 0.3f, cy - s * 0.4f, s * 1.5f, hex(0xFFF0A0), hex(0xE0A21E)));
-    p.strokeCircle(cx, cy - s * 0.05f, s * 0.7f, std::max(1.f, s * 0.07f), hex(0xC48A14));
+    p.strokeCircle(cx, cy - s * 0.05f, s * 0.7f, std::max(unit_, s * 0.07f), hex(0xC48A14));
     star(p, cx, cy - s * 0.05f, s * 0.42f, s * 0.18f, 5, [](float, float) { return hex(0xC8861A); });
     return p;
 }

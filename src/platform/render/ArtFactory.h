@@ -19,14 +19,23 @@ enum class ArtKind {
 
 // A card face parsed from a picture name: two-character prefix holding the suit letter, then the
 // rank 1..13 as digits (the same reading the game's card record makes).
+// A four-colour face carries engine::kFourColourFacePrefix before that name.
 struct CardFaceName {
     int suit = 0;  // 0 L hearts, 1 K spades, 2 C diamonds, 3 F clubs
     int rank = 0;  // 1 ace .. 13 king
+    bool fourColour = false;  // each suit its own ink (else hearts and diamonds red, the rest black)
 };
 
 class ArtFactory {
 public:
     explicit ArtFactory(FontLibrary& fonts) : fonts_(fonts) {}
+
+    // Pixels per unit of the picture's natural size for the pictures painted next (1: one pixel
+    // per canvas unit). Shapes are laid out as fractions of the size asked for; the few lengths
+    // given in pixels (outlines, corner caps, insets) are multiplied by it, so a picture painted
+    // larger for a large window keeps its look.
+    void setUnit(float u) { unit_ = u; }
+    float unit() const { return unit_; }
 
     // The kind a name stands for (Unknown when nothing matches).
     static ArtKind classify(const std::string& name);
@@ -60,13 +69,14 @@ public:
 
     // Draws a suit symbol centred at (cx, cy), `size` pixels tall; `flip` turns it upside down.
     static void suitPip(Pixmap& p, int suit, float cx, float cy, float size, engine::Color c, bool flip = false);
-    static engine::Color suitColor(int suit);
+    static engine::Color suitColor(int suit, bool fourColour = false);
     // Writes text centred at (cx, cy) with an optional outline.
     void text(Pixmap& p, const std::string& s, float cx, float cy, int px, bool bold, const Pixmap::Paint& fill,
               engine::Color outline = engine::Color::clear(), int outlineWidth = 0);
 
 private:
     FontLibrary& fonts_;
+    float unit_ = 1;
 };
 
 }  // namespace platform

@@ -83,7 +83,7 @@ inline uint64_t bitsOf(float f) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, ArtFactory& art, const engine::SpriteRegistry* registry)
-    : renderer_(renderer), fonts_(fonts), art_(art), sprites_(renderer, art, registry), texts_(renderer, fonts) {
+    : renderer_(renderer), fonts_(fonts), art_(art), registry_(registry), sprites_(renderer, art, registry), texts_(renderer, fonts) {
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
         xform_ = std::make_unique<TransformCache>(renderer_);
@@ -96,6 +96,8 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::beginFrame(int pixelW, int pixelH, double realTime) {
     box_ = Letterbox::fit(pixelW, pixelH);
+    // Art is painted at the target's resolution, as text is: a large window is sharp, not blown up.
+    sprites_.setArtScale(SpriteCache::artScaleFor(box_.scale));
     realTime_ = realTime;
     Vec2 shake = overlay_.shakeOffset();
     // canvas (y up, origin centre) → pixels (y down, origin top-left)
@@ -220,10 +222,12 @@ void SceneRenderer::drawImage(engine::Node& n, const engine::Image& img, const A
         fill(r, m, col);
         return;
     }
+    // The player's chosen look (four-colour faces) is an alias of the name.
+    const std::string& name = registry_ ? registry_->drawnAs(img.sprite.name) : img.sprite.name;
     // A tinted card face tints its paper only, so a selected card keeps its red ranks red.
     const bool paper = paperTint && (tint.r < 0.995f || tint.g < 0.995f || tint.b < 0.995f) &&
-                       ArtFactory::classify(img.sprite.name) == ArtKind::CardFace;
-    const SpriteCache::Entry& e = paper ? sprites_.paperTinted(img.sprite.name, n.size(), tint) : sprites_.get(img.sprite.name, n.size());
+                       ArtFactory::classify(name) == ArtKind::CardFace;
+    const SpriteCache::Entry& e = paper ? sprites_.paperTinted(name, n.size(), tint) : sprites_.get(name, n.size());
     if (!e.texture) return;
     if (paper) col = toSdl(Color{1, 1, 1, tint.a}, alpha);
     SDL_FRect src{0, 0, float(e.w), float(e.h)};
@@ -456,11 +460,13 @@ void SceneRenderer::fill(Rect r, const Affine& m, SDL_Color c) {
 
 void SceneRenderer::sliced(const SpriteCache::Entry& e, Rect r, const Affine& m, SDL_Color c) {
     if (!e.texture) return;
-    // Border: a third of the picture's short side, at most 32 pixels, shown at one canvas unit
-    // per picture pixel and never more than half the rectangle.
-    float b = std::min(32.f, std::min(e.w, e.h) / 3.f);
+    // Border: a third of the picture's short side, at most 32 units, shown at one canvas unit
+    // per unit of the picture and never more than half the rectangle.
+    // Art painted at more than one pixel per unit keeps the same border in canvas units.
+    const float k = e.scale > 0 ? e.scale : 1.f;
+    float b = std::min(32.f, std::min(e.w, e.h) / k / 3.f), tb = b * k;
     float bx = std::min(b, r.w / 2), by = std::min(b, r.h / 2);
-    float sxs[4] = {0, b, e.w - b, float(e.w)}, sys[4] = {0, b, e.h - b, float(e.h)};
+    float sxs[4] = {0, tb, e.w - tb, float(e.w)}, sys[4] = {0, tb, e.h - tb, float(e.h)};
     // Local x grows right, y grows up; the picture's first row is the top.
     float lxs[4] = {r.x, r.x + bx, r.x + r.w - bx, r.x + r.w};
     float lys[4] = {r.y + r.h, r.y + r.h - by, r.y + by, r.y};

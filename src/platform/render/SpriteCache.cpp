@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/Sprites.h"
@@ -70,7 +71,10 @@ const SpriteCache::Entry& SpriteCache::get(const std::string& name, engine::Vec2
     ArtKind kind = ArtFactory::classify(name);
     if (size.x <= 0 || size.y <= 0) size = drawSize;
     if (size.x <= 0 || size.y <= 0) size = ArtFactory::defaultSize(kind);
-    int w = std::clamp(int(size.x + 0.5f), 2, 2048), h = std::clamp(int(size.y + 0.5f), 2, 2048);
+    // Large pictures get less than the art scale rather than more than the largest texture.
+    const float k = std::max(0.01f, std::min({artScale_, kMaxTexture / std::max(1.f, size.x), kMaxTexture / std::max(1.f, size.y)}));
+    int w = std::clamp(int(size.x * k + 0.5f), 2, kMaxTexture), h = std::clamp(int(size.y * k + 0.5f), 2, kMaxTexture);
+    art_.setUnit(std::max(k, 1e-3f));
     std::optional<Pixmap> p = art_.paint(name, w, h);
     bool fallback = !p;
     if (fallback) {
@@ -78,8 +82,10 @@ const SpriteCache::Entry& SpriteCache::get(const std::string& name, engine::Vec2
         unknown_.insert(name);
         p = art_.fallback(name, w, h);
     }
+    art_.setUnit(1);
     const Entry& e = put(name, *p);
     entries_[name].fallback = fallback;
+    entries_[name].scale = std::min(w / std::max(1.f, size.x), h / std::max(1.f, size.y));
     entries_[name].lastUsed = frame_;
     return e;
 }
@@ -92,9 +98,13 @@ const SpriteCache::Entry& SpriteCache::paperTinted(const std::string& name, engi
         return it->second;
     }
     const Entry& base = get(name, drawSize);
+    const float scale = base.scale;
+    art_.setUnit(scale);
     std::optional<Pixmap> p = base.fallback ? std::nullopt : art_.paint(name, base.w, base.h);
+    art_.setUnit(1);
     if (!p) return base;
     const Entry& e = put(key, tintPaper(*p, {tint.r, tint.g, tint.b, 1}));
+    entries_[key].scale = scale;
     entries_[key].lastUsed = frame_;
     return e;
 }
@@ -113,6 +123,28 @@ void SpriteCache::endFrame(uint64_t maxAge, size_t largeBytes) {
         } else {
             ++it;
         }
+    }
+}
+
+float SpriteCache::artScaleFor(float letterboxScale) {
+    // Rounded up: art a little larger than drawn stays sharp; the small allowance keeps a target a
+    // hair over the canvas size at the art's own size.
+    const float quarters = std::ceil(letterboxScale * 4 - 0.05f);
+    return std::clamp(quarters / 4, 1.f, kMaxArtScale);
+}
+
+void SpriteCache::setArtScale(float k) {
+    if (k == artScale_) return;
+    artScale_ = k;
+    // Painted art is painted again at the new scale when next drawn; run-time pictures stay.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.picture) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        bytes_ -= size_t(it->second.w) * it->second.h * 4;
+        it = entries_.erase(it);
     }
 }
 

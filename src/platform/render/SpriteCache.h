@@ -21,7 +21,8 @@ class SpriteCache {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        int w = 0, h = 0;       // texture pixels
+        float scale = 1;        // texture pixels per unit of the picture's natural size
         bool opaque = false;
         bool fallback = false;  // the name is unknown: a stand-in is shown
         bool picture = false;   // pixels of a run-time picture (a download), not painted art
@@ -41,6 +42,15 @@ public:
     const Entry& put(const std::string& name, const Pixmap& pixels);
     // Paints the names now instead of at their first draw.
     void preload(const std::set<std::string>& names);
+    // Paints art at `k` pixels per canvas unit from now on (a window larger than the canvas gets
+    // art at its own resolution); a new scale drops the art painted at the old one.
+    void setArtScale(float k);
+    float artScale() const { return artScale_; }
+    // The art scale for a letterbox scale: whole quarters rounded up, never below 1 (smaller
+    // targets keep the art's own size) nor above kMaxArtScale.
+    static float artScaleFor(float letterboxScale);
+    static constexpr float kMaxArtScale = 3;
+    static constexpr int kMaxTexture = 4096;
     // Names drawn with the stand-in so far.
     const std::set<std::string>& unknownNames() const { return unknown_; }
     // Ends a frame: large pictures not drawn for a while are released (painted again if needed).
@@ -55,6 +65,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::set<std::string> unknown_;
     size_t bytes_ = 0;
+    float artScale_ = 1;
     uint64_t frame_ = 0;
 };
 

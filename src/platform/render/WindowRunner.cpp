@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -76,19 +77,36 @@ bool WindowRunner::open() {
     int w = options_.width, h = options_.height;
     SDL_Rect usable{0, 0, 1280, 720};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 720};
+    std::optional<WindowGeometry> stored = remembers() ? WindowPlacement::load(engine_.prefs()) : std::nullopt;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (w <= 0 || h <= 0) {
         // Largest 16:9 size up to the art's own 1280 × 720 that fits the screen with a margin.
         float k = std::min({1.f, usable.w * 0.92f / 1280.f, usable.h * 0.88f / 720.f});
         w = std::max(320, int(1280 * k));
         h = std::max(180, int(720 * k));
+        if (stored) {
+            std::vector<WindowRect> displays;
+            for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+                SDL_Rect b;
+                if (SDL_GetDisplayUsableBounds(i, &b) == 0) displays.push_back({b.x, b.y, b.w, b.h});
+            }
+            const WindowRect r = WindowPlacement::place(stored->rect, displays, w, h);
+            x = r.x;
+            y = r.y;
+            w = r.w;
+            h = r.h;
+        }
     }
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         engine::log::error("cannot create the window: {}", SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 480, 270);
+    SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinW, WindowPlacement::kMinH);
+    if (stored && !stored->maximized && !stored->fullscreen) placeAt_ = WindowRect{x, y, w, h};
+    notePlainRect();
+    if (stored && stored->maximized) SDL_MaximizeWindow(window_);
+    if (stored && stored->fullscreen) setFullscreen(true);
     if (software_) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
@@ -138,6 +156,39 @@ engine::Vec2 WindowRunner::toWindow(engine::Vec2 c) const {
 
 void WindowRunner::requestQuit() { gQuitSignal = 1; }
 
+void WindowRunner::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen()) return;
+    if (on) notePlainRect();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        engine::log::warn("cannot {} full screen: {}", on ? "enter" : "leave", SDL_GetError());
+    forceRedraw_ = true;
+}
+
+bool WindowRunner::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowRunner::notePlainRect() {
+    if (!window_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    WindowRect r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.w, &r.h);
+    if (r.w > 0 && r.h > 0) plainRect_ = r;
+}
+
+WindowGeometry WindowRunner::geometry() const {
+    WindowGeometry g;
+    g.rect = plainRect_;
+    if (window_) {
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        g.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        g.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    }
+    return g;
+}
+
 void WindowRunner::handle(const SDL_Event& e) {
     engine::Input& in = engine_.input();
     switch (e.type) {
@@ -165,6 +216,9 @@ void WindowRunner::handle(const SDL_Event& e) {
         case SDLK_TAB: in.keyPress((e.key.keysym.mod & KMOD_SHIFT) ? engine::Input::Key::BackTab : engine::Input::Key::Tab); break;
         case SDLK_SPACE: in.keyPress(engine::Input::Key::Space); break;
         case SDLK_F1: in.keyPress(engine::Input::Key::Help); break;
+        case SDLK_F11:
+            if (!e.key.repeat) setFullscreen(!fullscreen());
+            break;
         default: {
             const SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_SLASH && (e.key.keysym.mod & KMOD_SHIFT)) in.keyPress(engine::Input::Key::Help);
@@ -184,7 +238,21 @@ void WindowRunner::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN: minimized_ = false; forceRedraw_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: if (options_.pauseOnFocusLoss) focusPaused_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focusPaused_ = false; forceRedraw_ = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MOVED:
+            if (placeAt_) {
+                // Window managers differ in whether an asked position is the frame's or the
+                // inside's: where the first placement ended up tells, and one move corrects it, so
+                // the window does not creep by its title bar's height at every start.
+                const WindowRect want = *placeAt_;
+                placeAt_.reset();
+                if (e.window.data1 != want.x || e.window.data2 != want.y) {
+                    SDL_SetWindowPosition(window_, 2 * want.x - e.window.data1, 2 * want.y - e.window.data2);
+                    break;
+                }
+            }
+            notePlainRect();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: notePlainRect(); forceRedraw_ = true; break;
         case SDL_WINDOWEVENT_EXPOSED: forceRedraw_ = true; break;
         default: break;
         }
@@ -259,6 +327,7 @@ bool WindowRunner::iterate() {
 void WindowRunner::finish() {
     if (ended_) return;
     ended_ = true;
+    if (window_ && remembers()) WindowPlacement::save(engine_.prefs(), geometry());
     engine_.prefs().flush();
 }
 

@@ -6,10 +6,12 @@
 // nor presented, and after a while it sleeps in the event queue.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Math.h"
 #include "platform/render/FramePacer.h"
+#include "platform/render/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -26,7 +28,10 @@ class ToastOverlay;
 
 struct WindowOptions {
     std::string title = "Tonk";
-    int width = 0, height = 0;      // 0: the largest 16:9 size up to 1280 × 720 that fits the screen
+    // 0: the size and place the window had when the game last closed (kept in the preferences),
+    // else the largest 16:9 size up to 1280 × 720 that fits the screen. A size given here opens
+    // the window at it, centred, and the window's geometry is then neither restored nor saved.
+    int width = 0, height = 0;
     std::string renderer = "auto";  // "auto", "software" or "accelerated"
     std::string fontPath;           // empty: the system font
     bool pauseOnFocusLoss = true;
@@ -62,12 +67,20 @@ public:
     // Canvas point → window pixel.
     engine::Vec2 toWindow(engine::Vec2 canvas) const;
     uint64_t framesDrawn() const { return framesDrawn_; }
+    // Full screen on the window's display, or back to the plain window (F11 toggles).
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    // The geometry that is saved when the window closes: its last plain rectangle and state.
+    WindowGeometry geometry() const;
     // Called once after the first frame has been presented.
     void onFirstFrame(std::function<void()> fn) { firstFrame_ = std::move(fn); }
 
 private:
     void handle(const SDL_Event& e);
     void finish();
+    // Notes the plain rectangle after a move or resize (not while maximised or full screen).
+    void notePlainRect();
+    bool remembers() const { return options_.width <= 0 || options_.height <= 0; }
 
     engine::Engine& engine_;
     WindowOptions options_;
@@ -86,6 +99,8 @@ private:
     bool forceRedraw_ = true;
     bool ended_ = false;
     bool minimized_ = false;
+    WindowRect plainRect_;
+    std::optional<WindowRect> placeAt_;  // the stored place asked for, until the first move shows where it went
     bool focusPaused_ = false;
     uint64_t framesDrawn_ = 0;
     std::function<void()> firstFrame_;
