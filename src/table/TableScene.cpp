@@ -18,6 +18,7 @@
 #include "table/HUDPlayer.h"
 #include "table/HitIndicate.h"
 #include "table/PlayUI.h"
+#include "table/HandSize.h"
 #include "table/TableKeys.h"
 #include "table/RECTTransform.h"
 #include "table/TableArt.h"
@@ -126,6 +127,7 @@ void buildPlaying(Node& root) {
     // The controller's start() runs on the next frame, after every reference below is wired.
     auto& ui = table.addComponent<PlayUI>();
     table.addComponent<TableKeys>();
+    table.addComponent<HandSize>();
     auto self = ui.ref<PlayUI>();
     auto games = [self](const char* cmd) {
         std::string c = cmd;

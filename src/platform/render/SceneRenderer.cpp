@@ -83,7 +83,7 @@ inline uint64_t bitsOf(float f) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts, ArtFactory& art, const engine::SpriteRegistry* registry)
-    : renderer_(renderer), fonts_(fonts), art_(art), sprites_(renderer, art, registry), texts_(renderer, fonts) {
+    : renderer_(renderer), fonts_(fonts), art_(art), registry_(registry), sprites_(renderer, art, registry), texts_(renderer, fonts) {
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0)
         xform_ = std::make_unique<TransformCache>(renderer_);
@@ -225,10 +225,12 @@ void SceneRenderer::drawImage(engine::Node& n, const engine::Image& img, const A
         fill(r, m, col);
         return;
     }
+    // The player's chosen look (four-colour faces) is an alias of the name.
+    const std::string& name = registry_ ? registry_->drawnAs(img.sprite.name) : img.sprite.name;
     // A tinted card face tints its paper only, so a selected card keeps its red ranks red.
     const bool paper = paperTint && (tint.r < 0.995f || tint.g < 0.995f || tint.b < 0.995f) &&
-                       ArtFactory::classify(img.sprite.name) == ArtKind::CardFace;
-    const SpriteCache::Entry& e = paper ? sprites_.paperTinted(img.sprite.name, n.size(), tint) : sprites_.get(img.sprite.name, n.size());
+                       ArtFactory::classify(name) == ArtKind::CardFace;
+    const SpriteCache::Entry& e = paper ? sprites_.paperTinted(name, n.size(), tint) : sprites_.get(name, n.size());
     if (!e.texture) return;
     if (paper) col = toSdl(Color{1, 1, 1, tint.a}, alpha);
     SDL_FRect src{0, 0, float(e.w), float(e.h)};

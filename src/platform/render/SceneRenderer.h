@@ -125,6 +125,7 @@ private:
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     ArtFactory& art_;
+    const engine::SpriteRegistry* registry_;
     SpriteCache sprites_;
     TextCache texts_;
     ToastOverlay overlay_;
