@@ -172,7 +172,9 @@ void buildPlaying(Node& root) {
     seats[0] = &seatPanel(table, 0, L::kSeats[0]);
     for (int i = 0; i < 3; ++i) ui._Players[static_cast<size_t>(i)] = seats[static_cast<size_t>(i)]->ref<HUDPlayer>();
     for (int i = 1; i < 3; ++i) {
-        auto& caption = text(table, "LastMove" + std::to_string(i), "", 15, L::kLastMoveSize, L::kLastMove[static_cast<size_t>(i)]);
+        // White, not the cream of the other labels: it lies straight on the felt.
+        auto& caption = text(table, "LastMove" + std::to_string(i), "", 15, L::kLastMoveSize, L::kLastMove[static_cast<size_t>(i)],
+                             engine::Color::white());
         caption.wrap = true;
         caption.valign = engine::Text::VAlign::Top;
         caption.align = i == 1 ? engine::Text::Align::Left : engine::Text::Align::Right;

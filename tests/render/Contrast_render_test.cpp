@@ -159,7 +159,8 @@ TEST(ContrastRender, TheOtherLobbyScreensAndThePlayOptionsAreReadable) {
 TEST(ContrastRender, TableAndResultAreReadable) {
     TableFixture t(2);
     TableArt::registerSprites();
-    t.open({{"F3", "L13", "K5", "C9", "L2"}, {"K2", "K3", "K4", "C11", "F7"}}, {"C5", "F10", "L7", "K9"}, 0);
+    // The robot plays first: its move's caption is on the felt when the player's turn comes.
+    t.open({{"F3", "L13", "K5", "C9", "L2"}, {"K2", "K3", "K4", "C11", "F7"}}, {"C5", "F10", "L7", "K9"}, 1);
     ASSERT_TRUE(t.waitForMyTurn());
     t.settle();
     platform::OffscreenRenderer out(1280, 720, {}, &t.game.engine().sprites());
