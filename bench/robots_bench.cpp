@@ -26,6 +26,18 @@ void BM_StrongDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_StrongDraw)->Unit(benchmark::kMicrosecond);
 
+// The first draw of a hand: one card on the pile, so nearly every card is unseen.
+void BM_StrongDrawFirstTurn(benchmark::State& state) {
+    PlayerView v;
+    v.hand = cardtest::hand("L5 K6 C9 F10 L12");
+    v.pile = cardtest::hand("K7");
+    v.openCard = v.pile.back();
+    v.deckCount = 41;
+    v.opponentCards = {5};
+    for (auto _ : state) benchmark::DoNotOptimize(strong_robot::drawsFromDeck(v));
+}
+BENCHMARK(BM_StrongDrawFirstTurn)->Unit(benchmark::kMicrosecond);
+
 void BM_StrongLays(benchmark::State& state) {
     const PlayerView v = midHand(true);
     for (auto _ : state) benchmark::DoNotOptimize(strong_robot::spreadsToLay(v));

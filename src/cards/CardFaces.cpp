@@ -22,6 +22,14 @@ std::vector<engine::Sprite> cardFaceSprites() {
 
 void registerCardSprites(engine::SpriteRegistry& registry) {
     const engine::Vec2 size{cardfaces::kCardWidth, cardfaces::kCardHeight};
-    for (const engine::Sprite& face : cardFaceSprites()) registry.add(face.name, size);
+    for (const engine::Sprite& face : cardFaceSprites()) {
+        registry.add(face.name, size);
+        registry.add(engine::kFourColourFacePrefix + face.name, size);
+    }
     registry.add(cardfaces::kCardBackName, size);
+}
+
+void useFourColourFaces(engine::SpriteRegistry& registry, bool on) {
+    for (const engine::Sprite& face : cardFaceSprites())
+        registry.setAlias(face.name, on ? engine::kFourColourFacePrefix + face.name : std::string());
 }

@@ -24,5 +24,7 @@ std::string faceName(char suitLetter, int rank);
 
 // The 52 face pictures in a fixed order: suits L, K, C, F, each from rank 1 to 13.
 std::vector<engine::Sprite> cardFaceSprites();
-// Registers the 52 faces and the back, each at the card size.
+// Registers the 52 faces, their four-colour versions and the back, each at the card size.
 void registerCardSprites(engine::SpriteRegistry& registry);
+// Draws every face in four colours (each suit its own ink) or in the usual two.
+void useFourColourFaces(engine::SpriteRegistry& registry, bool on);

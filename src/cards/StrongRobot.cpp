@@ -210,22 +210,27 @@ struct Laid {
     Mask rest = 0;
     Cover melds;  // the melds laid
 };
-Laid layOut(Mask hand, const Spreads& spreads) {
+Laid layOut(Mask hand, const Spreads& spreads, Mask hitMask) {
     thread_local std::vector<Mask> scratch;
     Laid a;
+    // Most hands the estimate looks at fit no spread: nothing to hit, and a meld of the cover
+    // leaves no card that its spread would take (the cover holds the longest runs and sets).
+    if ((hand & hitMask) == 0) {
+        a.melds = coverOf(hand, scratch);
+        a.rest = hand & ~a.melds.covered;
+        return a;
+    }
     const Mask afterHits = hitAll(hand, spreads);
     a.melds = coverOf(afterHits, scratch);
     a.rest = afterHits & ~a.melds.covered;
-    if (hittable(spreads) & hand) {
-        Laid b;
-        b.melds = coverOf(hand, scratch);
-        if (b.melds.covered) {
-            Spreads more = spreads;
-            for (int i = 0; i < b.melds.count; ++i) more.push_back(spreadOf(b.melds.melds[static_cast<size_t>(i)]));
-            b.rest = hitAll(hand & ~b.melds.covered, more);
-            const int da = valueSum(a.rest), db = valueSum(b.rest);
-            if (db < da || (db == da && std::popcount(b.rest) < std::popcount(a.rest))) return b;
-        }
+    Laid b;
+    b.melds = coverOf(hand, scratch);
+    if (b.melds.covered) {
+        Spreads more = spreads;
+        for (int i = 0; i < b.melds.count; ++i) more.push_back(spreadOf(b.melds.melds[static_cast<size_t>(i)]));
+        b.rest = hitAll(hand & ~b.melds.covered, more);
+        const int da = valueSum(a.rest), db = valueSum(b.rest);
+        if (db < da || (db == da && std::popcount(b.rest) < std::popcount(a.rest))) return b;
     }
     return a;
 }
@@ -250,11 +255,30 @@ struct Context {
         hitMask = hittable(spreads);
         nextHand = v.opponentCards.empty() ? 0 : v.opponentCards.front();
     }
+
+    // The standings of one choice repeat (the same hand kept after different draws): a small
+    // table keeps those already worked out.
+    static constexpr size_t kMemo = 2048;
+    static constexpr Mask kTag = Mask{1} << 63;
+    mutable std::vector<std::pair<Mask, double>> memo = std::vector<std::pair<Mask, double>>(kMemo);
+    const double* recall(Mask m) const {
+        const auto& e = memo[(m * 0x9E3779B97F4A7C15ull) >> 53];
+        return e.first == (m | kTag) ? &e.second : nullptr;
+    }
+    void keep(Mask m, double v) const { memo[(m * 0x9E3779B97F4A7C15ull) >> 53] = {m | kTag, v}; }
 };
 
 // How a hand left after the discard stands: its deadwood against the cards the next draw may
 // bring that let it lay or hit (and go out).
+double standingOf(Mask rest, const Context& ctx);
 double standing(Mask rest, const Context& ctx) {
+    if (const double* known = ctx.recall(rest)) return *known;
+    const double v = standingOf(rest, ctx);
+    ctx.keep(rest, v);
+    return v;
+}
+
+double standingOf(Mask rest, const Context& ctx) {
     const int n = std::popcount(rest);
     const int deadwood = valueSum(rest);
     if (n == 0) return -kOutNow;
@@ -263,7 +287,7 @@ double standing(Mask rest, const Context& ctx) {
     useful &= ctx.unseen;
     double gain = 0;
     for (Mask u = useful; u; u &= u - 1) {
-        const Laid l = layOut(rest | (u & -u), ctx.spreads);
+        const Laid l = layOut(rest | (u & -u), ctx.spreads, ctx.hitMask);
         const int left = std::popcount(l.rest);
         if (goesOut(l.rest)) gain += n + kOutGain;
         else gain += n + 1 - left;
@@ -304,7 +328,7 @@ Throw bestThrow(Mask hand, const Context& ctx) {
 
 // The turn after drawing `card` into `hand`: lay, then throw.
 double afterDraw(Mask hand, int card, const Context& ctx) {
-    const Laid l = layOut(hand | bit(card), ctx.spreads);
+    const Laid l = layOut(hand | bit(card), ctx.spreads, ctx.hitMask);
     if (goesOut(l.rest)) return -kOutNow;
     return bestThrow(l.rest, ctx).score;
 }
@@ -355,7 +379,7 @@ bool drawsFromDeck(const PlayerView& view) {
 
 std::vector<CardList> spreadsToLay(const PlayerView& view) {
     const Context ctx(view);
-    const Laid l = layOut(maskOf(view.hand), ctx.spreads);
+    const Laid l = layOut(maskOf(view.hand), ctx.spreads, ctx.hitMask);
     std::vector<CardList> out;
     for (int i = 0; i < l.melds.count; ++i) {
         CardList meld;

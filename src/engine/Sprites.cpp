@@ -31,4 +31,15 @@ void SpriteRegistry::removePicture(const std::string& name) {
     if (pictures_.erase(name)) sizes_.erase(name);
 }
 
+void SpriteRegistry::setAlias(const std::string& from, const std::string& to) {
+    if (to.empty() || to == from) aliases_.erase(from);
+    else aliases_[from] = to;
+}
+
+const std::string& SpriteRegistry::drawnAs(const std::string& name) const {
+    if (aliases_.empty()) return name;
+    auto it = aliases_.find(name);
+    return it == aliases_.end() ? name : it->second;
+}
+
 }  // namespace engine

@@ -11,6 +11,10 @@
 
 namespace engine {
 
+// Card faces in four colours (each suit its own ink) are named with this prefix before the face's
+// own name; the game's deck and the renderer's art both read it.
+inline constexpr const char* kFourColourFacePrefix = "4c_";
+
 // A picture reference: the sprite's name (empty = none).
 struct Sprite {
     std::string name;
@@ -27,6 +31,12 @@ public:
     Sprite get(const std::string& name) const { return Sprite{name}; }
     std::vector<std::string> names() const;
 
+    // Draws every sprite named `from` as `to` (a look the player chose, such as four-colour
+    // faces); an empty `to` removes the alias.
+    void setAlias(const std::string& from, const std::string& to);
+    // The name a sprite is drawn as: its alias, else itself.
+    const std::string& drawnAs(const std::string& name) const;
+
     // A picture made at run time (a download) under a new name; the name's natural size is the
     // picture's. The renderer draws these pixels instead of painting the name.
     void addPicture(const std::string& name, std::shared_ptr<const Picture> picture);
@@ -38,6 +48,7 @@ public:
 
 private:
     std::map<std::string, Vec2> sizes_;
+    std::map<std::string, std::string> aliases_;
     std::map<std::string, std::shared_ptr<const Picture>> pictures_;
 };
 

@@ -35,6 +35,10 @@ PlayOptionsUI& PlayOptionsUI::Create(engine::Node& parent) {
         return lobbyui::button(panel, name, BonusArt::kToggleOn, "", {104, 52}, {200, y, 0}, on(cmd))
             .node().getComponent<engine::Image>()->ref<engine::Image>();
     };
+    row("FourColour", "Four-colour deck", 160);
+    ui.fourColourImage = toggle("FourColour", 160, "fourcolour");
+    row("LargeCards", "Large cards", 80);
+    ui.largeCardsImage = toggle("LargeCards", 80, "largecards");
     row("ReducedMotion", "Reduced motion", 0);
     ui.reducedMotionImage = toggle("ReducedMotion", 0, "reducedmotion");
     row("Speed", "Animation speed", -80);

@@ -138,6 +138,7 @@ void GS::awake() {
 void GS::applyPlayOptions() {
     engine::app().setSpeed(playOptions.speedPercent / 100.0);
     engine::app().setReducedMotion(playOptions.reducedMotion);
+    useFourColourFaces(engine::app().sprites(), playOptions.fourColourDeck);
 }
 
 void GS::setPlayOptions(const PlayOptions& options) {

@@ -49,6 +49,8 @@ void TableKeys::update() {
     PlayUI* t = PlayUI::Inst.get();
     if (!t) return;
     engine::Input& in = input();
+    // Everything below answers a key; most frames have none.
+    if (!in.anyKeyThisFrame()) return;
 
     if (in.takeChar('d')) press(nodeOf(t->deckInitCard.get()));
     if (in.takeChar('o')) {

@@ -96,3 +96,26 @@ TEST(SimulateSeats, OneStrengthPerSeat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimulateSeats, StandardSeatsPlayExactlyAsTheDefaultRun) {
+    SimulationConfig plain;
+    plain.hands = 40;
+    plain.players = 3;
+    plain.mode = gameMode::NoKnock;
+    plain.seed = 4;
+    SimulationConfig seated = plain;
+    seated.seats = {RobotStrength::Standard, RobotStrength::Standard, RobotStrength::Standard};
+    SimulationConfig strong = plain;
+    strong.seats = {RobotStrength::Standard, RobotStrength::Strong, RobotStrength::Standard};
+    auto body = [](const SimulationConfig& c) {
+        std::string j = formatSimulationJson(c, runTableSimulation(c));
+        return j.substr(j.find("\"hands\""));  // the results, after the table's description
+    };
+    const std::string base = body(plain);
+    EXPECT_EQ(body(seated), base);
+    EXPECT_NE(body(strong), base);  // a strong robot does change the play
+}
+
+}  // namespace

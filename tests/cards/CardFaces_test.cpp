@@ -32,13 +32,27 @@ TEST(CardFaces, NamesFollowTheRuleAndDecodeToTheirCard) {
 TEST(CardFaces, RegistersFacesAndBackAtCardSize) {
     engine::SpriteRegistry reg;
     registerCardSprites(reg);
-    EXPECT_EQ(reg.names().size(), 53u);
+    EXPECT_EQ(reg.names().size(), 105u);  // 52 faces, their four-colour versions, the back
     for (const auto& face : cardFaceSprites()) {
-        ASSERT_TRUE(reg.has(face.name));
-        EXPECT_EQ(reg.size(face.name).x, cardfaces::kCardWidth);
-        EXPECT_EQ(reg.size(face.name).y, cardfaces::kCardHeight);
+        for (const std::string& name : {face.name, engine::kFourColourFacePrefix + face.name}) {
+            ASSERT_TRUE(reg.has(name));
+            EXPECT_EQ(reg.size(name).x, cardfaces::kCardWidth);
+            EXPECT_EQ(reg.size(name).y, cardfaces::kCardHeight);
+        }
     }
     EXPECT_TRUE(reg.has(cardfaces::kCardBackName));
+}
+
+TEST(CardFaces, FourColourFacesAreAnAliasThatComesAndGoes) {
+    engine::SpriteRegistry reg;
+    registerCardSprites(reg);
+    const std::string diamonds9 = cardfaces::faceName('C', 9);
+    EXPECT_EQ(reg.drawnAs(diamonds9), diamonds9);
+    useFourColourFaces(reg, true);
+    EXPECT_EQ(reg.drawnAs(diamonds9), engine::kFourColourFacePrefix + diamonds9);
+    EXPECT_EQ(reg.drawnAs(cardfaces::kCardBackName), cardfaces::kCardBackName);  // the back stays
+    useFourColourFaces(reg, false);
+    EXPECT_EQ(reg.drawnAs(diamonds9), diamonds9);
 }
 
 }  // namespace

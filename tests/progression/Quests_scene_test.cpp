@@ -319,7 +319,9 @@ TEST(QuestPopup, AClaimIsStoredWithItsChipsOrNotAtAll) {
         ASSERT_TRUE(questDataFromText(std::get<std::string>(store.at("Quest")), storedQuests));
         const bool claimed = storedQuests.DailyQuest.at(3).isCompleted;
         EXPECT_EQ(storedChips, claimed ? chips + 1000 : chips) << "claimed " << claimed;
-        if (quitAfter >= 0.6) EXPECT_TRUE(claimed);
+        if (quitAfter >= 0.6) {
+            EXPECT_TRUE(claimed);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/Sprites.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/NamedArt.h"
 
@@ -91,7 +92,10 @@ const Color kRed = hex(0xD0283A);
 // ---------------------------------------------------------------------------------------------
 // Names
 
-std::optional<CardFaceName> ArtFactory::parseCardFace(const std::string& name) {
+std::optional<CardFaceName> ArtFactory::parseCardFace(const std::string& full) {
+    const std::string_view prefix = engine::kFourColourFacePrefix;
+    const bool fourColour = full.compare(0, prefix.size(), prefix) == 0;
+    const std::string name = fourColour ? full.substr(prefix.size()) : full;
     if (name.size() < 3 || name.size() > 4) return std::nullopt;
     for (size_t i = 2; i < name.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
@@ -103,6 +107,7 @@ std::optional<CardFaceName> ArtFactory::parseCardFace(const std::string& name) {
         if (!std::isalpha(static_cast<unsigned char>(name[i])) && name[i] != '_') return std::nullopt;
     CardFaceName c;
     c.rank = rank;
+    c.fourColour = fourColour;
     if (name.find('F') != std::string::npos) c.suit = 3;
     else if (name.find('K') != std::string::npos) c.suit = 1;
     else if (name.find('C') != std::string::npos) c.suit = 2;
@@ -266,7 +271,15 @@ Pixmap ArtFactory::fallback(const std::string& name, int w, int h) {
 // ---------------------------------------------------------------------------------------------
 // Shared pieces
 
-Color ArtFactory::suitColor(int suit) { return (suit == 0 || suit == 2) ? kRed : kInk; }
+Color ArtFactory::suitColor(int suit, bool fourColour) {
+    // Four colours: hearts red, spades black, diamonds blue, clubs green (each dark enough to read
+    // on the card's paper at 4.5:1).
+    if (fourColour) {
+        static const Color kFour[4] = {kRed, kInk, hex(0x1552B8), hex(0x17743A)};
+        return kFour[std::clamp(suit, 0, 3)];
+    }
+    return (suit == 0 || suit == 2) ? kRed : kInk;
+}
 
 void ArtFactory::suitPip(Pixmap& p, int suit, float cx, float cy, float s, Color c, bool flip) {
     using P = Pixmap;
@@ -321,7 +334,7 @@ Pixmap ArtFactory::cardFace(CardFaceName card, int w, int h) {
     float r = 7 * u;
     p.roundRect(0.5f, 0.5f, w - 1.f, h - 1.f, r, Pixmap::vertical(0, float(h), hex(0xFFFFFF), hex(0xF1F0EA)));
     p.strokeRoundRect(unit_, unit_, w - 2 * unit_, h - 2 * unit_, r, std::max(unit_, 1.2f * u), hex(0x9A9A9A));
-    Color ink = suitColor(card.suit);
+    Color ink = suitColor(card.suit, card.fourColour);
     auto solid = [ink](float, float) { return ink; };
 
     // Corner index: rank over a small pip, top-left and (turned) bottom-right.
@@ -492,12 +505,14 @@ Pixmap ArtFactory::panel(int w, int h, Color top, Color bottom, Color border) {
 Pixmap ArtFactory::button(int w, int h, Color base) {
     Pixmap p(w, h);
     const float u = unit_;
+    // A light label reads on the face at its lightest, where the gradient and the gloss meet.
+    base = darkenedFor(base, hex(0xFFF4D6), kArtContrast, kButtonLightest);
     float r = std::min(h * 0.42f, w * 0.3f);
     // A darker lip under the face gives the button depth.
     p.roundRect(u, 3 * u, w - 2 * u, h - 4 * u, r, shade(base, 0.55f));
     p.roundRect(u, u, w - 2 * u, h - 5 * u, r, Pixmap::vertical(u, h - 4 * u, shade(base, 1.22f), shade(base, 0.9f)));
     p.roundRect(5 * u, 3 * u, w - 10 * u, (h - 5 * u) * 0.45f, r * 0.8f,
-                Pixmap::vertical(3 * u, 3 * u + (h - 5 * u) * 0.45f, hex(0xFFFFFF, 0.35f), hex(0xFFFFFF, 0.05f)));
+                Pixmap::vertical(3 * u, 3 * u + (h - 5 * u) * 0.45f, hex(0xFFFFFF, 0.22f), hex(0xFFFFFF, 0.03f)));
     p.strokeRoundRect(1.5f * u, 1.5f * u, w - 3 * u, h - 4 * u, r, 1.5f * u, shade(base, 0.6f));
     return p;
 }

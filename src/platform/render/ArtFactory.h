@@ -19,9 +19,11 @@ enum class ArtKind {
 
 // A card face parsed from a picture name: two-character prefix holding the suit letter, then the
 // rank 1..13 as digits (the same reading the game's card record makes).
+// A four-colour face carries engine::kFourColourFacePrefix before that name.
 struct CardFaceName {
     int suit = 0;  // 0 L hearts, 1 K spades, 2 C diamonds, 3 F clubs
     int rank = 0;  // 1 ace .. 13 king
+    bool fourColour = false;  // each suit its own ink (else hearts and diamonds red, the rest black)
 };
 
 class ArtFactory {
@@ -52,7 +54,10 @@ public:
     Pixmap avatar(int index, int w, int h);
     Pixmap felt(int w, int h);
     Pixmap panel(int w, int h, engine::Color top, engine::Color bottom, engine::Color border);
+    // A glossy button face from a base colour, darkened where needed so a light label on it reads.
     Pixmap button(int w, int h, engine::Color base);
+    // The lightest point of a button face under its label, as a shade of its base.
+    static constexpr float kButtonLightest = 1.3f;
     Pixmap chip(int w, int h, engine::Color base);
     Pixmap coin(int w, int h);
     Pixmap flyingLabel(int index, int w, int h);
@@ -67,7 +72,7 @@ public:
 
     // Draws a suit symbol centred at (cx, cy), `size` pixels tall; `flip` turns it upside down.
     static void suitPip(Pixmap& p, int suit, float cx, float cy, float size, engine::Color c, bool flip = false);
-    static engine::Color suitColor(int suit);
+    static engine::Color suitColor(int suit, bool fourColour = false);
     // Writes text centred at (cx, cy) with an optional outline.
     void text(Pixmap& p, const std::string& s, float cx, float cy, int px, bool bold, const Pixmap::Paint& fill,
               engine::Color outline = engine::Color::clear(), int outlineWidth = 0);

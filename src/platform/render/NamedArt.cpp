@@ -80,7 +80,7 @@ const std::map<std::string, Painter>& table() {
             // A ribbon: a band with notched tails.
             p.polygon({{0, t}, {w * 0.1f, t}, {w * 0.1f, h - 2.f}, {0, h - 2.f}, {w * 0.05f, h * 0.6f}}, hex(0x9C2A1E));
             p.polygon({{w * 0.9f, t}, {float(w), t}, {w * 0.95f, h * 0.6f}, {float(w), h - 2.f}, {w * 0.9f, h - 2.f}}, hex(0x9C2A1E));
-            p.roundRect(w * 0.06f, 2, w * 0.88f, h - t - 2, 6, Pixmap::vertical(2, h - t, hex(0xE8553F), hex(0xB7321F)));
+            p.roundRect(w * 0.06f, 2, w * 0.88f, h - t - 2, 6, Pixmap::vertical(2, h - t, darkenedFor(hex(0xE8553F), hex(0xFFFFFF), kArtContrast), hex(0xB7321F)));
             p.strokeRoundRect(w * 0.06f, 2, w * 0.88f, h - t - 2, 6, 2, hex(0xF6C46A));
             return p;
         };
@@ -136,6 +136,7 @@ const std::map<std::string, Painter>& table() {
         };
         m["deadwood_bg"] = [](ArtFactory&, int w, int h) { return NamedArt::plate(w, h, hex(0x10202C, 0.88f), kGold); };
         m["mode_plate"] = [](ArtFactory&, int w, int h) { return NamedArt::plate(w, h, hex(0x3A2A10, 0.85f), hex(0xE8C26A)); };
+        m["figure_plate"] = m["mode_plate"];
         m["button_knock"] = [](ArtFactory& a, int w, int h) { return a.button(w, h, hex(0xD9552B)); };
         m["button_sort"] = [](ArtFactory& a, int w, int h) { return a.button(w, h, hex(0x2F7BD0)); };
         m["button_back"] = [](ArtFactory& a, int w, int h) { return NamedArt::roundIcon(a, "back", w, h); };

@@ -224,7 +224,8 @@ Pixmap PopupArt::star(int w, int h, Color inner, Color outer) {
 Pixmap PopupArt::tab(int w, int h, bool chosen) {
     Pixmap p(w, h);
     const float r = h * 0.35f;
-    const Color base = chosen ? hex(0xE9A21F) : hex(0x34495E);
+    // Its label is white: the chosen tab's amber is deep enough for it.
+    const Color base = darkenedFor(chosen ? hex(0xE9A21F) : hex(0x34495E), hex(0xFFFFFF), kArtContrast, 1.2f);
     p.roundRect(1, 1, w - 2.f, h - 2.f, r, Pixmap::vertical(0, float(h), shade(base, 1.2f), shade(base, 0.85f)));
     p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 3.f, r, 2, chosen ? hex(0xFFF1C4) : hex(0x5C7088));
     return p;
