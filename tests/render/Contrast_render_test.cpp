@@ -137,6 +137,25 @@ TEST(ContrastRender, LobbyAndItsMenuScreensAreReadable) {
     }
 }
 
+TEST(ContrastRender, TheOtherLobbyScreensAndThePlayOptionsAreReadable) {
+    struct Case { const char* button; const char* name; size_t texts; };
+    const Case cases[] = {{"Menu_quest", "quests", 4},         {"Play_playontable", "table list", 4},
+                          {"Play_private", "private table", 3}, {"Menu_getchips", "free chips", 2},
+                          {nullptr, "play options", 5},         {nullptr, "keys", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LobbyGame g({{"sound", 1}});
+        g.load("Dashboard");
+        g.advance(0.8);
+        if (c.button) g.tap(c.button);
+        else if (std::string(c.name) == "keys") g.gs().keyHelpPrefeb(g.root());
+        else g.gs().playOptionsPrefeb(g.root());
+        g.advance(0.8);
+        platform::OffscreenRenderer out(1280, 720, {}, &g.eng().sprites());
+        expectReadable(readings(out, [&] { out.render(g.eng()); }, c.name), c.texts);
+    }
+}
+
 TEST(ContrastRender, TableAndResultAreReadable) {
     TableFixture t(2);
     TableArt::registerSprites();
