@@ -32,7 +32,8 @@ inline constexpr const char* kSubcommandsHelp =
     "Subcommands:\n"
     "  simulate                    Play hands headless and print the results (tonk simulate --help)\n"
     "  history                     List or export the recorded hands (tonk history --help)\n"
-    "  verify                      Check a hand's deal against its commitment (tonk verify --help)";
+    "  verify                      Check a hand's deal against its commitment (tonk verify --help)\n"
+    "  replay                      Play a recorded hand back, or check that it replays (tonk replay --help)";
 
 // Parses the command line into `out`. Returns an exit code when the program should stop at once
 // (after --help, --version or a usage error, with the text already printed), nothing otherwise.

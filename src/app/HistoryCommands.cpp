@@ -126,6 +126,31 @@ std::optional<std::vector<engine::HandRecord>> handsFromJson(const std::string& 
     return out;
 }
 
+std::optional<std::vector<engine::HandRecord>> readHands(const std::string& what, const std::string& dataDir,
+                                                          std::string& error) {
+    const bool isId = !what.empty() && what.size() <= 18 && what.find_first_not_of("0123456789") == std::string::npos;
+    if (isId) {
+        auto ledger = openHistory(dataDir, error);
+        if (!ledger) return std::nullopt;
+        auto hand = ledger->find(std::stoll(what));
+        if (!hand) {
+            error = fmt::format("no hand {} in {}", what, historyFile(dataDir).string());
+            return std::nullopt;
+        }
+        return std::vector<engine::HandRecord>{std::move(*hand)};
+    }
+    // An export of a long history stays well under this; anything larger is not one.
+    constexpr size_t kMaxExportBytes = size_t{1} << 30;
+    auto bytes = platform::readWholeFile(what, kMaxExportBytes, error);
+    if (!bytes) {
+        error = fmt::format("cannot read {}: {}", what, error);
+        return std::nullopt;
+    }
+    auto read = handsFromJson(std::string(bytes->begin(), bytes->end()), error);
+    if (!read) error = fmt::format("{}: {}", what, error);
+    return read;
+}
+
 int runHistoryCommand(int argc, const char* const* argv) {
     CLI::App cli{"Lists the hands this data folder has recorded, oldest first.", "tonk history"};
     std::string dataDir, exportFile;
@@ -192,36 +217,13 @@ int runVerifyCommand(int argc, const char* const* argv) {
         return cli.exit(e);
     }
     engine::log::logger()->set_level(spdlog::level::err);  // failures are printed here
-    std::vector<engine::HandRecord> hands;
     std::string error;
-    const bool isId = !what.empty() && what.size() <= 18 && what.find_first_not_of("0123456789") == std::string::npos;
-    if (isId) {
-        auto ledger = openHistory(dataDir, error);
-        if (!ledger) {
-            fmt::print(stderr, "tonk verify: {}\n", error);
-            return 2;
-        }
-        auto hand = ledger->find(std::stoll(what));
-        if (!hand) {
-            fmt::print(stderr, "tonk verify: no hand {} in {}\n", what, historyFile(dataDir).string());
-            return 2;
-        }
-        hands.push_back(std::move(*hand));
-    } else {
-        // An export of a long history stays well under this; anything larger is not one.
-        constexpr size_t kMaxExportBytes = size_t{1} << 30;
-        auto bytes = platform::readWholeFile(what, kMaxExportBytes, error);
-        if (!bytes) {
-            fmt::print(stderr, "tonk verify: cannot read {}: {}\n", what, error);
-            return 2;
-        }
-        auto read = handsFromJson(std::string(bytes->begin(), bytes->end()), error);
-        if (!read) {
-            fmt::print(stderr, "tonk verify: {}: {}\n", what, error);
-            return 2;
-        }
-        hands = std::move(*read);
+    std::optional<std::vector<engine::HandRecord>> read = readHands(what, dataDir, error);
+    if (!read) {
+        fmt::print(stderr, "tonk verify: {}\n", error);
+        return 2;
     }
+    std::vector<engine::HandRecord> hands = std::move(*read);
     const fair::Hasher sha = [](std::string_view b) { return platform::SqliteHandLedger::digest(b); };
     ProgressLine progress("hands", hands.size(), hands.size() > 1 && ProgressLine::wanted(stderr, quiet));
     size_t passed = 0;

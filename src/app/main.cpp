@@ -9,6 +9,7 @@
 #include "app/GameAssembly.h"
 #include "app/HistoryCommands.h"
 #include "app/QuitSignals.h"
+#include "app/ReplayCommand.h"
 #include "app/Services.h"
 #include "app/Simulate.h"
 #include "engine/Engine.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "simulate") return runSimulateCommand(argc - 1, argv + 1);
     if (argc > 1 && std::string(argv[1]) == "history") return runHistoryCommand(argc - 1, argv + 1);
     if (argc > 1 && std::string(argv[1]) == "verify") return runVerifyCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::string(argv[1]) == "replay") return runReplayCommand(argc - 1, argv + 1);
     AppOptions options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
     // Before anything slow: a quit request during start-up is kept and honoured by the loop.

@@ -163,7 +163,7 @@ void Engine::runCatchUp() {
 void Engine::frame(double realDt) {
     realDt = std::max(0.0, realDt);
     time_.wallTime += realDt;
-    realDt *= time_.speed;
+    realDt *= time_.speed * rate_;
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = realDt * time_.timeScale;

@@ -95,6 +95,12 @@ public:
     // update() do not count: they are stepped by whatever frames happen.
     double nextDeadline() const;
 
+    // Playback rate: on top of the animation speed, every step's seconds are multiplied by it
+    // before the clocks see them (0 holds the game still while frames still run and draw; 1, the
+    // default, changes nothing).
+    void setRate(double rate) { rate_ = rate < 0 ? 0 : rate; }
+    double rate() const { return rate_; }
+
     // Catch-up: from the next step() on, frames run back to back on a jumping virtual clock (each
     // straight to the next deadline, nothing drawn) while `running` holds, then that step draws
     // once. A rebuilt scene replays what happened before it is shown.
@@ -158,6 +164,7 @@ private:
     bool quit_ = false;
     std::function<void()> renderHook_;
     std::function<bool()> catchUp_;
+    double rate_ = 1;
 };
 
 // Shorthands for game code.

@@ -35,9 +35,9 @@ public:
     void keyBackspace();
     void keyEnter();
     // Keys a screen may poll: the arrows, Enter (also after it ended a field's edit), Tab and
-    // Shift+Tab, Space and the key-help key. The keyboard focus (KeyFocus) reads what is left
-    // of them after the frame's updates.
-    enum class Key { Up, Down, Enter, Left, Right, Tab, BackTab, Space, Help };
+    // Shift+Tab, Space, the key-help key, and + and - (a speed control). The keyboard focus
+    // (KeyFocus) reads what is left of them after the frame's updates.
+    enum class Key { Up, Down, Enter, Left, Right, Tab, BackTab, Space, Help, Plus, Minus };
     void keyPress(Key key);
     // A letter or digit key (lower case), for shortcuts; not text (text comes by textInput).
     void keyChar(char c);

@@ -17,7 +17,7 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
     auto& ui = root.addComponent<SettingUI>();
     Inst = ui.ref<SettingUI>();
     ui.closeOnBack = true;
-    ui.buildFrame(root, "Settings", {640, 680});
+    ui.buildFrame(root, "Settings", {640, 620});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<SettingUI>();
     auto on = [self](const char* cmd) {
@@ -33,32 +33,32 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
         t.align = engine::Text::Align::Left;
         t.bold = true;
     };
-    row("Sound", "Sound", 230);
-    ui.soundImage = lobbyui::button(panel, "Sound", BonusArt::kToggleOn, "", {104, 52}, {180, 230, 0}, on("sound"))
+    row("Sound", "Sound", 200);
+    ui.soundImage = lobbyui::button(panel, "Sound", BonusArt::kToggleOn, "", {104, 52}, {180, 200, 0}, on("sound"))
                         .node().getComponent<engine::Image>()->ref<engine::Image>();
-    row("Vibrate", "Vibration", 150);
-    ui.virateImage = lobbyui::button(panel, "Vibrate", BonusArt::kToggleOn, "", {104, 52}, {180, 150, 0}, on("vibrate"))
+    row("Vibrate", "Vibration", 128);
+    ui.virateImage = lobbyui::button(panel, "Vibrate", BonusArt::kToggleOn, "", {104, 52}, {180, 128, 0}, on("vibrate"))
                          .node().getComponent<engine::Image>()->ref<engine::Image>();
-    row("Robots", "Robots", 70);
-    auto& robots = lobbyui::button(panel, "Robots", LobbyArt::kButtonBlue, "", {190, 56}, {140, 70, 0}, on("robots"));
+    row("Robots", "Robots", 56);
+    auto& robots = lobbyui::button(panel, "Robots", LobbyArt::kButtonBlue, "", {190, 56}, {140, 56, 0}, on("robots"));
     auto& rl = lobbyui::text(robots.node(), "Label", "", 24, {176, 46}, {0, 0, 0});
     rl.bold = true;
     ui.robotsText = rl.ref<engine::Text>();
-    row("Hints", "Hints at the table", -10);
-    ui.hintImage = lobbyui::button(panel, "Hints", BonusArt::kToggleOn, "", {104, 52}, {180, -10, 0}, on("hints"))
+    row("Hints", "Hints at the table", -16);
+    ui.hintImage = lobbyui::button(panel, "Hints", BonusArt::kToggleOn, "", {104, 52}, {180, -16, 0}, on("hints"))
                        .node().getComponent<engine::Image>()->ref<engine::Image>();
-    row("Play", "Play Games", -90);
-    auto& gplus = lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "", {190, 56}, {140, -90, 0}, on("gplus"));
+    row("Play", "Play Games", -88);
+    auto& gplus = lobbyui::button(panel, "GPlus", LobbyArt::kButtonBlue, "", {190, 56}, {140, -88, 0}, on("gplus"));
     auto& gl = lobbyui::text(gplus.node(), "Label", "", 24, {176, 46}, {0, 0, 0});
     gl.bold = true;
     ui.gPlusText = gl.ref<engine::Text>();
 
-    lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {220, 64}, {-120, -180, 0}, on("help"));
+    lobbyui::button(panel, "Help", LobbyArt::kButtonGreen, "Rules", {220, 64}, {-120, -172, 0}, on("help"));
     ui.MoreGameObj =
-        lobbyui::button(panel, "More", LobbyArt::kButtonGreen, "More Games", {220, 64}, {120, -180, 0}, on("more"))
+        lobbyui::button(panel, "More", LobbyArt::kButtonGreen, "More Games", {220, 64}, {120, -172, 0}, on("more"))
             .node().ref();
     ui.versionNumber =
-        lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -265, 0}, lobbyui::kPanelHeading)
+        lobbyui::text(panel, "Version", "", 22, {400, 30}, {0, -245, 0}, lobbyui::kPanelHeading)
             .ref<engine::Text>();
     // The play options (deck colours, card size, motion, speed, keys) have a page of their own,
     // opened from the panel's top corner.
@@ -76,7 +76,7 @@ void SettingUI::start() {
     // The more-games entry only when there is a list to show.
     const bool more = GS::Inst && !GS::Inst->_moreGames.empty();
     if (auto* m = MoreGameObj.get()) m->setActive(more);
-    if (engine::Node* help = panel ? panel->find("Help") : nullptr) help->setLocalPosition({more ? -120.0f : 0.0f, -180, 0});
+    if (engine::Node* help = panel ? panel->find("Help") : nullptr) help->setLocalPosition({more ? -120.0f : 0.0f, -172, 0});
     refresh();
     // The sign-in label follows the stored flag, which a sign-in may change at any moment.
     invokeRepeating(0, 1, [this] {

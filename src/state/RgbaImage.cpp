@@ -1,8 +1,6 @@
 #include "state/RgbaImage.h"
 
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace {
 struct Px { uint8_t r, g, b, a; };
@@ -19,22 +17,8 @@ bool inRounded(float x, float y, float x0, float y0, float x1, float y1, float r
     float cy = y < y0 + r ? y0 + r : (y > y1 - r ? y1 - r : y);
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
 }
-RgbaImage paintGameIcon(int size);
-}  // namespace
 
-RgbaImage RgbaImage::gameIcon(int size) {
-    // Every game makes the icon at its start (a simulated run makes one game per hand): the
-    // picture never changes, so each size is painted once and copied after that.
-    static std::mutex lock;
-    static std::map<int, RgbaImage> painted;
-    std::lock_guard<std::mutex> hold(lock);
-    auto it = painted.find(size);
-    if (it == painted.end()) it = painted.emplace(size, paintGameIcon(size)).first;
-    return it->second;
-}
-
-namespace {
-RgbaImage paintGameIcon(int size) {
+RgbaImage drawGameIcon(int size) {
     RgbaImage img;
     if (size <= 0) return img;
     img.width = img.height = size;
@@ -58,4 +42,15 @@ RgbaImage paintGameIcon(int size) {
     }
     return img;
 }
+
 }  // namespace
+
+RgbaImage RgbaImage::gameIcon(int size) {
+    // Every game state holds the icon, and a simulation builds one game per hand: the usual size
+    // is drawn once.
+    if (size == kIconSize) {
+        static const RgbaImage usual = drawGameIcon(kIconSize);
+        return usual;
+    }
+    return drawGameIcon(size);
+}

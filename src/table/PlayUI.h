@@ -265,6 +265,8 @@ public:
     bool playbackEnded() const { return playbackEnded_; }
     // Playback: seconds the player's seat waits before each of its moves, so that they can be seen.
     static constexpr double kPlaybackMoveGap = 0.6;
+    // Virtual seconds a replay may take at most before it counts as stuck.
+    static constexpr double kReplayTimeLimit = 4 * 3600;
 
     // The player may make a move now: their turn, touch on, nothing in the way, their cards still.
     bool PlayerMayMove() const;
@@ -294,7 +296,6 @@ private:
     // Replay: the player's next recorded move once the table waits for it; the end of the replay.
     void StepReplay();
     void DealReplayedHand();
-    static constexpr double kReplayTimeLimit = 4 * 3600;  // virtual seconds a replay may take at most
     void ReplayDiverged(std::string problem);
     void ReplayCaughtUp();
     static std::optional<Replay>& pendingReplay();

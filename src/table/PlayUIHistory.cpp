@@ -237,7 +237,11 @@ void PlayUI::StepReplay() {
         return;
     }
     if (replay_->playback) {
-        if (replayNextMoveAt_ < 0) replayNextMoveAt_ = engine::time().gameTime + kPlaybackMoveGap;
+        if (replayNextMoveAt_ < 0) {
+            replayNextMoveAt_ = engine::time().gameTime + kPlaybackMoveGap;
+            // A deadline of its own: a jumping clock lands on it instead of passing it by.
+            invoke(kPlaybackMoveGap, [] {}, "ReplayMoveGap");
+        }
         if (engine::time().gameTime < replayNextMoveAt_) return;
         replayNextMoveAt_ = -1;
     }

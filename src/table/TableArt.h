@@ -28,6 +28,7 @@ inline constexpr const char* kHitMarker = "hit_marker";            // pulsing sl
 inline constexpr const char* kCountdown = "countdown";             // "get ready" disc before the deal
 inline constexpr const char* kDeadwoodBg = "deadwood_bg";          // plate of the player's deadwood number
 inline constexpr const char* kModePlate = "mode_plate";            // plate of the table mode text
+inline constexpr const char* kFigurePlate = "figure_plate";        // plate under a figure on the felt
 inline constexpr const char* kButtonKnock = "button_knock";        // knock button (tinted when unavailable)
 inline constexpr const char* kButtonSort = "button_sort";          // sort button
 inline constexpr const char* kButtonBack = "button_back";          // round "leave table" button
@@ -57,7 +58,7 @@ inline constexpr const char* kBadgeKnock = "badge_knock";          // knock badg
 inline constexpr const char* kButtonContinue = "button_continue";  // back to the lobby
 inline constexpr const char* kButtonPlay = "button_play";          // another hand
 
-inline constexpr std::array<SpriteInfo, 35> kSprites{{
+inline constexpr std::array<SpriteInfo, 36> kSprites{{
     {kTableBg, {1280, 720}},
     {kSeatPanel, {210, 150}},
     {kSeatTurnGlow, {110, 110}},
@@ -72,6 +73,7 @@ inline constexpr std::array<SpriteInfo, 35> kSprites{{
     {kCountdown, {200, 200}},
     {kDeadwoodBg, {150, 50}},
     {kModePlate, {170, 40}},
+    {kFigurePlate, {96, 28}},
     {kButtonKnock, {140, 60}},
     {kButtonSort, {140, 60}},
     {kButtonBack, {56, 56}},

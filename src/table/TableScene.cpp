@@ -152,11 +152,14 @@ void buildPlaying(Node& root) {
     auto& deck = button(table, "Deck", cardfaces::kCardBackName, L::kPileCard, L::kDeck, games("deck"));
     deck.interactable = false;
     ui.deckInitCard = deck.ref<engine::Button>();
+    // Figures on the felt sit on dark plates: light text straight on the green reads too faintly.
+    image(table, "DeckCountPlate", TableArt::kFigurePlate, {96, 28}, L::kDeck + Vec3{0, -72, 0});
     ui.totaldeckTxt = text(table, "DeckCount", "52", 22, {80, 26}, L::kDeck + Vec3{0, -72, 0}).ref<engine::Text>();
     ui.dealTxt = text(table, "DealCommitment", "", 13, {190, 18}, L::kDeck + Vec3{0, -92, 0}).ref<engine::Text>();
 
     auto& pot = image(table, "Pot", TableArt::kPot, {64, 64}, L::kPot);
     ui.potAmount = pot.node().ref();
+    image(table, "PotAmountPlate", TableArt::kFigurePlate, {96, 28}, L::kPot + Vec3{0, -46, 0});
     ui.potAmountTxt = text(table, "PotAmount", "0", 24, {90, 28}, L::kPot + Vec3{0, -46, 0}, kGold).ref<engine::Text>();
     auto& mode = image(table, "ModePlate", TableArt::kModePlate, {170, 40}, L::kModePlate);
     ui._gameModeTxt = text(mode.node(), "ModeText", "Classic", 22, {160, 32}, {0, 0, 0}).ref<engine::Text>();
@@ -169,7 +172,9 @@ void buildPlaying(Node& root) {
     seats[0] = &seatPanel(table, 0, L::kSeats[0]);
     for (int i = 0; i < 3; ++i) ui._Players[static_cast<size_t>(i)] = seats[static_cast<size_t>(i)]->ref<HUDPlayer>();
     for (int i = 1; i < 3; ++i) {
-        auto& caption = text(table, "LastMove" + std::to_string(i), "", 15, L::kLastMoveSize, L::kLastMove[static_cast<size_t>(i)]);
+        // White, not the cream of the other labels: it lies straight on the felt.
+        auto& caption = text(table, "LastMove" + std::to_string(i), "", 15, L::kLastMoveSize, L::kLastMove[static_cast<size_t>(i)],
+                             engine::Color::white());
         caption.wrap = true;
         caption.valign = engine::Text::VAlign::Top;
         caption.align = i == 1 ? engine::Text::Align::Left : engine::Text::Align::Right;

@@ -14,6 +14,7 @@
 #include "cards/FairDeal.h"
 #include "engine/fakes/MemoryHandLedger.h"
 #include "platform/sqlite/SqliteHandLedger.h"
+#include "support/RunTonk.h"
 
 namespace fs = std::filesystem;
 
@@ -35,21 +36,7 @@ SimulationResult play(engine::HandLedger& ledger, int hands, int players, gameMo
     return runTableSimulation(cfg);
 }
 
-struct Output { int code; std::string text; };
-
-// Runs the real tonk with `args` (already quoted by the caller), stdout and stderr together.
-Output tonk(const std::string& args) {
-    const std::string cmd = std::string(TONK_EXE) + " " + args + " 2>&1";
-    Output out{-1, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.text.append(buf, n);
-    const int status = ::pclose(p);
-    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
+tonktest::TonkOutput tonk(const std::string& args) { return tonktest::runTonk(args); }
 
 struct TempDir {
     fs::path path = fs::temp_directory_path() / ("tonk-hands-" + std::to_string(::getpid()) + "-" +

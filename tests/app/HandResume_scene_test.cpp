@@ -86,11 +86,11 @@ std::pair<Leftovers, TableState> playAndKill(int players, size_t moves, uint64_t
     cfg.players = players;
     AutoPlayer player(cfg);
     auto& hands = game->ledger().hands;
-    const bool reached = game->runUntil([&] {
+    const bool reached = game->driveUntil([&] {
         player.step();
         return PlayUI::Inst && !hands.empty() && !hands.rbegin()->second.finished &&
                hands.rbegin()->second.moves.size() >= moves;
-    }, 3000, true);
+    }, 3000);
     EXPECT_TRUE(reached);
     TableState before = tableState(*game);
     Leftovers left{game->prefs().committed(), hands};
@@ -120,7 +120,7 @@ TEST(HandResume, YesRebuildsTheTableExactlyAsItStoodAndPlaysOn) {
         // Played on to its end: the end lands in the same hand, paid once on the balance it had.
         AutoPlayConfig cfg;
         AutoPlayer player(cfg);
-        ASSERT_TRUE(game->runUntil([&] { player.step(); return game->ledger().hands.at(id).finished; }, 3000, true));
+        ASSERT_TRUE(game->driveUntil([&] { player.step(); return game->ledger().hands.at(id).finished; }, 3000));
         const auto& done = game->ledger().hands.at(id);
         EXPECT_NE(done.ending, "left");
         // The result counts from the balance before the boot, which the rebuilt table knew.

@@ -1,5 +1,8 @@
 #include "TestGame.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/Random.h"
 
 namespace {
@@ -48,6 +51,17 @@ void TestGame::jump(double seconds) { runner_->advanceJump(seconds); }
 
 bool TestGame::runUntil(const std::function<bool()>& pred, double maxSeconds, bool jumping) {
     return runner_->runUntil(pred, maxSeconds, jumping);
+}
+
+bool TestGame::driveUntil(const std::function<bool()>& pred, double maxSeconds) {
+    const double end = now() + maxSeconds;
+    while (!pred()) {
+        if (now() >= end || engine_->quitRequested()) return pred();
+        const double d = engine_->nextDeadline();
+        if (d <= 0 || d == std::numeric_limits<double>::infinity()) runner_->frame();
+        else runner_->advanceJump(std::min(d, end - now()));
+    }
+    return true;
 }
 
 void TestGame::loadScene(const std::string& name) {

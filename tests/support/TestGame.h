@@ -60,6 +60,10 @@ public:
     void jump(double seconds);
     // Steps (fixed frames, or jumping) until pred() holds or maxSeconds pass; returns pred().
     bool runUntil(const std::function<bool()>& pred, double maxSeconds = 10.0, bool jumping = false);
+    // Checks pred() after every frame, jumping from deadline to deadline but running single frames
+    // while nothing is scheduled (a driver that acts between frames, as a player would, is then
+    // never jumped past); returns pred().
+    bool driveUntil(const std::function<bool()>& pred, double maxSeconds);
     // Requests a scene and runs the frame that builds it.
     void loadScene(const std::string& name);
     // Virtual seconds since the game was made.

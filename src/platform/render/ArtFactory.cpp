@@ -505,12 +505,14 @@ Pixmap ArtFactory::panel(int w, int h, Color top, Color bottom, Color border) {
 Pixmap ArtFactory::button(int w, int h, Color base) {
     Pixmap p(w, h);
     const float u = unit_;
+    // A light label reads on the face at its lightest, where the gradient and the gloss meet.
+    base = darkenedFor(base, hex(0xFFF4D6), kArtContrast, kButtonLightest);
     float r = std::min(h * 0.42f, w * 0.3f);
     // A darker lip under the face gives the button depth.
     p.roundRect(u, 3 * u, w - 2 * u, h - 4 * u, r, shade(base, 0.55f));
     p.roundRect(u, u, w - 2 * u, h - 5 * u, r, Pixmap::vertical(u, h - 4 * u, shade(base, 1.22f), shade(base, 0.9f)));
     p.roundRect(5 * u, 3 * u, w - 10 * u, (h - 5 * u) * 0.45f, r * 0.8f,
-                Pixmap::vertical(3 * u, 3 * u + (h - 5 * u) * 0.45f, hex(0xFFFFFF, 0.35f), hex(0xFFFFFF, 0.05f)));
+                Pixmap::vertical(3 * u, 3 * u + (h - 5 * u) * 0.45f, hex(0xFFFFFF, 0.22f), hex(0xFFFFFF, 0.03f)));
     p.strokeRoundRect(1.5f * u, 1.5f * u, w - 3 * u, h - 4 * u, r, 1.5f * u, shade(base, 0.6f));
     return p;
 }

@@ -54,7 +54,10 @@ public:
     Pixmap avatar(int index, int w, int h);
     Pixmap felt(int w, int h);
     Pixmap panel(int w, int h, engine::Color top, engine::Color bottom, engine::Color border);
+    // A glossy button face from a base colour, darkened where needed so a light label on it reads.
     Pixmap button(int w, int h, engine::Color base);
+    // The lightest point of a button face under its label, as a shade of its base.
+    static constexpr float kButtonLightest = 1.3f;
     Pixmap chip(int w, int h, engine::Color base);
     Pixmap coin(int w, int h);
     Pixmap flyingLabel(int index, int w, int h);

@@ -33,6 +33,28 @@ Color mix(Color a, Color b, float t) {
 
 Color shade(Color c, float f) { return {clamp01(c.r * f), clamp01(c.g * f), clamp01(c.b * f), c.a}; }
 
+double relativeLuminance(Color c) {
+    auto lin = [](float v) {
+        // Each channel as the 8-bit value it is stored as.
+        const double s = std::lround(clamp01(v) * 255.f) / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrastRatio(Color a, Color b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color darkenedFor(Color base, Color ink, double ratio, float lightest) {
+    for (float k = 1; k > 0.2f; k -= 0.02f) {
+        const Color b = shade(base, k);
+        if (contrastRatio(ink, shade(b, lightest)) >= ratio) return b;
+    }
+    return shade(base, 0.2f);
+}
+
 Pixmap::Pixmap(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)), px_(size_t(w_) * h_, 0) {}
 
 Rgba Pixmap::at(int x, int y) const {

@@ -25,6 +25,17 @@ engine::Color mix(engine::Color a, engine::Color b, float t);
 // Scales the colour's brightness (alpha kept).
 engine::Color shade(engine::Color c, float factor);
 
+// Relative luminance (0 black .. 1 white) of a colour and the contrast ratio of two colours (1 : 1
+// to 21 : 1), as the web's accessibility guidelines define them; alpha is not looked at.
+double relativeLuminance(engine::Color c);
+double contrastRatio(engine::Color a, engine::Color b);
+// The darkest point under a light label of a face painted from `base` is `base` shaded by
+// `lightest` (a gradient's top, a highlight folded in); the returned base is `base` darkened, hue
+// kept, just enough that `ink` there reaches `ratio`. A base already dark enough is returned as is.
+engine::Color darkenedFor(engine::Color base, engine::Color ink, double ratio, float lightest = 1.f);
+// The contrast every text the player reads has at least, and the small margin art aims above it.
+inline constexpr double kReadableContrast = 4.5, kArtContrast = 4.7;
+
 class Pixmap;
 // Tints the paper of a picture and leaves its ink: light, unsaturated pixels take the tint fully,
 // coloured and dark ones keep their colour. A selection tint over a card face thus leaves red ranks

@@ -104,6 +104,7 @@ void SceneRenderer::beginFrame(int pixelW, int pixelH, double realTime) {
     view_ = Affine{box_.scale, 0, 0, -box_.scale, box_.offsetX + (Letterbox::kCanvasW / 2 + shake.x) * box_.scale,
                    box_.offsetY + (Letterbox::kCanvasH / 2 - shake.y) * box_.scale};
     cmds_.clear();
+    if (textLog_) textLog_->clear();
     fanVerts_.clear();
     clipStack_.clear();
 }
@@ -135,6 +136,8 @@ bool SceneRenderer::renderTree(engine::Node& root, int pixelW, int pixelH, doubl
 }
 
 bool SceneRenderer::finishFrame(bool force) {
+    if (textLog_ && !backdrops_.empty())
+        for (DrawnText& t : *textLog_) t.underPopup = t.command < backdrops_.back().first;
     // Stacked pop-ups: only the topmost backdrop dims, so the screen behind the top pop-up is
     // dimmed once and the top one stays readable.
     for (size_t k = backdrops_.size(); k-- > 1;) {
@@ -334,8 +337,10 @@ void SceneRenderer::drawText(engine::Node& n, const engine::Text& t, const Affin
     Rect r = localRect(n);
     if (shadowColor.a > 0) {
         Affine sm = m * Affine{1, 0, 0, 1, shadowOffset.x, shadowOffset.y};
+        drawingShadow_ = true;
         textBlock(t.text, t.fontSize, t.bold, align, valign, t.wrap, t.shrinkToFit, r, sm,
                   shadowColor.withAlpha(shadowColor.a * t.color.a * alpha));
+        drawingShadow_ = false;
     }
     textBlock(t.text, t.fontSize, t.bold, align, valign, t.wrap, t.shrinkToFit, r, m, t.color.withAlpha(t.color.a * alpha));
 }
@@ -363,7 +368,17 @@ void SceneRenderer::textBlock(const std::string& text, float fontSize, bool bold
     float tw = e->w / sx, th = e->h / sy;  // text size in local units
     float x = align == 0 ? r.x : align == 2 ? r.x + r.w - tw : r.x + (r.w - tw) / 2;
     float y = valign == 0 ? r.y + r.h - th : valign == 2 ? r.y : r.y + (r.h - th) / 2;
+    if (textLog_) logText(text, {x, y, tw, th}, m, toSdl(c, 1));
+    if (textHidden_) return;
     quad(e->texture, {0, 0, float(e->w), float(e->h)}, {x, y, tw, th}, m, toSdl(c, 1), false);
+}
+
+void SceneRenderer::logText(const std::string& text, Rect local, const Affine& m, SDL_Color c) {
+    SDL_Rect box = pixelBounds(local, m);
+    SDL_Rect shown{0, 0, box_.pixelW, box_.pixelH};
+    if (!clipStack_.empty() && !SDL_IntersectRect(&shown, &clipStack_.back(), &shown)) return;
+    if (!SDL_IntersectRect(&box, &shown, &box)) return;
+    textLog_->push_back({text, box, c, drawingShadow_, false, cmds_.size()});
 }
 
 void SceneRenderer::drawSlider(engine::Node& n, const engine::Slider& s, const Affine& m, float alpha) {
@@ -479,12 +494,16 @@ void SceneRenderer::sliced(const SpriteCache::Entry& e, Rect r, const Affine& m,
         }
 }
 
-void SceneRenderer::pushClip(Rect r, const Affine& m) {
+SDL_Rect SceneRenderer::pixelBounds(Rect r, const Affine& m) const {
     Vec2 pts[4] = {toPixel(m, {r.x, r.y}), toPixel(m, {r.x + r.w, r.y}), toPixel(m, {r.x, r.y + r.h}),
                    toPixel(m, {r.x + r.w, r.y + r.h})};
     float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
     for (auto& p : pts) { x0 = std::min(x0, p.x); x1 = std::max(x1, p.x); y0 = std::min(y0, p.y); y1 = std::max(y1, p.y); }
-    SDL_Rect rect{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1 - std::floor(x0))), int(std::ceil(y1 - std::floor(y0)))};
+    return {int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1 - std::floor(x0))), int(std::ceil(y1 - std::floor(y0)))};
+}
+
+void SceneRenderer::pushClip(Rect r, const Affine& m) {
+    SDL_Rect rect = pixelBounds(r, m);
     if (!clipStack_.empty()) {
         SDL_Rect out;
         if (!SDL_IntersectRect(&rect, &clipStack_.back(), &out)) out = {rect.x, rect.y, 0, 0};

@@ -61,6 +61,22 @@ public:
     static constexpr uint32_t kFieldBed = 0xF7F8FA, kFieldInk = 0x1E2230, kFieldPlaceholder = 0x5E6570;
     // The keyboard focus ring: a bright band inside a dark edge.
     static constexpr SDL_Color kFocusRing{255, 214, 10, 255}, kFocusRingEdge{20, 20, 20, 255};
+    // Where a text of the last frame was drawn, for checks of what the player reads: the part of
+    // the target its lines cover (clipped to what shows), its colour with the alpha it was drawn
+    // with, and whether it was a drop shadow under another text.
+    struct DrawnText {
+        std::string text;
+        SDL_Rect rect{};
+        SDL_Color color{};
+        bool shadow = false;
+        bool underPopup = false;  // behind the dimmed backdrop of a pop-up: not for reading now
+        size_t command = 0;       // where in the frame it was drawn
+    };
+    // Each frame drawn from now on lists its texts into `log` (cleared at the frame's start);
+    // nullptr stops it. Off by default: a frame then costs nothing more.
+    void recordTexts(std::vector<DrawnText>* log) { textLog_ = log; }
+    // Frames drawn while this is on leave every text out: what lies behind the texts.
+    void setTextHidden(bool hidden) { textHidden_ = hidden; }
     // Colour of the bars around the canvas and of the empty canvas.
     SDL_Color clearColor{10, 30, 20, 255};
 
@@ -92,6 +108,8 @@ private:
     // Text laid into a local rectangle.
     void textBlock(const std::string& text, float fontSize, bool bold, int align, int valign, bool wrap, bool shrink,
                    engine::Rect local, const engine::Affine& m, engine::Color c);
+    // Adds a text laid at a local rectangle to the text log.
+    void logText(const std::string& text, engine::Rect local, const engine::Affine& m, SDL_Color c);
     // A textured quad over a local rectangle (y up) with a source rectangle in texture pixels.
     void quad(SDL_Texture* tex, SDL_FRect src, engine::Rect local, const engine::Affine& m, SDL_Color c, bool opaque);
     void fill(engine::Rect local, const engine::Affine& m, SDL_Color c);
@@ -99,6 +117,8 @@ private:
     void pushClip(engine::Rect local, const engine::Affine& m);
     void popClip();
     engine::Vec2 toPixel(const engine::Affine& m, engine::Vec2 local) const;
+    // The target pixels a local rectangle covers (its bounding box, whole pixels).
+    SDL_Rect pixelBounds(engine::Rect local, const engine::Affine& m) const;
     uint64_t hashFrame() const;
     void execute();
 
@@ -126,6 +146,9 @@ private:
     };
     std::unordered_map<const engine::RawImage*, RawEntry> raws_;
     std::unique_ptr<TransformCache> xform_;  // software renderer only
+    std::vector<DrawnText>* textLog_ = nullptr;
+    bool textHidden_ = false;
+    bool drawingShadow_ = false;  // the text being laid is a drop shadow
 };
 
 }  // namespace platform

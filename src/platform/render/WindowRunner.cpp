@@ -216,6 +216,11 @@ void WindowRunner::handle(const SDL_Event& e) {
         case SDLK_TAB: in.keyPress((e.key.keysym.mod & KMOD_SHIFT) ? engine::Input::Key::BackTab : engine::Input::Key::Tab); break;
         case SDLK_SPACE: in.keyPress(engine::Input::Key::Space); break;
         case SDLK_F1: in.keyPress(engine::Input::Key::Help); break;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS: in.keyPress(engine::Input::Key::Plus); break;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: in.keyPress(engine::Input::Key::Minus); break;
         case SDLK_F11:
             if (!e.key.repeat) setFullscreen(!fullscreen());
             break;
