@@ -79,7 +79,8 @@ int runSimulateCommand(int argc, const char* const* argv) {
         ->capture_default_str();
     cli.add_option("--mode", mode, "Table mode")->check(CLI::IsMember({"classic", "noknock"}))->capture_default_str();
     cli.add_option("--boot", cfg.boot, "The table's boot")->check(CLI::PositiveNumber)->capture_default_str();
-    cli.add_option("--seed", cfg.seed, "Seed of the random generator")->capture_default_str();
+    cli.add_option("--seed", cfg.seed, "Seed of the run: hand i is dealt from a generator seeded by it and i")
+        ->capture_default_str();
     auto* policyOpt = cli.add_option("--policy", policy, "How the player's seat plays")
                           ->check(CLI::IsMember({"robot", "passive"}))
                           ->capture_default_str();

@@ -13,6 +13,7 @@
 #include "cards/RobotMove.h"
 #include "cards/StrongRobot.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
@@ -367,6 +368,16 @@ SimulationResult playOneHand(const SimulationConfig& config, int hand) {
 }  // namespace
 
 SimulationResult runTableSimulation(const SimulationConfig& config) {
+    // Each hand builds the game afresh, and its start-up notes would repeat once a hand: the run
+    // keeps to warnings and errors, and the level is put back afterwards.
+    const auto logger = engine::log::logger();
+    const auto level = logger->level();
+    logger->set_level(std::max(level, spdlog::level::warn));
+    struct RestoreLevel {
+        std::shared_ptr<spdlog::logger> logger;
+        spdlog::level::level_enum level;
+        ~RestoreLevel() { logger->set_level(level); }
+    } restore{logger, level};
     SimulationResult total;
     const int shards = std::max(1, config.shards);
     for (int i = std::clamp(config.shard, 0, shards - 1); i < config.hands; i += shards) {

@@ -21,7 +21,7 @@ struct SimulationConfig {
     int players = 2;                  // 2 or 3 seats
     gameMode mode = gameMode::Classic;
     int64_t boot = 1000;              // the table's boot
-    uint64_t seed = 1;                // seeds the global random generator
+    uint64_t seed = 1;                // the run's seed: with a hand's number it seeds that hand's generator
     Policy policy = Policy::Robot;    // how the player's seat plays
     std::vector<RobotStrength> seats;  // by player index when given: the player's seat, then each robot
     int speedPercent = 100;           // the animation speed option (100: the game's own timings)

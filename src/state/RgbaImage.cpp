@@ -17,9 +17,8 @@ bool inRounded(float x, float y, float x0, float y0, float x1, float y1, float r
     float cy = y < y0 + r ? y0 + r : (y > y1 - r ? y1 - r : y);
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
 }
-}  // namespace
 
-RgbaImage RgbaImage::gameIcon(int size) {
+RgbaImage drawGameIcon(int size) {
     RgbaImage img;
     if (size <= 0) return img;
     img.width = img.height = size;
@@ -42,4 +41,16 @@ RgbaImage RgbaImage::gameIcon(int size) {
         }
     }
     return img;
+}
+
+}  // namespace
+
+RgbaImage RgbaImage::gameIcon(int size) {
+    // Every game state holds the icon, and a simulation builds one game per hand: the usual size
+    // is drawn once.
+    if (size == kIconSize) {
+        static const RgbaImage usual = drawGameIcon(kIconSize);
+        return usual;
+    }
+    return drawGameIcon(size);
 }

@@ -9,6 +9,7 @@ struct RgbaImage {
     std::vector<uint8_t> pixels;  // width * height * 4 bytes
 
     bool empty() const { return width <= 0 || height <= 0; }
+    static constexpr int kIconSize = 64;  // the icon's usual size in pixels
     // The game's icon: a card on green felt, drawn in code.
-    static RgbaImage gameIcon(int size = 64);
+    static RgbaImage gameIcon(int size = kIconSize);
 };

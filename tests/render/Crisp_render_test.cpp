@@ -114,7 +114,7 @@ TEST(CrispRender, TextAndArtAt2560x1440AreDrawnAtThatResolution) {
     // The same screen, only finer: halved again it is the canvas-sized frame within a few levels.
     const double drift = meanDifferenceToHalf(real, grab(small));
     RecordProperty("mean_difference_to_canvas_frame", std::to_string(drift));
-    EXPECT_LT(drift, 4.0);
+    EXPECT_LT(drift, 3.0);
 }
 
 TEST(CrispRender, TheArtScaleFollowsTheLetterboxInQuarters) {

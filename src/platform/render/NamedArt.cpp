@@ -35,15 +35,15 @@ const std::map<std::string, Painter>& table() {
         m["lobby_bg"] = [](ArtFactory&, int w, int h) { return NamedArt::backdrop(w, h, true); };
         m["splash_logo"] = [](ArtFactory& a, int w, int h) { return NamedArt::titlePlate(a, w, h); };
         m["preloader_ring"] = [](ArtFactory&, int w, int h) { return NamedArt::ring(w, h); };
-        m["lobby_header"] = [](ArtFactory&, int w, int h) { return NamedArt::bar(w, h, hex(0x1F3347, 0.96f), hex(0x12202E, 0.96f), kGold); };
-        m["lobby_footer"] = [](ArtFactory&, int w, int h) { return NamedArt::bar(w, h, hex(0x12202E, 0.96f), hex(0x0B141D, 0.96f), kGold); };
-        m["avatar_frame"] = [](ArtFactory&, int w, int h) { return NamedArt::frameRing(w, h); };
+        m["lobby_header"] = [](ArtFactory& a, int w, int h) { return NamedArt::bar(w, h, hex(0x1F3347, 0.96f), hex(0x12202E, 0.96f), kGold, a.unit()); };
+        m["lobby_footer"] = [](ArtFactory& a, int w, int h) { return NamedArt::bar(w, h, hex(0x12202E, 0.96f), hex(0x0B141D, 0.96f), kGold, a.unit()); };
+        m["avatar_frame"] = [](ArtFactory& a, int w, int h) { return NamedArt::frameRing(w, h, a.unit()); };
         m["chip_icon"] = [](ArtFactory& a, int w, int h) { return a.chip(w, h, hex(0xC62828)); };
-        m["chip_counter_bg"] = [](ArtFactory&, int w, int h) {
+        m["chip_counter_bg"] = [](ArtFactory& a, int w, int h) {
             Pixmap p(w, h);
-            float r = h / 2.f;
-            p.roundRect(1, 1, w - 2.f, h - 2.f, r, Pixmap::vertical(0, float(h), hex(0x0B141D, 0.85f), hex(0x1B2A3A, 0.85f)));
-            p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 3.f, r, 1.5f, hex(0xB8892A));
+            const float r = h / 2.f, u = a.unit();
+            p.roundRect(u, u, w - 2 * u, h - 2 * u, r, Pixmap::vertical(0, float(h), hex(0x0B141D, 0.85f), hex(0x1B2A3A, 0.85f)));
+            p.strokeRoundRect(1.5f * u, 1.5f * u, w - 3 * u, h - 3 * u, r, 1.5f * u, hex(0xB8892A));
             return p;
         };
         m["level_star"] = [](ArtFactory& a, int w, int h) { return a.icon("star", w, h); };
@@ -74,14 +74,16 @@ const std::map<std::string, Painter>& table() {
         m["bonus_shine"] = [](ArtFactory&, int w, int h) { return NamedArt::shine(w, h); };
         m["coin"] = [](ArtFactory& a, int w, int h) { return a.coin(w, h); };
         m["popup_panel"] = [](ArtFactory& a, int w, int h) { return a.panel(w, h, hex(0x2E4258), hex(0x1A2634), kGold); };
-        m["popup_titlebar"] = [](ArtFactory&, int w, int h) {
+        m["popup_titlebar"] = [](ArtFactory& a, int w, int h) {
             Pixmap p(w, h);
+            const float u = a.unit();
             float t = h * 0.22f;
             // A ribbon: a band with notched tails.
-            p.polygon({{0, t}, {w * 0.1f, t}, {w * 0.1f, h - 2.f}, {0, h - 2.f}, {w * 0.05f, h * 0.6f}}, hex(0x9C2A1E));
-            p.polygon({{w * 0.9f, t}, {float(w), t}, {w * 0.95f, h * 0.6f}, {float(w), h - 2.f}, {w * 0.9f, h - 2.f}}, hex(0x9C2A1E));
-            p.roundRect(w * 0.06f, 2, w * 0.88f, h - t - 2, 6, Pixmap::vertical(2, h - t, darkenedFor(hex(0xE8553F), hex(0xFFFFFF), kArtContrast), hex(0xB7321F)));
-            p.strokeRoundRect(w * 0.06f, 2, w * 0.88f, h - t - 2, 6, 2, hex(0xF6C46A));
+            p.polygon({{0, t}, {w * 0.1f, t}, {w * 0.1f, h - 2 * u}, {0, h - 2 * u}, {w * 0.05f, h * 0.6f}}, hex(0x9C2A1E));
+            p.polygon({{w * 0.9f, t}, {float(w), t}, {w * 0.95f, h * 0.6f}, {float(w), h - 2 * u}, {w * 0.9f, h - 2 * u}}, hex(0x9C2A1E));
+            p.roundRect(w * 0.06f, 2 * u, w * 0.88f, h - t - 2 * u, 6 * u,
+                        Pixmap::vertical(2 * u, h - t, darkenedFor(hex(0xE8553F), hex(0xFFFFFF), kArtContrast), hex(0xB7321F)));
+            p.strokeRoundRect(w * 0.06f, 2 * u, w * 0.88f, h - t - 2 * u, 6 * u, 2 * u, hex(0xF6C46A));
             return p;
         };
         m["button_green"] = [](ArtFactory& a, int w, int h) { return a.button(w, h, hex(0x2E9E4F)); };
@@ -134,8 +136,8 @@ const std::map<std::string, Painter>& table() {
             p.strokeCircle(cx, cy, s - 12, 1.5f, hex(0xFFFFFF, 0.4f));
             return p;
         };
-        m["deadwood_bg"] = [](ArtFactory&, int w, int h) { return NamedArt::plate(w, h, hex(0x10202C, 0.88f), kGold); };
-        m["mode_plate"] = [](ArtFactory&, int w, int h) { return NamedArt::plate(w, h, hex(0x3A2A10, 0.85f), hex(0xE8C26A)); };
+        m["deadwood_bg"] = [](ArtFactory& a, int w, int h) { return NamedArt::plate(w, h, hex(0x10202C, 0.88f), kGold, a.unit()); };
+        m["mode_plate"] = [](ArtFactory& a, int w, int h) { return NamedArt::plate(w, h, hex(0x3A2A10, 0.85f), hex(0xE8C26A), a.unit()); };
         m["figure_plate"] = m["mode_plate"];
         m["button_knock"] = [](ArtFactory& a, int w, int h) { return a.button(w, h, hex(0xD9552B)); };
         m["button_sort"] = [](ArtFactory& a, int w, int h) { return a.button(w, h, hex(0x2F7BD0)); };
@@ -236,19 +238,19 @@ Pixmap NamedArt::ring(int w, int h) {
     return p;
 }
 
-Pixmap NamedArt::bar(int w, int h, Color top, Color bottom, Color border) {
+Pixmap NamedArt::bar(int w, int h, Color top, Color bottom, Color border, float u) {
     Pixmap p(w, h);
     p.fillShape([](float, float) { return -1.f; }, {0, 0, float(w), float(h)}, Pixmap::vertical(0, float(h), top, bottom));
-    p.line({0, 1}, {float(w), 1}, 2, border.withAlpha(0.8f));
-    p.line({0, h - 1.f}, {float(w), h - 1.f}, 2, border.withAlpha(0.8f));
+    p.line({0, u}, {float(w), u}, 2 * u, border.withAlpha(0.8f));
+    p.line({0, h - u}, {float(w), h - u}, 2 * u, border.withAlpha(0.8f));
     return p;
 }
 
-Pixmap NamedArt::frameRing(int w, int h) {
+Pixmap NamedArt::frameRing(int w, int h, float u) {
     Pixmap p(w, h);
     float s = std::min(w, h) / 2.f;
-    p.strokeCircle(w / 2.f, h / 2.f, s - 3, 5, kGold);
-    p.strokeCircle(w / 2.f, h / 2.f, s - 5.5f, 1.2f, hex(0x7A4E0A));
+    p.strokeCircle(w / 2.f, h / 2.f, s - 3 * u, 5 * u, kGold);
+    p.strokeCircle(w / 2.f, h / 2.f, s - 5.5f * u, 1.2f * u, hex(0x7A4E0A));
     return p;
 }
 
@@ -403,11 +405,11 @@ Pixmap NamedArt::chipStack(int w, int h) {
     return p;
 }
 
-Pixmap NamedArt::plate(int w, int h, Color fill, Color border) {
+Pixmap NamedArt::plate(int w, int h, Color fill, Color border, float u) {
     Pixmap p(w, h);
     float r = h / 2.f;
-    p.roundRect(1, 1, w - 2.f, h - 2.f, r, Pixmap::vertical(0, float(h), shade(fill, 1.3f), fill));
-    p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 3.f, r, 1.5f, border);
+    p.roundRect(u, u, w - 2 * u, h - 2 * u, r, Pixmap::vertical(0, float(h), shade(fill, 1.3f), fill));
+    p.strokeRoundRect(1.5f * u, 1.5f * u, w - 3 * u, h - 3 * u, r, 1.5f * u, border);
     return p;
 }
 

@@ -20,8 +20,9 @@ public:
     static Pixmap backdrop(int w, int h, bool lobby);
     static Pixmap titlePlate(ArtFactory& art, int w, int h);
     static Pixmap ring(int w, int h);
-    static Pixmap bar(int w, int h, engine::Color top, engine::Color bottom, engine::Color border);
-    static Pixmap frameRing(int w, int h);
+    // `u`: pixels per unit of the natural size (lines and insets keep their width when painted larger).
+    static Pixmap bar(int w, int h, engine::Color top, engine::Color bottom, engine::Color border, float u = 1);
+    static Pixmap frameRing(int w, int h, float u = 1);
     static Pixmap playTile(ArtFactory& art, int w, int h, int variant);
     static Pixmap roundIcon(ArtFactory& art, const std::string& glyph, int w, int h);
     static Pixmap shine(int w, int h);
@@ -29,7 +30,7 @@ public:
     static Pixmap glowRing(int w, int h, engine::Color c);
     static Pixmap dropArea(int w, int h);
     static Pixmap chipStack(int w, int h);
-    static Pixmap plate(int w, int h, engine::Color fill, engine::Color border);
+    static Pixmap plate(int w, int h, engine::Color fill, engine::Color border, float u = 1);
     static Pixmap titleRibbon(ArtFactory& art, const std::string& text, int w, int h, engine::Color base);
     static Pixmap pillBadge(ArtFactory& art, const std::string& text, int w, int h, engine::Color base);
     static Pixmap tickMark(int w, int h);

@@ -82,8 +82,8 @@ const std::map<std::string, Painter>& table() {
             p.circle(w / 2.f, h / 2.f, s - 1, Pixmap::radial(w / 2.f, h / 2.f, s, hex(0xFFE27A, 0.75f), hex(0xFFB020, 0.0f)));
             return p;
         };
-        m["tab_on"] = [](ArtFactory&, int w, int h) { return PopupArt::tab(w, h, true); };
-        m["tab_off"] = [](ArtFactory&, int w, int h) { return PopupArt::tab(w, h, false); };
+        m["tab_on"] = [](ArtFactory& a, int w, int h) { return PopupArt::tab(w, h, true, a.unit()); };
+        m["tab_off"] = [](ArtFactory& a, int w, int h) { return PopupArt::tab(w, h, false, a.unit()); };
         m["stat_plate"] = [](ArtFactory&, int w, int h) {
             Pixmap p(w, h);
             float r = h * 0.3f;
@@ -221,13 +221,13 @@ Pixmap PopupArt::star(int w, int h, Color inner, Color outer) {
     return p;
 }
 
-Pixmap PopupArt::tab(int w, int h, bool chosen) {
+Pixmap PopupArt::tab(int w, int h, bool chosen, float u) {
     Pixmap p(w, h);
     const float r = h * 0.35f;
     // Its label is white: the chosen tab's amber is deep enough for it.
     const Color base = darkenedFor(chosen ? hex(0xE9A21F) : hex(0x34495E), hex(0xFFFFFF), kArtContrast, 1.2f);
-    p.roundRect(1, 1, w - 2.f, h - 2.f, r, Pixmap::vertical(0, float(h), shade(base, 1.2f), shade(base, 0.85f)));
-    p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 3.f, r, 2, chosen ? hex(0xFFF1C4) : hex(0x5C7088));
+    p.roundRect(u, u, w - 2 * u, h - 2 * u, r, Pixmap::vertical(0, float(h), shade(base, 1.2f), shade(base, 0.85f)));
+    p.strokeRoundRect(1.5f * u, 1.5f * u, w - 3 * u, h - 3 * u, r, 2 * u, chosen ? hex(0xFFF1C4) : hex(0x5C7088));
     return p;
 }
 

@@ -28,7 +28,7 @@ public:
     static Pixmap arrow(int w, int h, bool up);
     static Pixmap toggle(int w, int h, bool on);
     static Pixmap star(int w, int h, engine::Color inner, engine::Color outer);
-    static Pixmap tab(int w, int h, bool chosen);
+    static Pixmap tab(int w, int h, bool chosen, float u = 1);
 };
 
 }  // namespace platform
