@@ -35,6 +35,13 @@
 
 namespace engine {
 
+// What a window backend lets the game switch about the window (both unset without a window).
+struct DisplayControl {
+    std::function<bool()> isFullscreen;
+    std::function<void(bool)> setFullscreen;
+    bool available() const { return isFullscreen && setFullscreen; }
+};
+
 // The outside services an engine runs with; missing ones are replaced by quiet fakes.
 struct Services {
     std::unique_ptr<Prefs> prefs;
@@ -76,6 +83,7 @@ public:
     TweenManager& tweens() { return tweens_; }
     Input& input() { return input_; }
     KeyFocus& keyFocus() { return keyFocus_; }
+    DisplayControl& display() { return display_; }
     SceneManager& scenes() { return scenes_; }
     SpriteRegistry& sprites() { return sprites_; }
 
@@ -149,6 +157,7 @@ private:
     TweenManager tweens_;
     Input input_;
     KeyFocus keyFocus_;
+    DisplayControl display_;
     SceneManager scenes_;
     SpriteRegistry sprites_;
     std::vector<Ref<Component>> pendingStart_;

@@ -16,7 +16,7 @@ PlayOptionsUI& PlayOptionsUI::Create(engine::Node& parent) {
     auto& ui = root.addComponent<PlayOptionsUI>();
     Inst = ui.ref<PlayOptionsUI>();
     ui.closeOnBack = true;
-    ui.buildFrame(root, "Play options", {680, 560});
+    ui.buildFrame(root, "Play options", {680, 620});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<PlayOptionsUI>();
     auto on = [self](const char* cmd) {
@@ -35,19 +35,24 @@ PlayOptionsUI& PlayOptionsUI::Create(engine::Node& parent) {
         return lobbyui::button(panel, name, BonusArt::kToggleOn, "", {104, 52}, {200, y, 0}, on(cmd))
             .node().getComponent<engine::Image>()->ref<engine::Image>();
     };
-    row("FourColour", "Four-colour deck", 160);
-    ui.fourColourImage = toggle("FourColour", 160, "fourcolour");
-    row("LargeCards", "Large cards", 80);
-    ui.largeCardsImage = toggle("LargeCards", 80, "largecards");
-    row("ReducedMotion", "Reduced motion", 0);
-    ui.reducedMotionImage = toggle("ReducedMotion", 0, "reducedmotion");
-    row("Speed", "Animation speed", -80);
-    lobbyui::button(panel, "Slower", LobbyArt::kButtonBlue, "-", {56, 52}, {105, -80, 0}, on("slower"));
-    auto& speed = lobbyui::text(panel, "SpeedValue", "", 28, {90, 40}, {173, -80, 0}, lobbyui::kPanelHeading);
+    row("FourColour", "Four-colour deck", 190);
+    ui.fourColourImage = toggle("FourColour", 190, "fourcolour");
+    row("LargeCards", "Large cards", 110);
+    ui.largeCardsImage = toggle("LargeCards", 110, "largecards");
+    row("ReducedMotion", "Reduced motion", 30);
+    ui.reducedMotionImage = toggle("ReducedMotion", 30, "reducedmotion");
+    row("Speed", "Animation speed", -50);
+    lobbyui::button(panel, "Slower", LobbyArt::kButtonBlue, "-", {56, 52}, {105, -50, 0}, on("slower"));
+    auto& speed = lobbyui::text(panel, "SpeedValue", "", 28, {90, 40}, {173, -50, 0}, lobbyui::kPanelHeading);
     speed.bold = true;
     ui.speedText = speed.ref<engine::Text>();
-    lobbyui::button(panel, "Faster", LobbyArt::kButtonBlue, "+", {56, 52}, {241, -80, 0}, on("faster"));
-    lobbyui::button(panel, "Keys", LobbyArt::kButtonGreen, "Keys", {220, 64}, {0, -180, 0}, on("keys"));
+    lobbyui::button(panel, "Faster", LobbyArt::kButtonBlue, "+", {56, 52}, {241, -50, 0}, on("faster"));
+    // Full screen only where there is a window to switch (F11 does the same).
+    if (engine::app().display().available()) {
+        row("Fullscreen", "Full screen", -130);
+        ui.fullscreenImage = toggle("Fullscreen", -130, "fullscreen");
+    }
+    lobbyui::button(panel, "Keys", LobbyArt::kButtonGreen, "Keys", {220, 64}, {0, -225, 0}, on("keys"));
     return ui;
 }
 
@@ -68,6 +73,8 @@ void PlayOptionsUI::refresh() {
     if (auto* i = largeCardsImage.get()) i->sprite = toggleSprite[o.largeCards ? 0 : 1];
     if (auto* i = reducedMotionImage.get()) i->sprite = toggleSprite[o.reducedMotion ? 0 : 1];
     if (auto* t = speedText.get()) t->text = PlayOptions::speedLabel(o.speedPercent);
+    const engine::DisplayControl& d = engine::app().display();
+    if (auto* i = fullscreenImage.get(); i && d.available()) i->sprite = toggleSprite[d.isFullscreen() ? 0 : 1];
 }
 
 void PlayOptionsUI::OnOptionClick(const std::string& command) {
@@ -81,6 +88,11 @@ void PlayOptionsUI::OnOptionClick(const std::string& command) {
     else if (command == "slower") o.speedPercent = PlayOptions::stepSpeed(o.speedPercent, -1);
     else if (command == "faster") o.speedPercent = PlayOptions::stepSpeed(o.speedPercent, +1);
     else if (command == "keys" && gs->keyHelpPrefeb) gs->keyHelpPrefeb(lobbyui::popupParent());
+    else if (command == "fullscreen") {
+        // The window keeps this itself, with its size and place.
+        const engine::DisplayControl& d = engine::app().display();
+        if (d.available()) d.setFullscreen(!d.isFullscreen());
+    }
     gs->setPlayOptions(o);
     refresh();
 }

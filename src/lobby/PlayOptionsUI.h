@@ -18,13 +18,13 @@ class PlayOptionsUI : public PopupScreen {
 public:
     static engine::Ref<PlayOptionsUI> Inst;
 
-    engine::Ref<engine::Image> fourColourImage, largeCardsImage, reducedMotionImage;
+    engine::Ref<engine::Image> fourColourImage, largeCardsImage, reducedMotionImage, fullscreenImage;
     engine::Ref<engine::Text> speedText;
     std::array<engine::Sprite, 2> toggleSprite;  // on, off
 
     // Builds the screen as the top child of `parent`.
     static PlayOptionsUI& Create(engine::Node& parent);
-    // "fourcolour", "largecards", "reducedmotion", "slower", "faster", "keys".
+    // "fourcolour", "largecards", "reducedmotion", "slower", "faster", "fullscreen", "keys".
     void OnOptionClick(const std::string& command);
     // Shows the stored options.
     void refresh();

@@ -1,5 +1,8 @@
 #include "state/ROBODetail.h"
 
+#include <memory>
+#include <mutex>
+
 #include "state/StoredJson.h"
 
 bool ROBODetail::sameAs(const ROBODetail& other) const {
@@ -54,9 +57,30 @@ std::string unquotedText(const nlohmann::json& v) {
     size_t e = s.find_last_not_of('"');
     return s.substr(b, e - b + 1);
 }
+ROBODetail parseRoster(std::string_view text);
 }  // namespace
 
 ROBODetail rosterFromText(std::string_view text) {
+    // Every new game reads the same roster text (a simulated run makes one game per hand), so the
+    // last text read is kept parsed; each caller gets records of its own, since chips change.
+    static std::mutex lock;
+    static std::string lastText;
+    static ROBODetail lastRoster;
+    static bool parsed = false;
+    std::lock_guard<std::mutex> hold(lock);
+    if (!parsed || text != lastText) {
+        lastRoster = parseRoster(text);
+        lastText.assign(text);
+        parsed = true;
+    }
+    ROBODetail copy;
+    copy.RoboPlayerDetails.reserve(lastRoster.RoboPlayerDetails.size());
+    for (const RobotRef& r : lastRoster.RoboPlayerDetails) copy.RoboPlayerDetails.push_back(r ? std::make_shared<RobotDetail>(*r) : nullptr);
+    return copy;
+}
+
+namespace {
+ROBODetail parseRoster(std::string_view text) {
     ROBODetail roster;
     auto j = stored::parse(text);
     if (!j || !j->is_array()) return roster;
@@ -77,3 +101,4 @@ ROBODetail rosterFromText(std::string_view text) {
     }
     return roster;
 }
+}  // namespace

@@ -2,6 +2,7 @@
 // refuses parts that do not make one run. And `--seats` reads one strength per seat.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,24 @@ TEST(SimulateShards, FourShardsMergeIntoTheWholeRun) {
     // A three-way split of the same run adds up to the same whole.
     ASSERT_TRUE(mergeShards({part(1, 3), part(0, 3), part(2, 3)}, c, r = {}, error)) << error;
     EXPECT_EQ(formatSimulationJson(c, r), whole);
+}
+
+TEST(SimulateShards, AnInterruptedPartMakesTheMergedRunPartial) {
+    SimulationConfig c = run(1, 2);
+    std::atomic<bool> stop{false};
+    c.stop = &stop;
+    c.onHand = [&stop](int done) { stop = done == 4; };
+    const SimulationResult stopped = runTableSimulation(c);
+    ASSERT_TRUE(stopped.partial);
+    ASSERT_EQ(stopped.hands, 4);
+    SimulationConfig merged;
+    SimulationResult r;
+    std::string error;
+    ASSERT_TRUE(mergeShards({part(0, 2), formatSimulationJson(c, stopped)}, merged, r, error)) << error;
+    EXPECT_TRUE(r.partial);
+    EXPECT_EQ(r.hands, 30 + 4);
+    const std::string json = formatSimulationJson(merged, r);
+    EXPECT_NE(json.find("\"partial\":true,\"handsRequested\":60"), std::string::npos) << json;
 }
 
 TEST(SimulateShards, TheMergeRefusesPartsThatAreNotOneRun) {

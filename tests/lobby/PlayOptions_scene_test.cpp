@@ -46,4 +46,35 @@ TEST(PlayOptionsScreen, OpensFromTheSettingsAndEachSwitchWorksAtOnce) {
     EXPECT_TRUE(g.eng().reducedMotion());
 }
 
+TEST(PlayOptionsScreen, FullScreenIsOfferedWhereAWindowCanSwitchIt) {
+    LobbyGame g({{"sound", 1}});
+    g.load("Dashboard");
+    g.advance(1);
+    // Headless: no window, no switch.
+    g.gs().playOptionsPrefeb(g.root());
+    g.advance(0.8);
+    EXPECT_EQ(g.find("Fullscreen"), nullptr);
+    PlayOptionsUI::Inst->node().destroy();
+    g.advance(0.2);
+    // A window that records what it was asked.
+    bool full = false;
+    int switches = 0;
+    g.eng().display().isFullscreen = [&] { return full; };
+    g.eng().display().setFullscreen = [&](bool on) {
+        full = on;
+        ++switches;
+    };
+    g.gs().playOptionsPrefeb(g.root());
+    g.advance(0.8);
+    ASSERT_NE(g.find("Fullscreen"), nullptr);
+    EXPECT_EQ(PlayOptionsUI::Inst->fullscreenImage->sprite.name, BonusArt::kToggleOff);
+    g.tap("Fullscreen");
+    EXPECT_TRUE(full);
+    EXPECT_EQ(PlayOptionsUI::Inst->fullscreenImage->sprite.name, BonusArt::kToggleOn);
+    g.tap("Fullscreen");
+    EXPECT_FALSE(full);
+    EXPECT_EQ(switches, 2);
+    g.eng().display() = {};
+}
+
 }  // namespace

@@ -28,6 +28,24 @@ TEST(RosterText, AnythingButAnArrayGivesAnEmptyRoster) {
         EXPECT_TRUE(rosterFromText(text).RoboPlayerDetails.empty()) << text;
 }
 
+// The same text read again gives the same robots as records of their own: a game changing its
+// robots' chips leaves the next game's roster as the text says.
+TEST(RosterText, EachReadGetsRecordsOfItsOwn) {
+    const char* text = R"([{"id":1,"un":"Ada","chip":"100"},{"id":2,"un":"Bo","chip":"200"}])";
+    ROBODetail first = rosterFromText(text);
+    ASSERT_EQ(first.RoboPlayerDetails.size(), 2u);
+    first.RoboPlayerDetails[0]->chip = 5;
+    first.RoboPlayerDetails[1]->username = "changed";
+    ROBODetail second = rosterFromText(text);
+    ASSERT_EQ(second.RoboPlayerDetails.size(), 2u);
+    EXPECT_EQ(*second.RoboPlayerDetails[0], (RobotDetail{1, "Ada", 100}));
+    EXPECT_EQ(*second.RoboPlayerDetails[1], (RobotDetail{2, "Bo", 200}));
+    EXPECT_NE(first.RoboPlayerDetails[0], second.RoboPlayerDetails[0]);
+    // Another text in between, then the first again.
+    EXPECT_EQ(rosterFromText(R"([{"id":3,"un":"Cy","chip":"1"}])").RoboPlayerDetails.size(), 1u);
+    EXPECT_EQ(*rosterFromText(text).RoboPlayerDetails[1], (RobotDetail{2, "Bo", 200}));
+}
+
 std::string shippedRoster() {
     std::ifstream f(std::string(TONK_ASSETS_DIR) + "/robots.json");
     std::ostringstream s;

@@ -44,6 +44,7 @@ bool gpuPresent() {
 WindowRunner::WindowRunner(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {}
 
 WindowRunner::~WindowRunner() {
+    engine_.display() = {};
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -107,6 +108,9 @@ bool WindowRunner::open() {
     notePlainRect();
     if (stored && stored->maximized) SDL_MaximizeWindow(window_);
     if (stored && stored->fullscreen) setFullscreen(true);
+    // The game's options page switches full screen as F11 does.
+    engine_.display().isFullscreen = [this] { return fullscreen(); };
+    engine_.display().setFullscreen = [this](bool on) { setFullscreen(on); };
     if (software_) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {

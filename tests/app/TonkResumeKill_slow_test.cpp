@@ -1,0 +1,234 @@
+// Kills the real `tonk` with SIGKILL at random moments while its player's seat plays hands by
+// itself (headless, paused and resumed now and then, so that it also saves mid-hand), starts it
+// again, lets it resume the hand and compares: every seat's cards, the deck, the balance and the
+// move list must be exactly what the killed run had. Four data folders go side by side, each a
+// chain of kills and resumes of the same hands; TONK_RESUME_KILLS sets how many kills
+// (scripts/tonk-resume-kill-loop runs thousands).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include "platform/PrefsKillLoop.h"
+#include "platform/sqlite/SqliteHandLedger.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using Seats = std::map<int, std::multiset<std::string>>;
+
+const fs::path& noCloudSettings() {
+    static tonktest::TempDir dir;
+    static const fs::path file = [] {
+        const fs::path f = dir.path() / "settings.json";
+        std::ofstream(f) << R"({"cloud": {"enabled": false}})";
+        return f;
+    }();
+    return file;
+}
+
+pid_t spawnTonk(const fs::path& dataDir, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {TONK_EXE, "--settings", noCloudSettings().string(), "--headless", "--autoplay",
+                                     "--data-dir", dataDir.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, TONK_EXE, &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One saved key, read straight through SQLite (nothing when the store or the key is missing).
+std::optional<std::string> savedKey(const fs::path& store, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (fs::exists(store) && sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+                out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// Every seat's cards as the moves leave them.
+Seats seatsAfter(const std::vector<engine::HandMove>& moves) {
+    Seats seats;
+    for (const auto& m : moves) {
+        const auto cards = words(m.cards);
+        auto& hand = seats[m.seat];
+        if (m.kind == "deal" || m.kind == "deck" || m.kind == "open") {
+            for (const auto& c : cards) hand.insert(c);
+        } else if (m.kind == "spread" || m.kind == "discard") {
+            for (const auto& c : cards)
+                if (auto it = hand.find(c); it != hand.end()) hand.erase(it);
+        } else if (m.kind == "hit" && !cards.empty()) {
+            if (auto it = hand.find(cards.front()); it != hand.end()) hand.erase(it);
+        }
+    }
+    return seats;
+}
+
+struct Expected {
+    bool resumable = false;
+    int64_t hand = 0;
+    size_t moves = 0;
+    Seats seats;
+    size_t deck = 0;
+    int64_t balance = 0;
+    int64_t floor = -1;
+};
+
+// What the killed run had on the table, from what it left: the history and the saved balance.
+Expected expectedAfterKill(const fs::path& dir) {
+    Expected e;
+    platform::SqliteHandLedger ledger(dir / platform::SqliteHandLedger::kFileName, false);
+    const auto last = ledger.last(2);
+    if (last.empty() || last.back().finished) return e;
+    const engine::HandRecord& h = last.back();
+    e.resumable = true;
+    e.hand = h.id;
+    e.moves = h.moves.size();
+    e.seats = seatsAfter(h.moves);
+    size_t taken = 0;
+    for (const auto& m : h.moves) taken += m.kind == "deal" || m.kind == "deck";
+    e.deck = h.deck.size() - taken;
+    // The balance as the killed run had it: the save holds it with this hand's id when it holds
+    // the boot, and without it the boot is still to be taken. Nothing saved yet: not told.
+    const auto chips = savedKey(dir / "prefs.sqlite3", "userChip");
+    const bool holdsBoot = savedKey(dir / "prefs.sqlite3", "handInPlay") == std::to_string(h.id);
+    e.balance = chips ? std::stoll(*chips) - (holdsBoot ? 0 : h.boot) : -1;
+    // A level bonus the save still owes is paid by the lobby of the next start, before the
+    // question: the balance then differs from the killed run's by that bonus, as it should.
+    if (const auto owed = savedKey(dir / "prefs.sqlite3", "pendingLevelUps"); owed && *owed != "[]") e.balance = -1;
+    // And from the history alone, a floor: the previous hand's end less one boot (between hands
+    // and during this one the balance can only grow, by a top-up or a level bonus).
+    e.floor = last.size() == 2 ? last.front().balanceAfter - h.boot : -1;
+    return e;
+}
+
+TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
+    const char* env = std::getenv("TONK_RESUME_KILLS");
+    const int kills = env ? std::max(1, std::atoi(env)) : 200;
+    constexpr int kFolders = 4;
+    std::mt19937 rng(std::random_device{}());
+    const unsigned seed = rng();
+    rng.seed(seed);
+    std::uniform_int_distribution<int> delayUs(20000, 90000);
+
+    struct Chain {
+        tonktest::TempDir dir;
+        pid_t pid = -1;
+        Expected want;
+    };
+    std::vector<Chain> chains(kFolders);
+    int resumed = 0, checkedBalance = 0, longest = 0;
+    std::set<std::string> endings;
+    for (int round = 0; round * kFolders < kills; ++round) {
+        for (auto& c : chains) {
+            // Pauses every half virtual second: saves land in the middle of hands too.
+            c.pid = spawnTonk(c.dir.path(), {"--seconds", "100000", "--pause-every", "0.5"});
+            ASSERT_GT(c.pid, 0);
+        }
+        usleep(static_cast<useconds_t>(delayUs(rng)));
+        for (auto& c : chains) {
+            usleep(static_cast<useconds_t>(delayUs(rng) / 8));
+            kill(c.pid, SIGKILL);
+            waitFor(c.pid);
+        }
+        for (auto& c : chains) {
+            c.want = expectedAfterKill(c.dir.path());
+            fs::remove(c.dir.path() / "report.json");
+            c.pid = spawnTonk(c.dir.path(), {"--seconds", "600", "--resume-report", (c.dir.path() / "report.json").string()});
+            ASSERT_GT(c.pid, 0);
+        }
+        for (auto& c : chains) {
+            ASSERT_EQ(waitFor(c.pid), 0) << "round " << round << ", seed " << seed;
+            const Expected& want = c.want;
+            std::ifstream in(c.dir.path() / "report.json");
+            const nlohmann::json got = nlohmann::json::parse(in, nullptr, false);
+            ASSERT_TRUE(got.is_object()) << "no report, round " << round << ", seed " << seed;
+            const std::string where = "round " + std::to_string(round) + ", seed " + std::to_string(seed) + ": " + got.dump();
+            ASSERT_EQ(got.value("resumed", false), want.resumable) << where;
+            if (!want.resumable) continue;
+            ++resumed;
+            longest = std::max(longest, static_cast<int>(want.moves));
+            EXPECT_EQ(got.at("hand").get<int64_t>(), want.hand) << where;
+            EXPECT_EQ(got.at("moves").get<size_t>(), want.moves) << where;
+            EXPECT_EQ(got.at("deck").get<size_t>(), want.deck) << where;
+            Seats seats;
+            for (const auto& [seat, cards] : got.at("seats").items())
+                for (const auto& card : cards) seats[std::stoi(seat)].insert(card.get<std::string>());
+            // A seat that holds nothing (dealt nothing yet, or played out) counts as absent.
+            Seats wanted = want.seats;
+            std::erase_if(wanted, [](const auto& s) { return s.second.empty(); });
+            EXPECT_EQ(seats, wanted) << where;
+            if (want.balance >= 0) {
+                EXPECT_EQ(got.at("balance").get<int64_t>(), want.balance) << where;
+                ++checkedBalance;
+            }
+            if (want.floor >= 0) EXPECT_GE(got.at("balance").get<int64_t>(), want.floor) << where << " (a boot taken twice)";
+            // The record of the kill is untouched by the resume.
+            platform::SqliteHandLedger ledger(c.dir.path() / platform::SqliteHandLedger::kFileName, false);
+            const auto h = ledger.find(want.hand);
+            ASSERT_TRUE(h);
+            EXPECT_EQ(h->moves.size(), want.moves) << where;
+            EXPECT_FALSE(h->finished) << where;
+        }
+        if (HasFailure()) break;
+    }
+    for (auto& c : chains) {
+        platform::SqliteHandLedger ledger(c.dir.path() / platform::SqliteHandLedger::kFileName, false);
+        for (const auto& h : ledger.last(100000))
+            if (h.finished) endings.insert(h.ending);
+    }
+    std::printf("%d kills: %d hands resumed (up to %d moves), %d balances checked, endings seen: %zu\n", kills, resumed, longest,
+                checkedBalance, endings.size());
+    RecordProperty("resumed", resumed);
+    // The kills must have landed in hands, and hands must have gone on to their ends after resumes.
+    EXPECT_GT(resumed, kills / 4);
+    EXPECT_GT(checkedBalance, resumed / 2);
+    EXPECT_FALSE(endings.empty());
+}
+
+}  // namespace
