@@ -163,8 +163,16 @@ void WindowRunner::requestQuit() { gQuitSignal = 1; }
 void WindowRunner::setFullscreen(bool on) {
     if (!window_ || on == fullscreen()) return;
     if (on) notePlainRect();
+    const WindowRect plain = plainRect_;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         engine::log::warn("cannot {} full screen: {}", on ? "enter" : "leave", SDL_GetError());
+    if (!on && plain.w > 0 && plain.h > 0) {
+        // Back to the plain window as it was: not every desktop (nor a bare X server) gives the
+        // old size back by itself.
+        SDL_SetWindowSize(window_, plain.w, plain.h);
+        SDL_SetWindowPosition(window_, plain.x, plain.y);
+        plainRect_ = plain;
+    }
     forceRedraw_ = true;
 }
 
