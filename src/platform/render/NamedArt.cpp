@@ -415,6 +415,7 @@ Pixmap NamedArt::plate(int w, int h, Color fill, Color border, float u) {
 
 Pixmap NamedArt::titleRibbon(ArtFactory& art, const std::string& text, int w, int h, Color base) {
     Pixmap p(w, h);
+    base = darkenedFor(base, hex(0xFFFFFF), kArtContrast, 1.15f);  // the white title reads on it
     float t = h * 0.18f;
     p.polygon({{0, t}, {w * 0.12f, t}, {w * 0.12f, float(h)}, {0, float(h)}, {w * 0.06f, h * 0.6f}}, shade(base, 0.6f));
     p.polygon({{w * 0.88f, t}, {float(w), t}, {w * 0.94f, h * 0.6f}, {float(w), float(h)}, {w * 0.88f, float(h)}}, shade(base, 0.6f));
@@ -428,6 +429,7 @@ Pixmap NamedArt::titleRibbon(ArtFactory& art, const std::string& text, int w, in
 
 Pixmap NamedArt::pillBadge(ArtFactory& art, const std::string& text, int w, int h, Color base) {
     Pixmap p(w, h);
+    base = darkenedFor(base, hex(0xFFFFFF), kArtContrast, 1.1f);  // the white word reads on it
     float r = h / 2.f;
     p.roundRect(1, 1, w - 2.f, h - 2.f, r, Pixmap::vertical(0, float(h), shade(base, 1.25f), shade(base, 0.8f)));
     p.strokeRoundRect(1.5f, 1.5f, w - 3.f, h - 3.f, r, 1.5f, hex(0xFFFFFF, 0.8f));
