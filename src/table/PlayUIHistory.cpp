@@ -82,7 +82,10 @@ void PlayUI::DealRecordedHand() {
     }
     chipsAtDeal_ = g.myProfile.userChip;
     handId_ = ledger.begin(start);
-    if (auto* t = dealTxt.get()) t->text = commitment_.empty() ? std::string() : "fair deal " + fair::shortCommitment(commitment_);
+    if (auto* t = dealTxt.get()) {
+        t->text = commitment_.empty() ? std::string() : "fair deal " + fair::shortCommitment(commitment_);
+        if (engine::Node* plate = t->node().parent()) plate->setActive(!commitment_.empty());
+    }
     if (auto* t = dealFullTxt.get())
         t->text = commitment_.empty() ? "Development deal (fixed seed): no commitment"
                                       : "Deal commitment (SHA-256): " + commitment_;
