@@ -7,7 +7,6 @@
 #include "cards/RobotMove.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/ui/Button.h"
 #include "lobby/DashboardUI.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
@@ -72,10 +71,9 @@ void AutoPlayer::playTurn() {
     if (!t.cardTaken) {
         tried_.clear();
         HUDPlayer* me = t.seat(0);
-        engine::Button* knock = t._knockBtn.get();
-        const bool mayKnock = knock && knock->interactable && knock->node().activeInHierarchy();
-        if (mayKnock && me && me->playerDeadwood() <= 6 && rng_() % 3 == 0 && tryMove("knock", "")) return;
-        if (t.OpenCard && rng_() % 3 == 0 && tryMove("open", "")) return;
+        const TableSituation now = t.situation();
+        if (now.knockUsable && me && me->playerDeadwood() <= 6 && rng_() % 3 == 0 && tryMove("knock", "")) return;
+        if (now.openCard && rng_() % 3 == 0 && tryMove("open", "")) return;
         tryMove("deck", "");
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -53,7 +54,7 @@ void Tween::reset(TweenId id, Kind kind, Node& node, double duration) {
     delay_ = elapsed_ = 0;
     ease_ = Ease::OutExpo;
     loops_ = 0;
-    pingPong_ = reversed_ = ignoreTimeScale_ = started_ = finished_ = cancelled_ = motionCapped_ = false;
+    pingPong_ = reversed_ = ignoreTimeScale_ = started_ = finished_ = cancelled_ = motionCapped_ = flight_ = false;
     from = to = {};
     fromCaptured = false;
 }
@@ -77,6 +78,11 @@ Tween& Tween::setEase(Ease e) {
     ease_ = e;
     return *this;
 }
+Tween& Tween::setFlight() {
+    flight_ = kind_ == Kind::MoveLocal || kind_ == Kind::MoveWorld || kind_ == Kind::PathLocal || kind_ == Kind::PathWorld;
+    return *this;
+}
+
 Tween& Tween::setLoopPingPong(int loops) {
     if (motionCapped_) return *this;
     pingPong_ = true;
@@ -123,6 +129,18 @@ void Tween::captureFrom(Node& n) {
 void Tween::apply(float eased) {
     Node* n = node_.get();
     if (!n) return;
+    if (flight_ && motionCapped_) {
+        // Reduced motion: the flight stands where it lands and fades out there.
+        const bool onPath = kind_ == Kind::PathLocal || kind_ == Kind::PathWorld;
+        const Vec3 end = onPath ? (path.empty() ? n->localPosition() : path.back()) : to;
+        if (kind_ == Kind::MoveLocal || kind_ == Kind::PathLocal) n->setLocalPosition(end);
+        else n->setPosition(end);
+        CanvasGroup* g = n->getComponent<CanvasGroup>();
+        if (!g) g = &n->addComponent<CanvasGroup>();
+        g->alpha = 1 - eased;
+        if (onUpdate_) onUpdate_(eased);
+        return;
+    }
     switch (kind_) {
         case Kind::MoveLocal: n->setLocalPosition(lerp(from, to, eased)); break;
         case Kind::MoveWorld: n->setPosition(lerp(from, to, eased)); break;

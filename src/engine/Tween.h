@@ -35,6 +35,9 @@ public:
     // Restarts from the beginning; loops < 0 repeats forever, otherwise that many runs in all.
     Tween& setLoopRestart(int loops = -1);
     Tween& setIgnoreTimeScale(bool ignore = true);
+    // Marks a move or path as a flight (a chip or coin on its way): with reduced motion it does not
+    // travel but fades out where it lands, within the motion cap.
+    Tween& setFlight();
     // Called after every step with the eased value (Value tweens) or the eased t (others).
     Tween& setOnUpdate(std::function<void(float)> fn);
     // Called once when the tween ends normally (not when cancelled or its node dies).
@@ -83,6 +86,7 @@ private:
     bool finished_ = false;
     bool cancelled_ = false;
     bool motionCapped_ = false;  // made under the reduced-motion cap: one short leg, no loops
+    bool flight_ = false;        // setFlight: with the cap, a fade at the landing place
     int loops_ = 0;  // remaining extra legs (<0 forever)
     std::function<void(float)> onUpdate_;
     // Cold: read when a tween starts or ends.

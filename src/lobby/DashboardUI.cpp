@@ -421,7 +421,7 @@ engine::Task DashboardUI::CoinCollectAnimation(std::vector<engine::Vec3> path) {
         coin.setLocalScale({0.5f, 0.5f, 0.5f});
         auto coinRef = coin.ref();
         const bool last = c == 1;
-        engine::tween::movePath(coin, path, 2.0).setEase(engine::Ease::OutExpo);
+        engine::tween::movePath(coin, path, 2.0).setEase(engine::Ease::OutExpo).setFlight();
         engine::tween::scale(coin, {0.22f, 0.22f, 0.22f}, 2.0).setEase(engine::Ease::OutExpo).setOnComplete(
             [coinRef, last] {
                 if (last) FinishAnimLast(coinRef.get());

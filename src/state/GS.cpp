@@ -692,6 +692,9 @@ void GS::OpenMoreGames(engine::Node& parent) {
         if (moreGamePrefeb) moreGamePrefeb(parent);
     } else if (!internetAvail()) {
         if (!getSTORELink().empty()) engine::app().platform().openUrl(getSTORELink());
+        else ShowToastMsg(kMoreGamesOffline, 2);
+    } else if (serviceURL.empty()) {
+        ShowToastMsg(kMoreGamesNotSetUp, 2);
     } else {
         ShowToastMsg("More games are loading ...", 2);
         moreGameURLData();

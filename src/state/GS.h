@@ -252,8 +252,13 @@ public:
     // gets "https://"; "" for an address of another scheme.
     static std::string getStringifyURl(const std::string& url);
     // The more-games pop-up under `parent` when two or more games are known; otherwise the store's
-    // developer page without network, or a "loading" toast and a new request.
+    // developer page without network, or a "loading" toast and a new request; a toast saying why
+    // when none of these can help.
     void OpenMoreGames(engine::Node& parent);
+    // What OpenMoreGames says when no list can come: offline without a developer page, or no
+    // cross-promotion service set up (asking again would only say "loading" for ever).
+    static constexpr const char* kMoreGamesOffline = "More games need an internet connection.";
+    static constexpr const char* kMoreGamesNotSetUp = "No list of more games is set up for this copy of the game.";
     // Whether the desktop knows an application of this id (false, logged, when it cannot tell).
     static bool isAppInstall(const std::string& packageName);
     // Opens a link from the service in the browser when it is an http or https address.

@@ -22,7 +22,7 @@ CoinCollectCell& CoinCollectCell::Create(engine::Node& parent) {
 
 void CoinCollectCell::MoveTransformTarget(float duration, engine::Vec3 _to) {
     auto self = ref<CoinCollectCell>();
-    engine::tween::move(node(), _to, duration).setEase(engine::Ease::OutExpo).setOnComplete([self] {
+    engine::tween::move(node(), _to, duration).setEase(engine::Ease::OutExpo).setFlight().setOnComplete([self] {
         if (auto* c = self.get()) c->CompleteMove();
     });
 }

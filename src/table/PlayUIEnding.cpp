@@ -131,7 +131,7 @@ engine::Task PlayUI::CoinCollectAnimation(engine::Ref<engine::Node> parent, std:
         auto self = ref<PlayUI>();
         auto coinRef = coin.ref();
         const bool last = i == 13;
-        engine::tween::movePath(coin, __path, 1.5).setOnComplete([self, coinRef, last] {
+        engine::tween::movePath(coin, __path, 1.5).setFlight().setOnComplete([self, coinRef, last] {
             PlayUI* t = self.get();
             engine::Node* c = coinRef.get();
             if (!t || !c) return;

@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "cards/FairDeal.h"
+#include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -81,7 +82,10 @@ void PlayUI::DealRecordedHand() {
     }
     chipsAtDeal_ = g.myProfile.userChip;
     handId_ = ledger.begin(start);
-    if (auto* t = dealTxt.get()) t->text = commitment_.empty() ? std::string() : "fair deal " + fair::shortCommitment(commitment_);
+    if (auto* t = dealTxt.get()) {
+        t->text = commitment_.empty() ? std::string() : "fair deal " + fair::shortCommitment(commitment_);
+        if (engine::Node* plate = t->node().parent()) plate->setActive(!commitment_.empty());
+    }
     if (auto* t = dealFullTxt.get())
         t->text = commitment_.empty() ? "Development deal (fixed seed): no commitment"
                                       : "Deal commitment (SHA-256): " + commitment_;
@@ -259,13 +263,15 @@ bool PlayUI::ApplyPlayerMove(const engine::HandMove& m) {
         if (end > at) names.push_back(m.cards.substr(at, end - at));
         at = end + 1;
     }
+    // Only what the table's own controls would allow at this moment.
     if (m.kind == "deck" || m.kind == "open") {
         if (cardTaken) return false;
+        if (m.kind == "open" && !situation().openCard) return false;
         TakeCardFromDeck(m.kind == "open" ? 1 : 0);
         return true;
     }
     if (m.kind == "knock") {
-        if (cardTaken) return false;
+        if (cardTaken || !situation().knockUsable) return false;
         OnGamesOptions("knock");
         return true;
     }
@@ -289,10 +295,16 @@ bool PlayUI::ApplyPlayerMove(const engine::HandMove& m) {
     if (m.kind == "hit") {
         CardCell* c = names.size() == 2 ? userCardByName(names[0]) : nullptr;
         CardRef first;
+        CardList joined;
         for (const CellList& spread : _spreadLists)
             for (const CellRef& r : spread)
-                if (r && r->_card && r->_card->card_name == names.back()) first = r->_card;
+                if (r && r->_card && r->_card->card_name == names.back()) {
+                    first = r->_card;
+                    joined = RobotMove::getList(spread);
+                }
         if (!c || !first) return false;
+        joined.push_back(c->_card);
+        if (!rules::isMeld(std::move(joined))) return false;
         _hitCard = c->ref<CardCell>();
         HitCardANDReset(nullptr, first);
         return true;

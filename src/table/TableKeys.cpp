@@ -51,7 +51,6 @@ void TableKeys::update() {
     engine::Input& in = input();
     // Everything below answers a key; most frames have none.
     if (!in.anyKeyThisFrame()) return;
-
     if (in.takeChar('d')) press(nodeOf(t->deckInitCard.get()));
     if (in.takeChar('o')) {
         CardCell* open = t->OpenCard.get();

@@ -155,7 +155,10 @@ void buildPlaying(Node& root) {
     // Figures on the felt sit on dark plates: light text straight on the green reads too faintly.
     image(table, "DeckCountPlate", TableArt::kFigurePlate, {96, 28}, L::kDeck + Vec3{0, -72, 0});
     ui.totaldeckTxt = text(table, "DeckCount", "52", 22, {80, 26}, L::kDeck + Vec3{0, -72, 0}).ref<engine::Text>();
-    ui.dealTxt = text(table, "DealCommitment", "", 13, {190, 18}, L::kDeck + Vec3{0, -92, 0}).ref<engine::Text>();
+    // The deal's commitment on a plate of its own, shown only for a fair deal.
+    auto& dealPlate = image(table, "DealPlate", TableArt::kFigurePlate, {196, 20}, L::kDeck + Vec3{0, -94, 0});
+    dealPlate.node().setActive(false);
+    ui.dealTxt = text(dealPlate.node(), "DealCommitment", "", 13, {188, 18}, {0, 0, 0}).ref<engine::Text>();
 
     auto& pot = image(table, "Pot", TableArt::kPot, {64, 64}, L::kPot);
     ui.potAmount = pot.node().ref();

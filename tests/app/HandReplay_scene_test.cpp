@@ -104,6 +104,23 @@ TEST(HandReplay, AChangedMoveOrEndingIsNotReproduced) {
     EXPECT_LT(replayHeadless(move).movesReproduced, move.moves.size());
 }
 
+TEST(HandReplay, APlayerMoveTheTableWouldNotAllowIsNotMade) {
+    // The player opening the hand by taking an open card, when none lies on the pile yet.
+    const auto hands = playedHands(2, false, 8);
+    auto first = std::find_if(hands.begin(), hands.end(), [](const engine::HandRecord& h) {
+        auto m = std::find_if(h.moves.begin(), h.moves.end(), [](const engine::HandMove& x) { return x.kind != "deal"; });
+        return m != h.moves.end() && m->seat == 0 && m->kind == "deck";
+    });
+    ASSERT_NE(first, hands.end());
+    engine::HandRecord h = *first;
+    auto m = std::find_if(h.moves.begin(), h.moves.end(), [](const engine::HandMove& x) { return x.kind != "deal"; });
+    m->kind = "open";
+    const ReplayVerdict v = replayHeadless(h);
+    EXPECT_FALSE(v.ok);
+    EXPECT_EQ(v.movesReproduced, static_cast<size_t>(m - h.moves.begin()));
+    EXPECT_NE(v.problem.find("cannot be made"), std::string::npos) << v.problem;
+}
+
 TEST(HandReplay, CommandLineChecksAHandAndSaysWhy) {
     const fs::path dir = fs::temp_directory_path() / ("tonk-replay-" + std::to_string(::getpid()));
     fs::remove_all(dir);

@@ -148,15 +148,19 @@ TEST(TonkKillLoop, KilledDuringItsOwnSavesTheStoreIsWholeEveryTime) {
     };
     std::vector<Chain> chains(kFolders);
     int withSave = 0, changed = 0;
+    // A loaded machine starts four games at once more slowly than the one short run measured:
+    // after a round in which no store changed, the kills come later (up to 20 times).
+    double stretch = 1.0;
     for (int round = 0; round * kFolders < runs; ++round) {
+        const int changedBefore = changed;
         for (auto& c : chains) {
             c.before = snapshot(c.dir.path() / "prefs.sqlite3");
             c.pid = spawnTonk(c.dir.path());
             ASSERT_GT(c.pid, 0);
         }
-        usleep(static_cast<useconds_t>(delayUs(rng)));
+        usleep(static_cast<useconds_t>(delayUs(rng) * stretch));
         for (auto& c : chains) {
-            usleep(static_cast<useconds_t>(delayUs(rng) / 8));  // each folder at its own moment
+            usleep(static_cast<useconds_t>(delayUs(rng) * stretch / 8));  // each folder at its own moment
             kill(c.pid, SIGKILL);
             int status = 0;
             waitpid(c.pid, &status, 0);
@@ -167,6 +171,7 @@ TEST(TonkKillLoop, KilledDuringItsOwnSavesTheStoreIsWholeEveryTime) {
             withSave += after.count("version") ? 1 : 0;
             changed += after != c.before ? 1 : 0;
         }
+        if (changed == changedBefore) stretch = std::min(stretch * 1.5, 20.0);
     }
     std::printf("%d kills: %d stores held a save, %d changed in the run that was killed\n", runs, withSave, changed);
     RecordProperty("kills", runs);

@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/Task.h"
 #include "engine/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "support/TestGame.h"
 
 using namespace engine;
@@ -84,6 +85,35 @@ TEST(ReducedMotion, MovesLastAtMostTheCapAndDoNotLoopFadesKeepTheirTime) {
     // Off again: moves take their own time.
     g.engine().setReducedMotion(false);
     EXPECT_EQ(tween::moveLocal(flying, {0, 0, 0}, 1.2).duration(), 1.2);
+}
+
+TEST(ReducedMotion, AFlightFadesOutWhereItLandsInsteadOfTravelling) {
+    TestGame g;
+    Node& chip = g.sceneRoot().createChild("chip");
+    Node& coin = g.sceneRoot().createChild("coin");
+    // Without the option a flight travels and fades nothing.
+    tween::moveLocal(chip, {200, 0, 0}, 1.0).setEase(Ease::Linear).setFlight();
+    g.advance(0.5);
+    EXPECT_NEAR(chip.localPosition().x, 100, 5);
+    EXPECT_EQ(chip.getComponent<CanvasGroup>(), nullptr);
+    g.advance(0.6);
+
+    g.engine().setReducedMotion(true);
+    bool landed = false;
+    tween::movePath(coin, {{0, 0, 0}, {50, 80, 0}, {300, 10, 0}}, 2.0, true).setEase(Ease::Linear).setFlight().setOnComplete([&] {
+        landed = true;
+    });
+    g.frame();
+    g.frame();
+    EXPECT_EQ(coin.localPosition(), Vec3(300, 10, 0));  // at its landing place from the start
+    auto* fade = coin.getComponent<CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_GT(fade->alpha, 0.3f);
+    EXPECT_LT(fade->alpha, 1.0f);
+    g.advance(Engine::kReducedMoveSeconds);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(fade->alpha, 0.0f);
+    EXPECT_EQ(coin.localPosition(), Vec3(300, 10, 0));
 }
 
 }  // namespace

@@ -233,6 +233,20 @@ TEST_F(PromoTest, OpenMoreGamesOpensThePopUpOnlyForTwoOrMoreGames) {
     EXPECT_EQ(requestsTo(kMoreGamesUrl), before + 1);
 }
 
+// Until a service or a developer page is set up the button says why nothing opens, and sends nothing.
+TEST_F(PromoTest, OpenMoreGamesWithoutAServiceSaysWhy) {
+    GS& gs = start({});
+    auto& parent = game->sceneRoot();
+    gs.OpenMoreGames(parent);
+    game->platform().networkReachable = false;
+    gs.OpenMoreGames(parent);
+    std::vector<std::string> said;
+    for (const auto& t : game->platform().toasts) said.push_back(t.text);
+    EXPECT_EQ(said, (std::vector<std::string>{GS::kMoreGamesNotSetUp, GS::kMoreGamesOffline}));
+    EXPECT_TRUE(game->platform().openedUrls.empty());
+    EXPECT_TRUE(http().requests.empty());
+}
+
 TEST_F(PromoTest, OnlyWebLinksFromTheServiceAreOpened) {
     start({});
     for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "http://a b", "", "market://x"})

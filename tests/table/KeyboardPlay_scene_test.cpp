@@ -105,4 +105,33 @@ TEST(KeyboardPlay, ShortcutsDoNothingUnderAPopUp) {
     EXPECT_FALSE(t.mine("L4")->isCardUp);
 }
 
+TEST(KeyboardPlay, TheBackButtonAsksAndTheKeysLeaveTheTable) {
+    TableFixture t(2);
+    t.open({{"L4", "L5", "L6", "L7", "K2"}, {"K7", "C7", "F7", "K12", "C13"}}, {"F2"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    auto tabTo = [&](const char* name) {
+        for (int i = 0; i < 30; ++i) {
+            if (focus(t).ringVisible() && focus(t).focused() && focus(t).focused()->name() == name) return true;
+            t.game.key(Key::Tab);
+        }
+        return false;
+    };
+    ASSERT_TRUE(tabTo("BackBtn"));
+    t.game.key(Key::Enter);
+    t.settle(0.8);
+    ASSERT_NE(t.game.sceneRoot().findDeep("AlertUI"), nullptr);
+    // The question takes the focus; "No" keeps the table, "Exit" leaves it.
+    ASSERT_TRUE(tabTo("Slot1"));
+    t.game.key(Key::Enter);
+    t.settle(0.8);
+    EXPECT_EQ(t.game.sceneRoot().findDeep("AlertUI"), nullptr);
+    EXPECT_EQ(t.game.engine().scenes().activeScene(), "Playing");
+    ASSERT_TRUE(tabTo("BackBtn"));
+    t.game.key(Key::Space);
+    t.settle(0.8);
+    ASSERT_TRUE(tabTo("Slot0"));
+    t.game.key(Key::Space);
+    EXPECT_TRUE(t.game.runUntil([&] { return t.game.engine().scenes().activeScene() == "Dashboard"; }, 10));
+}
+
 }  // namespace
