@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -41,6 +43,22 @@ const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "an empty path is not allowed" : ""; }, "PATH");
 
 }  // namespace
+
+std::vector<std::string> subcommandFirst(std::vector<std::string> args) {
+    static constexpr std::string_view kReadsDataDir[] = {"history", "verify", "replay"};
+    size_t at = 1;
+    while (at < args.size()) {
+        if (args[at] == "--data-dir" && at + 1 < args.size()) at += 2;
+        else if (args[at].rfind("--data-dir=", 0) == 0) at += 1;
+        else break;
+    }
+    if (at == 1 || at >= args.size() || std::find(std::begin(kReadsDataDir), std::end(kReadsDataDir), args[at]) == std::end(kReadsDataDir))
+        return args;
+    std::vector<std::string> out{args[0], args[at]};
+    out.insert(out.end(), args.begin() + 1, args.begin() + static_cast<std::ptrdiff_t>(at));
+    out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
+    return out;
+}
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& out) {
     CLI::App cli{"Tonk, the card game, against robots.", "tonk"};

@@ -35,6 +35,11 @@ inline constexpr const char* kSubcommandsHelp =
     "  verify                      Check a hand's deal against its commitment (tonk verify --help)\n"
     "  replay                      Play a recorded hand back, or check that it replays (tonk replay --help)";
 
+// `tonk --data-dir DIR history` (the folder named before a subcommand that reads it: history,
+// verify, replay) reads as `tonk history --data-dir DIR`. Returns `args` (argv[0] first) with the
+// subcommand moved in front of those leading --data-dir options, or unchanged.
+std::vector<std::string> subcommandFirst(std::vector<std::string> args);
+
 // Parses the command line into `out`. Returns an exit code when the program should stop at once
 // (after --help, --version or a usage error, with the text already printed), nothing otherwise.
 std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& out);

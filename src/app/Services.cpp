@@ -20,6 +20,22 @@ std::filesystem::path dataDirOf(const AppOptions& options) {
     return options.dataDir.empty() ? platform::DesktopPlatform::defaultDataDir() : std::filesystem::path(options.dataDir);
 }
 
+namespace {
+
+// The local play-games service: a folder cloud that lives outside the data folder, so that
+// installations can share it.
+void installFolderCloud(engine::Services& s, const engine::Settings& settings) {
+    platform::FolderPlayGames::Options cloud;
+    cloud.cloudDir = settings.get(setting::kCloudDir);
+    cloud.leaderboardDir = settings.get(setting::kCloudLeaderboards);
+    cloud.playerName = settings.get(setting::kCloudPlayer);
+    auto playGames = std::make_unique<platform::FolderPlayGames>(std::move(cloud));
+    engine::log::info("play-games cloud folder {}", playGames->cloudDir().string());
+    s.playGames = std::move(playGames);
+}
+
+}  // namespace
+
 engine::Services makeServices(const AppOptions& options, const engine::Settings& settings) {
     platform::DesktopPlatform::Options p;
     if (!options.dataDir.empty()) {
@@ -41,14 +57,13 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     s.ledger = std::make_unique<platform::SqliteHandLedger>(
         std::filesystem::path(platform->dataDir()) / platform::SqliteHandLedger::kFileName, options.seed.has_value());
     s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
-    // The cloud lives outside the data folder, so that installations can share it.
-    platform::FolderPlayGames::Options cloud;
-    cloud.cloudDir = settings.get(setting::kCloudDir);
-    cloud.leaderboardDir = settings.get(setting::kCloudLeaderboards);
-    cloud.playerName = settings.get(setting::kCloudPlayer);
-    auto playGames = std::make_unique<platform::FolderPlayGames>(std::move(cloud));
-    engine::log::info("play-games cloud folder {}", playGames->cloudDir().string());
-    s.playGames = std::move(playGames);
+    // Switched off, there is no play-games service at all: a sign-in asked for anyway fails, as on
+    // a phone without the app, and no cloud folder is touched.
+    if (!settings.getBool(setting::kCloudEnabled, true)) {
+        engine::log::info("play-games service switched off (cloud.enabled)");
+    } else {
+        installFolderCloud(s, settings);
+    }
     // Sound only in the window: headless runs and screenshots stay silent.
     if (!options.headless && options.screenshot.empty()) {
         if (const WindowModule* m = WindowModule::get()) s.audio.reset(m->makeAudio());

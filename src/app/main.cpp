@@ -1,6 +1,7 @@
 // The `tonk` executable: parse the command line, assemble the services, start the first scene
 // and hand the engine to the chosen backend.
 #include <string>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -23,10 +24,16 @@
 int main(int argc, char** argv) {
     // An installed game reads the data it ships; a build tree falls back to the source's.
     if (auto shipped = platform::DesktopPlatform::installedDataDir(); !shipped.empty()) GS::setAssetsDir(shipped.string());
-    if (argc > 1 && std::string(argv[1]) == "simulate") return runSimulateCommand(argc - 1, argv + 1);
-    if (argc > 1 && std::string(argv[1]) == "history") return runHistoryCommand(argc - 1, argv + 1);
-    if (argc > 1 && std::string(argv[1]) == "verify") return runVerifyCommand(argc - 1, argv + 1);
-    if (argc > 1 && std::string(argv[1]) == "replay") return runReplayCommand(argc - 1, argv + 1);
+    std::vector<std::string> args = subcommandFirst(std::vector<std::string>(argv, argv + argc));
+    std::vector<char*> subArgv;
+    for (auto& a : args) subArgv.push_back(a.data());
+    subArgv.push_back(nullptr);
+    const int subArgc = static_cast<int>(args.size()) - 1;
+    char** sub = subArgv.data() + 1;
+    if (argc > 1 && args[1] == "simulate") return runSimulateCommand(subArgc, sub);
+    if (argc > 1 && args[1] == "history") return runHistoryCommand(subArgc, sub);
+    if (argc > 1 && args[1] == "verify") return runVerifyCommand(subArgc, sub);
+    if (argc > 1 && args[1] == "replay") return runReplayCommand(subArgc, sub);
     AppOptions options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
     // Before anything slow: a quit request during start-up is kept and honoured by the loop.

@@ -18,11 +18,25 @@ TonkHammer& TonkHammer::Create(engine::Node& parent) {
 }
 
 void TonkHammer::start() {
-    node().setLocalEulerAngles({0, 0, 45});
     auto self = ref<TonkHammer>();
-    engine::tween::rotateLocal(node(), {0, 0, -15}, kSwing).setEase(engine::Ease::InBack).setOnComplete([self] {
+    auto hit = [self] {
         if (auto* h = self.get()) h->Tonk();
-    });
+    };
+    if (engine::app().reducedMotion()) {
+        // Reduced motion: no swing, the hammer fades in where it strikes.
+        node().setLocalEulerAngles({0, 0, kStrikeAngle});
+        setAlpha(0);
+        engine::tween::value(node(), 0, 1, kFade, [self](float a) {
+            if (auto* h = self.get()) h->setAlpha(a);
+        }).setOnComplete(hit);
+        return;
+    }
+    node().setLocalEulerAngles({0, 0, 45});
+    engine::tween::rotateLocal(node(), {0, 0, kStrikeAngle}, kSwing).setEase(engine::Ease::InBack).setOnComplete(hit);
+}
+
+void TonkHammer::setAlpha(float a) {
+    if (auto* img = node().getComponent<engine::Image>()) img->color.a = a;
 }
 
 // The hit sound follows the sound switch like every other effect.

@@ -1,5 +1,6 @@
 #pragma once
-// The tonk hammer: swings down, strikes with its sound, then opens the result screen.
+// The tonk hammer: swings down (with reduced motion: fades in where it strikes), strikes with its
+// sound, then opens the result screen.
 #include <string>
 
 #include "engine/Component.h"
@@ -12,6 +13,10 @@ class TonkHammer : public engine::Component {
 public:
     // Seconds from creation to the blow.
     static constexpr double kSwing = 0.45;
+    // With reduced motion: seconds of the fade in place of the swing.
+    static constexpr double kFade = 0.15;
+    // The hammer's angle at the blow.
+    static constexpr float kStrikeAngle = -15;
 
     std::string _hammerHit = "sfx_hammer";  // the hit sound
 
@@ -23,4 +28,7 @@ public:
     void Tonk();
     // Opens the result screen and removes the hammer 0.5 s later.
     void WinDeclareScreen();
+
+private:
+    void setAlpha(float a);
 };

@@ -99,3 +99,22 @@ TEST(CommandLine, RefusedValuesAreNamedInTheMessage) {
 }
 
 }  // namespace
+
+TEST(CommandLine, TheDataFolderNamedBeforeASubcommandGoesWithIt) {
+    using Args = std::vector<std::string>;
+    const struct { Args in, out; } cases[] = {
+        {{"tonk", "--data-dir", "/d", "history"}, {"tonk", "history", "--data-dir", "/d"}},
+        {{"tonk", "--data-dir=/d", "verify", "3", "-q"}, {"tonk", "verify", "--data-dir=/d", "3", "-q"}},
+        {{"tonk", "--data-dir", "/a", "--data-dir", "/b", "replay", "2"}, {"tonk", "replay", "--data-dir", "/a", "--data-dir", "/b", "2"}},
+        // A folder that happens to be called like a subcommand is still the folder.
+        {{"tonk", "--data-dir", "history"}, {"tonk", "--data-dir", "history"}},
+        {{"tonk", "--data-dir", "history", "verify", "1"}, {"tonk", "verify", "--data-dir", "history", "1"}},
+        // Left as they are: the subcommand already first, simulate (it has no data folder), other options first.
+        {{"tonk", "history", "--data-dir", "/d"}, {"tonk", "history", "--data-dir", "/d"}},
+        {{"tonk", "--data-dir", "/d", "simulate"}, {"tonk", "--data-dir", "/d", "simulate"}},
+        {{"tonk", "--headless", "history"}, {"tonk", "--headless", "history"}},
+        {{"tonk", "--data-dir", "/d", "--headless"}, {"tonk", "--data-dir", "/d", "--headless"}},
+        {{"tonk"}, {"tonk"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(subcommandFirst(c.in), c.out) << testing::PrintToString(c.in);
+}

@@ -146,6 +146,11 @@ TEST(HandHistory, CommandLineListsExportsAndVerifies) {
     EXPECT_EQ(one.code, 0) << one.text;
     EXPECT_NE(one.text.find("VERIFIED"), std::string::npos) << one.text;
     EXPECT_EQ(tonk("verify 99 " + data).code, 2);
+    // The folder may also be named first, as for the game itself.
+    auto before = tonk(data + " history --last 1");
+    EXPECT_EQ(before.code, 0) << before.text;
+    EXPECT_NE(before.text.find("classic 2 seats"), std::string::npos) << before.text;
+    EXPECT_EQ(tonk(data + " verify 2").code, 0);
 
     const fs::path file = dir.path / "hands.json";
     auto exported = tonk("history --all --export '" + file.string() + "' " + data);
