@@ -392,3 +392,18 @@ TEST_F(SceneRender, TextScaledThroughManySizesKeepsOnlyTheSizeShown) {
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_GT(cache.bytes(), 0u);
 }
+
+TEST_F(SceneRender, ANewScreensBackdropReplacesTheOldOneInTheSameFrame) {
+    auto& splash = node("splash", {1280, 720}, {0, 0, 0}).addComponent<engine::Image>("splash_bg");
+    draw();
+    platform::SpriteCache& cache = out.scene().sprites();
+    const size_t one = cache.bytes();
+    EXPECT_GE(one, size_t(1280) * 720 * 4);
+    // The next screen's backdrop comes in as the old one goes: never both at once.
+    splash.node().setActive(false);
+    node("lobby", {1280, 720}, {0, 0, 0}).addComponent<engine::Image>("table_felt");
+    draw();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.bytes(), one);
+    EXPECT_FALSE(isBlack(at(0, 0)));
+}

@@ -74,6 +74,9 @@ const SpriteCache::Entry& SpriteCache::get(const std::string& name, engine::Vec2
     // Large pictures get less than the art scale rather than more than the largest texture.
     const float k = std::max(0.01f, std::min({artScale_, kMaxTexture / std::max(1.f, size.x), kMaxTexture / std::max(1.f, size.y)}));
     int w = std::clamp(int(size.x * k + 0.5f), 2, kMaxTexture), h = std::clamp(int(size.y * k + 0.5f), 2, kMaxTexture);
+    // A new large picture usually belongs to a screen that has just replaced another: the old
+    // screen's large pictures, not drawn in this frame, go first, so the two are never held at once.
+    if (size_t(w) * h * 4 >= kLargeBytes) releaseLarge(frame_);
     art_.setUnit(std::max(k, 1e-3f));
     std::optional<Pixmap> p = art_.paint(name, w, h);
     bool fallback = !p;
@@ -109,14 +112,19 @@ const SpriteCache::Entry& SpriteCache::paperTinted(const std::string& name, engi
     return e;
 }
 
-void SpriteCache::endFrame(uint64_t maxAge, size_t largeBytes) {
+void SpriteCache::endFrame(uint64_t maxAge) {
     ++frame_;
     if (frame_ % 10 != 0) return;
+    releaseLarge(frame_ > maxAge ? frame_ - maxAge : 0);
+}
+
+void SpriteCache::releaseLarge(uint64_t drawnBefore) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         size_t b = size_t(it->second.w) * it->second.h * 4;
-        // A run-time picture the game has let go is never drawn again.
+        // A run-time picture the game has let go is never drawn again. Nothing drawn in this frame
+        // goes: its texture is still to be copied to the target.
         const bool dropped = it->second.picture && !(registry_ && registry_->picture(it->first));
-        if (dropped || (b >= largeBytes && frame_ - it->second.lastUsed > maxAge)) {
+        if (it->second.lastUsed < frame_ && (dropped || (b >= kLargeBytes && it->second.lastUsed < drawnBefore))) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             bytes_ -= b;
             it = entries_.erase(it);

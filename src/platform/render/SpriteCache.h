@@ -55,11 +55,16 @@ public:
     const std::set<std::string>& unknownNames() const { return unknown_; }
     // Ends a frame: large pictures not drawn for `maxAge` frames (the backdrop of a screen that has
     // closed) are released, painted again if drawn again.
-    void endFrame(uint64_t maxAge = 30, size_t largeBytes = 1u << 20);
+    void endFrame(uint64_t maxAge = 30);
+    static constexpr size_t kLargeBytes = 1u << 20;
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
 
 private:
+    // Releases large pictures last drawn before frame `drawnBefore`, and run-time pictures the
+    // game has let go.
+    void releaseLarge(uint64_t drawnBefore);
+
     SDL_Renderer* renderer_;
     ArtFactory& art_;
     const engine::SpriteRegistry* registry_;
