@@ -106,6 +106,24 @@ TEST(Art, FlyingLabelsAreFiveDifferentWords) {
     EXPECT_EQ(labels.size(), 5u);
 }
 
+TEST(Fonts, EverySizeOfASharedFaceDrawsAsIfOpenedAtThatSize) {
+    platform::FontLibrary shared;
+    ASSERT_TRUE(shared.ok());
+    // Sizes visited in turn, as scaling text does, and an outlined face beside the plain one.
+    struct Case { int px; bool bold; int outline; };
+    const Case cases[] = {{20, false, 0}, {40, false, 0}, {20, true, 0}, {20, false, 2}, {13, false, 0}, {20, false, 0}};
+    for (const Case& c : cases) {
+        platform::FontLibrary own;
+        const platform::TextMask got = shared.mask("Tonk 42", c.px, c.bold, c.outline);
+        const platform::TextMask want = own.mask("Tonk 42", c.px, c.bold, c.outline);
+        SCOPED_TRACE(testing::Message() << c.px << (c.bold ? " bold" : "") << " outline " << c.outline);
+        EXPECT_GT(got.h, c.px / 2);
+        EXPECT_EQ(got.w, want.w);
+        EXPECT_EQ(got.h, want.h);
+        EXPECT_TRUE(got.alpha == want.alpha);
+    }
+}
+
 TEST(Sound, EveryEffectTheGamePlaysIsAnAudibleClip) {
     platform::ClipRegistry clips = platform::ClipRegistry::synthesized();
     for (const char* name : {"sfx_button", "sfx_chips", "sfx_turn", "sfx_card", "sfx_levelup", "sfx_deal", "sfx_hammer"}) {

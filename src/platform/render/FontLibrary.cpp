@@ -56,23 +56,33 @@ FontLibrary::FontLibrary(const std::string& path) {
 FontLibrary::~FontLibrary() {
     if (!TTF_WasInit()) return;
     for (auto& [k, f] : open_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
 }
 
 TTF_Font* FontLibrary::font(int px, bool bold, int outline) {
     if (!ok()) return nullptr;
     px = std::clamp(px, 4, 400);
-    auto key = std::make_tuple(px, bold, outline);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), px);
-    if (f) {
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        if (outline > 0) TTF_SetFontOutline(f, outline);
-    } else {
-        engine::log::warn("cannot open font {}: {}", regularPath_, TTF_GetError());
+    // One face per weight and outline: a face per size would keep every size text has passed
+    // through (scaling text visits many), each with its own glyph cache.
+    auto [it, fresh] = open_.try_emplace(std::make_tuple(bold, outline));
+    Face& face = it->second;
+    if (fresh) {
+        face.font = TTF_OpenFont(bold ? boldPath_.c_str() : regularPath_.c_str(), px);
+        face.px = px;
+        if (face.font) {
+            TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+            if (outline > 0) TTF_SetFontOutline(face.font, outline);
+        } else {
+            engine::log::warn("cannot open font {}: {}", regularPath_, TTF_GetError());
+        }
+    } else if (face.font && face.px != px) {
+        if (TTF_SetFontSize(face.font, px) != 0) {
+            engine::log::warn("cannot set font size {}: {}", px, TTF_GetError());
+            return nullptr;
+        }
+        face.px = px;
     }
-    open_[key] = f;
-    return f;
+    return face.font;
 }
 
 TextMask FontLibrary::mask(const std::string& text, int px, bool bold, int outline) {

@@ -1,5 +1,6 @@
 #pragma once
-// The fonts the renderer draws with: one regular and one bold face, opened per pixel size.
+// The fonts the renderer draws with: one regular and one bold face (one more per outline width),
+// each opened once and set to the pixel size asked for.
 #include <map>
 #include <string>
 #include <tuple>
@@ -29,7 +30,7 @@ public:
     bool ok() const { return !regularPath_.empty(); }
     const std::string& regularPath() const { return regularPath_; }
     // The face at a pixel size (clamped to 4..400), with an optional outline width; nullptr when
-    // no font file exists.
+    // no font file exists. The face is shared by all sizes: use it before asking for another.
     TTF_Font* font(int px, bool bold, int outline = 0);
     // Renders a line of UTF-8 text as a coverage mask.
     TextMask mask(const std::string& text, int px, bool bold, int outline = 0);
@@ -40,7 +41,11 @@ public:
 private:
     std::string regularPath_;
     std::string boldPath_;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> open_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int px = 0;  // the size it is set to
+    };
+    std::map<std::tuple<bool, int>, Face> open_;  // by (bold, outline)
 };
 
 }  // namespace platform
