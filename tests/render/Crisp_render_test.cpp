@@ -117,8 +117,23 @@ TEST(CrispRender, TextAndArtAt2560x1440AreDrawnAtThatResolution) {
     EXPECT_LT(drift, 3.0);
 }
 
-TEST(CrispRender, TheArtScaleFollowsTheLetterboxInQuarters) {
+TEST(CrispRender, TheArtScaleFollowsTheLetterboxInQuartersAndExactlyBelowOne) {
     struct Case { float letterbox, art; };
-    const Case cases[] = {{0.5f, 1}, {1.0f, 1}, {1.01f, 1}, {1.1f, 1.25f}, {1.5f, 1.5f}, {2.0f, 2}, {2.3f, 2.5f}, {5.0f, 3}};
+    const Case cases[] = {{0.01f, 0.1f}, {0.5f, 0.5f},   {0.88f, 0.88f}, {1.0f, 1},  {1.01f, 1},
+                          {1.1f, 1.25f}, {1.5f, 1.5f}, {2.0f, 2},      {2.3f, 2.5f}, {5.0f, 3}};
     for (const Case& c : cases) EXPECT_EQ(platform::SpriteCache::artScaleFor(c.letterbox), c.art) << c.letterbox;
+}
+
+TEST(CrispRender, ASmallTargetPaintsArtAtItsScaleAndKeepsNoResampledBackdrop) {
+    LobbyGame g;
+    g.load("Dashboard");
+    g.advance(0.8);
+    // A 1280 × 720 display opens the window at 0.88 of the canvas.
+    platform::OffscreenRenderer small(1126, 633, {}, &g.eng().sprites());
+    for (int i = 0; i < 3; ++i) small.render(g.eng());
+    dump(small, "crisp_1126.png");
+    EXPECT_NEAR(small.scene().sprites().artScale(), 1126.f / 1280, 1e-3);
+    // Painted at the drawn scale, the full-window backdrop and the other unscaled art are plain
+    // copies: what stays resampled (turned or scaled pictures) is less than one window of pixels.
+    EXPECT_LT(small.scene().resampledBytes(), size_t(1126) * 633 * 4);
 }

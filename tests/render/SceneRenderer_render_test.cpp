@@ -358,3 +358,37 @@ TEST_F(SceneRender, ScreenshotIsAReadablePngOfTheTarget) {
     std::filesystem::remove(path);
     EXPECT_FALSE(out.writePng("/nonexistent-dir/x.png"));
 }
+
+TEST_F(SceneRender, ABackdropNoLongerDrawnIsReleasedAndSmallArtStays) {
+    auto& felt = node("felt", {1280, 720}, {0, 0, 0}).addComponent<engine::Image>("table_felt");
+    eng.sprites().add("L_1", {100, 140});
+    node("ace", {100, 140}, {0, 0, 0}).addComponent<engine::Image>("L_1");
+    draw();
+    platform::SpriteCache& cache = out.scene().sprites();
+    const size_t withBackdrop = cache.bytes();
+    EXPECT_GE(withBackdrop, size_t(1280) * 720 * 4);
+    felt.node().setActive(false);
+    // Half a second at 60 frames a second after its screen has gone.
+    for (int i = 0; i < 40; ++i) draw();
+    EXPECT_LT(cache.bytes(), size_t(1) << 20);
+    EXPECT_EQ(cache.size(), 1u);
+    // Shown again, it is painted again.
+    felt.node().setActive(true);
+    draw();
+    EXPECT_EQ(cache.bytes(), withBackdrop);
+}
+
+TEST_F(SceneRender, TextScaledThroughManySizesKeepsOnlyTheSizeShown) {
+    engine::Node& n = node("title", {600, 120}, {0, 0, 0});
+    n.addComponent<engine::Text>("Opening with a scale", 30.f).color = Color::white();
+    platform::TextCache& cache = out.scene().texts();
+    for (int i = 0; i <= 20; ++i) {
+        n.setLocalScale({0.5f + i * 0.025f, 0.5f + i * 0.025f, 1});
+        draw();
+    }
+    EXPECT_EQ(cache.size(), 1u);
+    // Still at its last size, it stays.
+    for (int i = 0; i < 5; ++i) draw();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_GT(cache.bytes(), 0u);
+}

@@ -54,6 +54,8 @@ public:
     ToastOverlay& overlay() { return overlay_; }
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
+    // Bytes of resampled copies the software renderer keeps (0 on other renderers).
+    size_t resampledBytes() const { return xform_ ? xform_->bytes() : 0; }
     const Letterbox& letterbox() const { return box_; }
     // Draw commands of the last collected frame.
     size_t commandCount() const { return cmds_.size(); }

@@ -111,7 +111,7 @@ const SpriteCache::Entry& SpriteCache::paperTinted(const std::string& name, engi
 
 void SpriteCache::endFrame(uint64_t maxAge, size_t largeBytes) {
     ++frame_;
-    if (frame_ % 60 != 0) return;
+    if (frame_ % 10 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         size_t b = size_t(it->second.w) * it->second.h * 4;
         // A run-time picture the game has let go is never drawn again.
@@ -127,6 +127,9 @@ void SpriteCache::endFrame(uint64_t maxAge, size_t largeBytes) {
 }
 
 float SpriteCache::artScaleFor(float letterboxScale) {
+    // A target smaller than the canvas gets art at exactly its scale: unscaled sprites are then
+    // plain copies, with no resampled copy of each kept beside the painted one.
+    if (letterboxScale < 1) return std::max(letterboxScale, kMinArtScale);
     // Rounded up: art a little larger than drawn stays sharp; the small allowance keeps a target a
     // hair over the canvas size at the art's own size.
     const float quarters = std::ceil(letterboxScale * 4 - 0.05f);

@@ -46,15 +46,16 @@ public:
     // art at its own resolution); a new scale drops the art painted at the old one.
     void setArtScale(float k);
     float artScale() const { return artScale_; }
-    // The art scale for a letterbox scale: whole quarters rounded up, never below 1 (smaller
-    // targets keep the art's own size) nor above kMaxArtScale.
+    // The art scale for a letterbox scale: above 1, whole quarters rounded up, never above
+    // kMaxArtScale; below 1, the letterbox scale itself (never below kMinArtScale).
     static float artScaleFor(float letterboxScale);
-    static constexpr float kMaxArtScale = 3;
+    static constexpr float kMinArtScale = 0.1f, kMaxArtScale = 3;
     static constexpr int kMaxTexture = 4096;
     // Names drawn with the stand-in so far.
     const std::set<std::string>& unknownNames() const { return unknown_; }
-    // Ends a frame: large pictures not drawn for a while are released (painted again if needed).
-    void endFrame(uint64_t maxAge = 600, size_t largeBytes = 1u << 20);
+    // Ends a frame: large pictures not drawn for `maxAge` frames (the backdrop of a screen that has
+    // closed) are released, painted again if drawn again.
+    void endFrame(uint64_t maxAge = 30, size_t largeBytes = 1u << 20);
     size_t size() const { return entries_.size(); }
     size_t bytes() const { return bytes_; }
 

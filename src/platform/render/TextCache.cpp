@@ -62,19 +62,30 @@ const TextCache::Entry& TextCache::get(const std::string& text, int px, bool bol
             SDL_FreeSurface(argb);
         }
     }
+    if (e.texture) bytes_ += size_t(e.w) * e.h * 4;
+    fresh_.emplace_back(frame_, key);
     return entries_.emplace(std::move(key), e).first->second;
 }
 
+void TextCache::release(std::unordered_map<std::string, Entry>::iterator it) {
+    if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= size_t(it->second.w) * it->second.h * 4;
+    }
+    entries_.erase(it);
+}
+
 void TextCache::endFrame(uint64_t maxAge) {
+    // Text made a moment ago and not drawn in this frame was a size passed through while scaling.
+    for (const auto& f : fresh_)
+        if (auto it = entries_.find(f.second); it != entries_.end() && it->second.lastUsed < frame_) release(it);
+    while (!fresh_.empty() && fresh_.front().first + kFreshFrames <= frame_) fresh_.pop_front();
     ++frame_;
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > maxAge) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (frame_ - it->second.lastUsed > maxAge) release(it);
+        it = next;
     }
 }
 

@@ -3,7 +3,9 @@
 // white and tinted at draw time; entries not drawn for a while are released.
 #include <cstdint>
 #include <string>
+#include <deque>
 #include <unordered_map>
+#include <utility>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,15 +32,23 @@ public:
     const Entry& get(const std::string& text, int px, bool bold, int wrapWidth = 0, int align = 1);
     // Pixel size of a single line without rendering it.
     void measure(const std::string& text, int px, bool bold, int& w, int& h);
-    // Marks the end of a frame; releases entries unused for `maxAge` frames.
+    // Marks the end of a frame; releases entries unused for `maxAge` frames, and at once those
+    // made in the last kFreshFrames frames and not drawn in this one (the passing sizes of text
+    // being scaled).
     void endFrame(uint64_t maxAge = 240);
     size_t size() const { return entries_.size(); }
+    size_t bytes() const { return bytes_; }
 
 private:
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     std::unordered_map<std::string, Entry> entries_;
+    void release(std::unordered_map<std::string, Entry>::iterator it);
+
+    static constexpr uint64_t kFreshFrames = 10;
+    std::deque<std::pair<uint64_t, std::string>> fresh_;  // frame made, key
     uint64_t frame_ = 0;
+    size_t bytes_ = 0;
     Entry empty_;
 };
 
