@@ -88,7 +88,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
         ->check(kNotEmpty);
     cli.add_option("--set", out.settings, "Override one setting, as key=value (repeatable)")
         ->each([](const std::string& kv) {
-            if (kv.find('=') == std::string::npos || kv.front() == '=') throw CLI::ValidationError("--set", "expected key=value");
+            if (kv.find('=') == std::string::npos || kv.front() == '=') throw CLI::ValidationError("expected key=value");
         });
     cli.add_flag("-v,--verbose", out.verbose, "Log debug messages");
     cli.add_option("--boot", out.boot, "Boot of a table opened with --scene Playing")->check(cli_checks::kPositive);

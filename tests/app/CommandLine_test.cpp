@@ -91,6 +91,7 @@ TEST(CommandLine, RefusedValuesAreNamedInTheMessage) {
         {{"--seconds", "-3"}, "must be above 0"},
         {{"--data-dir", ""}, "empty path"},
         {{"--boot", "0"}, "must be 1 or more, not 0"},
+        {{"--set", "nokey"}, "--set: expected key=value"},
     };
     for (const auto& c : cases) {
         AppOptions o;
@@ -100,6 +101,7 @@ TEST(CommandLine, RefusedValuesAreNamedInTheMessage) {
         EXPECT_NE(*r, 0);
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_NE(err.find(c.args[0]), std::string::npos) << err;
+        EXPECT_EQ(err.find(std::string(c.args[0]) + ": " + c.args[0]), std::string::npos) << "named twice: " << err;
     }
 }
 
