@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/CliChecks.h"
+
 #ifndef TONK_VERSION
 #define TONK_VERSION "dev"
 #endif
@@ -86,10 +88,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
         ->check(kNotEmpty);
     cli.add_option("--set", out.settings, "Override one setting, as key=value (repeatable)")
         ->each([](const std::string& kv) {
-            if (kv.find('=') == std::string::npos || kv.front() == '=') throw CLI::ValidationError("--set", "expected key=value");
+            if (kv.find('=') == std::string::npos || kv.front() == '=') throw CLI::ValidationError("expected key=value");
         });
     cli.add_flag("-v,--verbose", out.verbose, "Log debug messages");
-    cli.add_option("--boot", out.boot, "Boot of a table opened with --scene Playing")->check(CLI::PositiveNumber);
+    cli.add_option("--boot", out.boot, "Boot of a table opened with --scene Playing")->check(cli_checks::kPositive);
     cli.add_option("--players", out.players, "Seats of that table, the player included (2 or 3)")
         ->check(CLI::Range(2, 3));
     cli.add_option("--mode", out.mode, "Mode of that table (classic or noknock)")

@@ -10,6 +10,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "app/CliChecks.h"
 #include "app/ProgressLine.h"
 #include "cards/FairDeal.h"
 #include "engine/Log.h"
@@ -157,7 +158,7 @@ int runHistoryCommand(int argc, const char* const* argv) {
     size_t lastN = 20;
     bool asJson = false, all = false;
     cli.add_option("--data-dir", dataDir, "Folder of the saved game (default: $XDG_DATA_HOME/tonk)");
-    cli.add_option("--last", lastN, "How many of the newest hands to list")->check(CLI::PositiveNumber)->capture_default_str();
+    cli.add_option("--last", lastN, "How many of the newest hands to list")->check(cli_checks::kPositive)->capture_default_str();
     cli.add_flag("--all", all, "List every hand");
     cli.add_flag("--json", asJson, "Print JSON (the export format) instead of a table");
     cli.add_option("--export", exportFile, "Write the listed hands to this file, for tonk verify");

@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/CliChecks.h"
 #include "app/ProgressLine.h"
 #include "app/TableSimulator.h"
 #include "engine/Log.h"
@@ -73,12 +74,12 @@ int runSimulateCommand(int argc, const char* const* argv) {
     SimulationConfig cfg;
     std::string policy = "robot", mode = "classic";
     bool json = false, noTiming = false, quiet = false;
-    cli.add_option("--hands", cfg.hands, "Hands to play")->check(CLI::PositiveNumber)->capture_default_str();
+    cli.add_option("--hands", cfg.hands, "Hands to play")->check(cli_checks::kPositive)->capture_default_str();
     cli.add_option("--players", cfg.players, "Seats at the table, the player included")
         ->check(CLI::IsMember({2, 3}))
         ->capture_default_str();
     cli.add_option("--mode", mode, "Table mode")->check(CLI::IsMember({"classic", "noknock"}))->capture_default_str();
-    cli.add_option("--boot", cfg.boot, "The table's boot")->check(CLI::PositiveNumber)->capture_default_str();
+    cli.add_option("--boot", cfg.boot, "The table's boot")->check(cli_checks::kPositive)->capture_default_str();
     cli.add_option("--seed", cfg.seed, "Seed of the run: hand i is dealt from a generator seeded by it and i")
         ->capture_default_str();
     auto* policyOpt = cli.add_option("--policy", policy, "How the player's seat plays")

@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "app/HistoryCommands.h"
+#include "app/Simulate.h"
+
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +90,8 @@ TEST(CommandLine, RefusedValuesAreNamedInTheMessage) {
         {{"--seconds", "nan"}, "expected a number of seconds, not \"nan\""},
         {{"--seconds", "-3"}, "must be above 0"},
         {{"--data-dir", ""}, "empty path"},
+        {{"--boot", "0"}, "must be 1 or more, not 0"},
+        {{"--set", "nokey"}, "--set: expected key=value"},
     };
     for (const auto& c : cases) {
         AppOptions o;
@@ -95,6 +101,7 @@ TEST(CommandLine, RefusedValuesAreNamedInTheMessage) {
         EXPECT_NE(*r, 0);
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_NE(err.find(c.args[0]), std::string::npos) << err;
+        EXPECT_EQ(err.find(std::string(c.args[0]) + ": " + c.args[0]), std::string::npos) << "named twice: " << err;
     }
 }
 
@@ -117,4 +124,24 @@ TEST(CommandLine, TheDataFolderNamedBeforeASubcommandGoesWithIt) {
         {{"tonk"}, {"tonk"}},
     };
     for (const auto& c : cases) EXPECT_EQ(subcommandFirst(c.in), c.out) << testing::PrintToString(c.in);
+}
+
+TEST(CommandLine, ACountOfNoneIsRefusedInPlainWords) {
+    struct Case { int (*run)(int, const char* const*); std::vector<const char*> args; };
+    const Case cases[] = {
+        {runSimulateCommand, {"simulate", "--hands", "0"}},
+        {runSimulateCommand, {"simulate", "--boot", "-5"}},
+        {runHistoryCommand, {"history", "--last", "0"}},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = c.run(static_cast<int>(c.args.size()), c.args.data());
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(code, 0) << err;
+        const std::string says = fmt::format("{}: must be 1 or more, not {}", c.args[1], c.args[2]);
+        EXPECT_NE(err.find(says), std::string::npos) << err;
+        EXPECT_EQ(err.find("not in range"), std::string::npos) << err;
+    }
 }
