@@ -407,3 +407,18 @@ TEST_F(SceneRender, ANewScreensBackdropReplacesTheOldOneInTheSameFrame) {
     EXPECT_EQ(cache.bytes(), one);
     EXPECT_FALSE(isBlack(at(0, 0)));
 }
+
+TEST_F(SceneRender, ArtIsPaintedAgainOnlyOnceATargetStopsChangingSize) {
+    node("felt", {1280, 720}, {0, 0, 0}).addComponent<engine::Image>("table_felt");
+    platform::SceneRenderer& s = out.scene();
+    s.renderTree(eng.sceneRoot(), 1126, 633, 0);
+    EXPECT_NEAR(s.sprites().artScale(), 1126.f / 1280, 1e-3);
+    // A window being dragged smaller: a new size every frame keeps the art it has.
+    for (int w : {1100, 1050, 1000, 950, 900, 850, 800}) {
+        s.renderTree(eng.sceneRoot(), w, w * 9 / 16, 0);
+        EXPECT_NEAR(s.sprites().artScale(), 1126.f / 1280, 1e-3) << w;
+    }
+    // Let go: a few frames at one size and the art is painted for it.
+    for (int i = 0; i < 8; ++i) s.renderTree(eng.sceneRoot(), 800, 450, 0);
+    EXPECT_NEAR(s.sprites().artScale(), 800.f / 1280, 1e-3);
+}

@@ -95,9 +95,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::beginFrame(int pixelW, int pixelH, double realTime) {
+    steadyFrames_ = (pixelW == box_.pixelW && pixelH == box_.pixelH) ? steadyFrames_ + 1 : 0;
     box_ = Letterbox::fit(pixelW, pixelH);
     // Art is painted at the target's resolution, as text is: a large window is sharp, not blown up.
-    sprites_.setArtScale(SpriteCache::artScaleFor(box_.scale));
+    // The first frame sets it at once; later sizes once the target has stopped changing.
+    if (!drewOnce_ || steadyFrames_ >= kSteadyFramesForArtScale) sprites_.setArtScale(SpriteCache::artScaleFor(box_.scale));
     realTime_ = realTime;
     Vec2 shake = overlay_.shakeOffset();
     // canvas (y up, origin centre) → pixels (y down, origin top-left)
@@ -527,6 +529,7 @@ void SceneRenderer::popClip() {
 uint64_t SceneRenderer::hashFrame() const {
     uint64_t h = 1469598103934665603ull;
     mixHash(h, uint64_t(box_.pixelW) << 32 | uint64_t(box_.pixelH));
+    mixHash(h, bitsOf(sprites_.artScale()));
     for (const Cmd& c : cmds_) {
         mixHash(h, c.kind);
         mixHash(h, reinterpret_cast<uintptr_t>(c.tex));

@@ -140,6 +140,10 @@ private:
     std::vector<std::pair<size_t, size_t>> backdrops_;  // command ranges of this frame's pop-up backdrops
     uint64_t lastHash_ = 0;
     bool drewOnce_ = false;
+    // Frames the target has kept its present size: while a window is being resized, art is not
+    // painted again at every size it passes through.
+    int steadyFrames_ = 0;
+    static constexpr int kSteadyFramesForArtScale = 6;
     struct RawEntry {
         engine::AliveWatch watch;
         uint64_t revision = 0;
