@@ -31,7 +31,7 @@ json toJson(const engine::HandRecord& h) {
     json moves = json::array();
     for (const auto& m : h.moves) moves.push_back({{"seat", m.seat}, {"kind", m.kind}, {"cards", m.cards}});
     return {{"id", h.id},           {"startedMs", h.startedMs}, {"table", h.table},     {"boot", h.boot},
-            {"seats", h.seats},     {"seed", h.seedHex},        {"commitment", h.commitment},
+            {"seats", h.seats},     {"strengths", h.strengths}, {"seed", h.seedHex},        {"commitment", h.commitment},
             {"faces", h.faces},     {"deck", h.deck},           {"moves", moves},       {"finished", h.finished},
             {"ending", h.ending},   {"winners", h.winners},     {"payout", h.payout},   {"balanceAfter", h.balanceAfter}};
 }
@@ -43,6 +43,7 @@ engine::HandRecord fromJson(const json& j) {
     h.table = j.value("table", std::string());
     h.boot = j.value("boot", int64_t{0});
     h.seats = j.value("seats", std::vector<std::string>{});
+    h.strengths = j.value("strengths", std::vector<std::string>{});
     h.seedHex = j.value("seed", std::string());
     h.commitment = j.value("commitment", std::string());
     h.faces = j.value("faces", std::vector<std::string>{});

@@ -48,6 +48,7 @@ bool openPlayback(const engine::HandRecord& hand) {
     gs->_gameMode = kind->noKnock ? gameMode::NoKnock : gameMode::Classic;
     gs->totalPlayer = kind->players;
     gs->boot_amount = hand.boot;
+    hand_resume::useRecordedStrength(*gs, hand);
     gs->isVibrateOn = false;
     if (!hand.seats.empty()) gs->myProfile.UserName = hand.seats[0];
     // The balance the hand started from, as near as the record tells it.

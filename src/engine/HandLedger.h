@@ -28,6 +28,8 @@ struct HandRecord {
     std::string table;                 // e.g. "classic 2 seats"
     int64_t boot = 0;
     std::vector<std::string> seats;    // seat names, the player first
+    std::vector<std::string> strengths;  // how each seat's robot plays (easy, standard, strong), the player's
+                                         // seat first; empty in older records, which were all standard
     std::string seedHex;               // 64 hex digits; empty for a hand of a seeded development run
     std::string commitment;            // hex SHA-256 binding the seed and the deck order
     std::vector<std::string> faces;    // the face pictures' order before the shuffle

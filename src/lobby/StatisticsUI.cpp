@@ -95,7 +95,7 @@ void StatisticsUI::drawBars(engine::Node& panel) {
         .bold = true;
     engine::Node& bars = panel.createChild("Bars");
     bars.setLocalPosition(kBarsAt);
-    const float rowH = 64, barMax = 220;
+    const float rowH = 66, barMax = 220;
     const int maxWins = std::max(1, summary_.maxWins());
     const size_t rows = std::min<size_t>(summary_.tables.size(), 4);
     float y = kChartSize.y / 2 - 20;
@@ -106,19 +106,20 @@ void StatisticsUI::drawBars(engine::Node& panel) {
         caption.align = engine::Text::Align::Left;
         for (size_t e = 0; e < t.wins.size(); ++e) {
             const float w = barMax * static_cast<float>(t.wins[e]) / static_cast<float>(maxWins);
-            const float by = y - 20 - 11.f * static_cast<float>(e);
+            const float by = y - 22 - 12.f * static_cast<float>(e);
             if (w > 0) rect(bars, fmt::format("Bar{}_{}", r, e), {w, 9}, {-190 + w / 2, by, 0}, kEndingColors[e]);
-            auto& n = lobbyui::text(bars, fmt::format("Count{}_{}", r, e), std::to_string(t.wins[e]), 12, {40, 12},
-                                    {-190 + w + 22, by, 0}, lobbyui::kPanelInk);
+            auto& n = lobbyui::text(bars, fmt::format("Count{}_{}", r, e), std::to_string(t.wins[e]), 13, {44, 13},
+                                    {-190 + w + 24, by, 0}, lobbyui::kPanelInk);
             n.align = engine::Text::Align::Left;
         }
     }
-    // The legend under the bars.
+    // The legend under the bars, two keys a row.
     for (size_t e = 0; e < history_stats::kEndings.size(); ++e) {
-        const float x = -190 + 112.f * static_cast<float>(e);
-        rect(bars, fmt::format("Key{}", e), {14, 14}, {x, -kChartSize.y / 2 - 30, 0}, kEndingColors[e]);
-        auto& k = lobbyui::text(bars, fmt::format("KeyText{}", e), history_stats::kEndings[e], 15, {100, 20},
-                                {x + 60, -kChartSize.y / 2 - 30, 0}, lobbyui::kPanelInk);
+        const float x = -190 + 190.f * static_cast<float>(e % 2);
+        const float ky = -kChartSize.y / 2 - 24 - 24.f * static_cast<float>(e / 2);
+        rect(bars, fmt::format("Key{}", e), {14, 14}, {x + 7, ky, 0}, kEndingColors[e]);
+        auto& k = lobbyui::text(bars, fmt::format("KeyText{}", e), history_stats::kEndings[e], 16, {160, 22},
+                                {x + 102, ky, 0}, lobbyui::kPanelInk);
         k.align = engine::Text::Align::Left;
     }
 }

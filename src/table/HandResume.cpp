@@ -76,6 +76,12 @@ std::string refusal(const engine::HandRecord& hand) {
 
 bool startSaved(const GS& gs, const engine::HandRecord& hand) { return hand.id != 0 && gs.handInPlay == hand.id; }
 
+void useRecordedStrength(GS& gs, const engine::HandRecord& hand) {
+    std::optional<RobotStrength> s;
+    if (hand.strengths.size() > 1) s = parseRobotStrength(hand.strengths[1]);
+    gs.tableStrength = s.value_or(RobotStrength::Standard);
+}
+
 bool resume(GS& gs, const engine::HandRecord& hand) {
     const auto kind = tableKindOf(hand.table);
     if (!kind || !refusal(hand).empty()) return false;
@@ -83,6 +89,7 @@ bool resume(GS& gs, const engine::HandRecord& hand) {
     gs._gameMode = kind->noKnock ? gameMode::NoKnock : gameMode::Classic;
     gs.totalPlayer = kind->players;
     gs.boot_amount = hand.boot;
+    useRecordedStrength(gs, hand);
     if (!saved) countPlayed(gs, kind->noKnock);
     gs.roboDetails.clear();
     for (int s = 1; s < kind->players; ++s)

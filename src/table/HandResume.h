@@ -28,6 +28,10 @@ struct TableKind {
 };
 std::optional<TableKind> tableKindOf(const std::string& table);
 
+// The robots play as they did in the record (standard for a record without strengths): the table
+// the record opens takes its strength as a private table's own choice.
+void useRecordedStrength(GS& gs, const engine::HandRecord& hand);
+
 // The newest hand of the history when it is unfinished.
 std::optional<engine::HandRecord> unfinishedHand(const engine::HandLedger& ledger);
 // Why this hand cannot be rebuilt (empty when it can): a development deal, an unreadable table,

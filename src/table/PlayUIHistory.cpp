@@ -80,6 +80,7 @@ void PlayUI::DealRecordedHand() {
         const auto& robo = g.roboDetails[static_cast<size_t>(i - 1)];
         start.seats.push_back(robo._detail ? robo._detail->username : fmt::format("Robot {}", i));
     }
+    for (int i = 0; i < g.totalPlayer; ++i) start.strengths.push_back(robotStrengthName(g.strengthOf(i)));
     chipsAtDeal_ = g.myProfile.userChip;
     handId_ = ledger.begin(start);
     if (auto* t = dealTxt.get()) {

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Finished hands of a table played by the scripted player.
-std::vector<engine::HandRecord> playedHands(int players, bool noKnock, int hands) {
+std::vector<engine::HandRecord> playedHands(int players, bool noKnock, int hands,
+                                            RobotStrength robots = RobotStrength::Standard) {
     TestGame game;
     for (int i = 0; i < hands + 1; ++i) {
         engine::Seed256 s{};
@@ -32,6 +33,7 @@ std::vector<engine::HandRecord> playedHands(int players, bool noKnock, int hands
     assembleGame(game.engine(), {.collectTimer = false, .rewardedVideos = false});
     game.frame();
     GS::Inst->isVibrateOn = false;
+    GS::Inst->robotStrength = robots;
     game.loadScene("Dashboard");
     AutoPlayConfig cfg;
     cfg.players = players;
@@ -63,6 +65,20 @@ TEST(HandReplay, PlayedHandsComeOutAgainMoveForMoveWithTheirEndings) {
             const ReplayVerdict v = replayHeadless(h);
             EXPECT_TRUE(v.ok) << h.table << " hand " << h.id << " (" << h.ending << "): " << v.problem;
             EXPECT_EQ(v.movesReproduced, h.moves.size()) << h.id;
+        }
+    }
+}
+
+TEST(HandReplay, HandsAgainstEasyAndStrongRobotsReplayWithTheirRobots) {
+    for (RobotStrength s : {RobotStrength::Easy, RobotStrength::Strong}) {
+        SCOPED_TRACE(robotStrengthName(s));
+        const auto hands = playedHands(2, true, 3, s);
+        ASSERT_GE(hands.size(), 3u);
+        for (const auto& h : hands) {
+            ASSERT_EQ(h.strengths.size(), 2u);
+            EXPECT_EQ(h.strengths[1], robotStrengthName(s));
+            const ReplayVerdict v = replayHeadless(h);
+            EXPECT_TRUE(v.ok) << "hand " << h.id << ": " << v.problem;
         }
     }
 }

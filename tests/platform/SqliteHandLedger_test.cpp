@@ -27,6 +27,7 @@ engine::HandRecord startOf(const std::string& table) {
     h.table = table;
     h.boot = 500;
     h.seats = {"Ann Lee", "Robot \"Bo\""};
+    h.strengths = {"standard", "strong"};
     h.seedHex = std::string(64, 'a');
     h.commitment = std::string(64, 'c');
     h.faces = {"L_1", "L_2", "L_3"};
@@ -84,6 +85,7 @@ TEST(SqliteHandLedger, HandsAndMovesSurviveAReopen) {
     EXPECT_EQ(hands[0].balanceAfter, 9500);
     EXPECT_EQ(hands[0].seats, (std::vector<std::string>{"Ann Lee", "Robot \"Bo\""}));
     EXPECT_EQ(hands[0].deck, (std::vector<std::string>{"L_3", "L_1", "L_2"}));
+    EXPECT_EQ(hands[0].strengths, (std::vector<std::string>{"standard", "strong"}));
     EXPECT_EQ(hands[0].moves, (std::vector<engine::HandMove>{{0, "deal", "L_2"}, {2, "discard", "L_1"}}));
     EXPECT_FALSE(hands[1].finished);
     EXPECT_EQ(hands[1].table, "no knock 3 seats");
@@ -115,4 +117,33 @@ TEST(SqliteHandLedger, AForeignDatabaseIsLeftAloneAndNothingIsRecorded) {
     EXPECT_EQ(sqlite3_column_int(st, 0), 1);
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+TEST(SqliteHandLedger, AHistoryOfTheFirstLayoutKeepsItsHandsAndGainsTheRobotsStrengths) {
+    TempDir d;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(d.file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE hands(id INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL, table_kind TEXT NOT NULL,"
+                           " boot INTEGER NOT NULL, seats TEXT NOT NULL, seed TEXT NOT NULL, commitment TEXT NOT NULL,"
+                           " faces TEXT NOT NULL, deck TEXT NOT NULL, finished INTEGER NOT NULL DEFAULT 0,"
+                           " ending TEXT NOT NULL DEFAULT '', winners TEXT NOT NULL DEFAULT '[]',"
+                           " payout INTEGER NOT NULL DEFAULT 0, balance_after INTEGER NOT NULL DEFAULT 0);"
+                           "CREATE TABLE moves(hand INTEGER NOT NULL, seq INTEGER NOT NULL, seat INTEGER NOT NULL,"
+                           " kind TEXT NOT NULL, cards TEXT NOT NULL, PRIMARY KEY(hand, seq));"
+                           "INSERT INTO hands(started_ms, table_kind, boot, seats, seed, commitment, faces, deck)"
+                           " VALUES(1, 'classic 2 seats', 500, '[\"You\",\"Bo\"]', '', '', 'L_1', 'L_1');"
+                           "PRAGMA application_id=1416579176; PRAGMA user_version=1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    SqliteHandLedger l(d.file(), false);
+    ASSERT_TRUE(l.isOpen()) << l.error();
+    ASSERT_TRUE(l.find(1));
+    EXPECT_EQ(l.find(1)->table, "classic 2 seats");
+    EXPECT_TRUE(l.find(1)->strengths.empty());
+    auto h = startOf("no knock 2 seats");
+    const int64_t id = l.begin(h);
+    ASSERT_TRUE(l.find(id));
+    EXPECT_EQ(l.find(id)->strengths, h.strengths);
 }

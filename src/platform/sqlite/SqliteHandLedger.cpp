@@ -86,7 +86,8 @@ constexpr const char* kSchema =
     " id INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL, table_kind TEXT NOT NULL, boot INTEGER NOT NULL,"
     " seats TEXT NOT NULL, seed TEXT NOT NULL, commitment TEXT NOT NULL, faces TEXT NOT NULL, deck TEXT NOT NULL,"
     " finished INTEGER NOT NULL DEFAULT 0, ending TEXT NOT NULL DEFAULT '', winners TEXT NOT NULL DEFAULT '[]',"
-    " payout INTEGER NOT NULL DEFAULT 0, balance_after INTEGER NOT NULL DEFAULT 0);"
+    " payout INTEGER NOT NULL DEFAULT 0, balance_after INTEGER NOT NULL DEFAULT 0,"
+    " strengths TEXT NOT NULL DEFAULT '[]');"
     "CREATE TABLE IF NOT EXISTS moves("
     " hand INTEGER NOT NULL REFERENCES hands(id), seq INTEGER NOT NULL, seat INTEGER NOT NULL,"
     " kind TEXT NOT NULL, cards TEXT NOT NULL, PRIMARY KEY(hand, seq));";
@@ -118,6 +119,12 @@ SqliteHandLedger::SqliteHandLedger(std::filesystem::path file, bool developmentR
     }
     if (schema > kSchemaVersion) {
         fail(fmt::format("was written by a newer version (layout {})", schema));
+        return;
+    }
+    // Layout 1 had no robots' strengths: the column is added (its rows read as standard robots).
+    if (schema == 1 && sqlite3_exec(db_, "ALTER TABLE hands ADD COLUMN strengths TEXT NOT NULL DEFAULT '[]'", nullptr,
+                                    nullptr, nullptr) != SQLITE_OK) {
+        fail("cannot be brought up to date");
         return;
     }
     const std::string setup = fmt::format("PRAGMA journal_mode=WAL;PRAGMA synchronous=FULL;BEGIN;{}"
@@ -169,10 +176,11 @@ int64_t SqliteHandLedger::begin(const engine::HandRecord& h) {
     if (!db_) return 0;
     sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     Statement st(db_,
-                 "INSERT INTO hands(started_ms, table_kind, boot, seats, seed, commitment, faces, deck)"
-                 " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+                 "INSERT INTO hands(started_ms, table_kind, boot, seats, seed, commitment, faces, deck, strengths)"
+                 " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     st.bind(1, h.startedMs).bind(2, h.table).bind(3, h.boot).bind(4, nlohmann::json(h.seats).dump());
     st.bind(5, h.seedHex).bind(6, h.commitment).bind(7, joined(h.faces)).bind(8, joined(h.deck));
+    st.bind(9, nlohmann::json(h.strengths).dump());
     if (st.step() != SQLITE_DONE) {
         engine::log::warn("hand history: cannot start a hand: {}", sqlite3_errmsg(db_));
         return 0;
@@ -218,7 +226,7 @@ std::vector<engine::HandRecord> SqliteHandLedger::select(const std::string& wher
     std::vector<engine::HandRecord> out;
     if (!db_) return out;
     const std::string sql = "SELECT id, started_ms, table_kind, boot, seats, seed, commitment, faces, deck, finished,"
-                            " ending, winners, payout, balance_after FROM hands " + where;
+                            " ending, winners, payout, balance_after, strengths FROM hands " + where;
     Statement st(db_, sql.c_str());
     st.bind(1, arg);
     while (st.step() == SQLITE_ROW) {
@@ -237,6 +245,7 @@ std::vector<engine::HandRecord> SqliteHandLedger::select(const std::string& wher
         h.winners = fromJsonArray<int>(st.text(11));
         h.payout = st.integer(12);
         h.balanceAfter = st.integer(13);
+        h.strengths = fromJsonArray<std::string>(st.text(14));
         out.push_back(std::move(h));
     }
     for (auto& h : out) {

@@ -16,7 +16,7 @@ class SqliteHandLedger : public engine::HandLedger {
 public:
     static constexpr const char* kFileName = "history.sqlite3";
     static constexpr int kApplicationId = 0x546f4868;  // "ToHh"
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // Opens (or creates) the history at `file`. `developmentRun`: the run has a fixed --seed, so no
     // fresh seeds are drawn (hands are still recorded). A file that cannot be opened leaves the
