@@ -162,8 +162,15 @@ void KeyFocus::update(Input& input, Node& sceneRoot, Node& persistentRoot) {
             else break;  // still covered: a pop-up opened over another one
         }
         if (!next && !list.empty()) {
-            if (f && !f->isDestroyed() && f->activeInHierarchy()) {
-                next = list.front();
+            if (f && !f->isDestroyed() && f->activeInHierarchy() && acceptsFocus(*f)) {
+                next = list.front();  // covered by a screen: its first control
+            } else if (f && !f->isDestroyed() && f->activeInHierarchy()) {
+                // Switched off where it stands (a deck after the draw): the nearest control takes
+                // the focus, not the first of the screen (which may be the way out).
+                const Vec2 at = f->worldRect().center();
+                next = *std::min_element(list.begin(), list.end(), [&](Node* a, Node* b) {
+                    return distance2(a->worldRect().center(), at) < distance2(b->worldRect().center(), at);
+                });
             } else if (lastCentre_) {
                 next = *std::min_element(list.begin(), list.end(), [&](Node* a, Node* b) {
                     return distance2(a->worldRect().center(), *lastCentre_) < distance2(b->worldRect().center(), *lastCentre_);

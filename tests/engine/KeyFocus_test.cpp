@@ -65,6 +65,16 @@ TEST(KeyFocus, TabWalksInReadingOrderAndWrapsShiftTabWalksBack) {
     EXPECT_TRUE(grid.pressed.empty());  // moving presses nothing
 }
 
+TEST(KeyFocus, AControlSwitchedOffWhereItStandsPassesTheFocusToItsNearestNeighbour) {
+    TestGame g;
+    Grid grid(g);
+    for (int i = 0; i < 5; ++i) g.key(Key::Tab);
+    ASSERT_EQ(focusedName(g), "e");
+    g.sceneRoot().findDeep("e")->getComponent<Button>()->interactable = false;
+    g.frame();
+    EXPECT_EQ(focusedName(g), "c");  // the nearest, not "a", the first in reading order
+}
+
 TEST(KeyFocus, ArrowsGoToTheNearestControlThatWay) {
     TestGame g;
     Grid grid(g);
