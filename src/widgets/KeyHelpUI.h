@@ -28,9 +28,9 @@ public:
     static constexpr std::array<KeyHelpLine, 9> kAtTheTable{{
         {"D", "draw from the deck"},
         {"O", "take the open card"},
-        {"1 ... 9, 0", "select the card at that place"},
+        {"1 ... 9, 0", "select the card there"},
         {"S", "spread the selected cards"},
-        {"H", "next place to hit (Enter hits); else the hint, when on"},
+        {"H", "places to hit, or the hint"},
         {"X", "discard the chosen card"},
         {"K", "knock"},
         {"R", "sort the hand"},
