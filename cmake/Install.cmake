@@ -5,7 +5,20 @@ include(GNUInstallDirs)
 
 # Reverse-DNS id of the desktop entry, the metainfo and the icons.
 set(TONK_APP_ID "org.tonkgame.tonk")
-set(TONK_HOMEPAGE "https://tonkgame.org" CACHE STRING "Project homepage named in the metainfo")
+# The project's web page, named by the package and the metainfo (with the README's screenshot
+# under it). Empty by default: a build names no host it has not been told of.
+set(TONK_HOMEPAGE "" CACHE STRING "Project homepage named in the package and the metainfo (empty: none)")
+set(TONK_METAINFO_WEB "")
+if(TONK_HOMEPAGE)
+  string(CONCAT TONK_METAINFO_WEB
+    "  <url type=\"homepage\">${TONK_HOMEPAGE}</url>\n"
+    "  <screenshots>\n"
+    "    <screenshot type=\"default\">\n"
+    "      <caption>A three-seat table in play</caption>\n"
+    "      <image>${TONK_HOMEPAGE}/docs/screenshot.png</image>\n"
+    "    </screenshot>\n"
+    "  </screenshots>\n")
+endif()
 
 set(pkgdir ${CMAKE_SOURCE_DIR}/packaging)
 set(gendir ${CMAKE_BINARY_DIR}/packaging)
@@ -55,7 +68,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TONK_HOMEPAGE})
+if(TONK_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TONK_HOMEPAGE})
+endif()
 # The shared libraries we link (SDL2, SDL_ttf, SDL_mixer, SQLite, libcurl, libpng, fmt, spdlog...)
 # are found by dpkg-shlibdeps in the executable and the window module; the font is read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

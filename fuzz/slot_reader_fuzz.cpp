@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(d == SAVEDATA{});
     }
     // A class that may hold itself, to reach the nesting and cycle checks with any shape.
-    static const std::vector<nrbf::ClassSpec> nodes = {
+    static const std::vector<nrbf::ClassLayout> nodes = {
         {"Node", {{"next", nrbf::Kind::Class, "Node"}, {"name", nrbf::Kind::String, {}}}}};
     nrbf::NrbfReader reader(nodes, {.maxBytes = 1 << 16, .maxDepth = 4});
     if (reader.read(bytes, "Node")) (void)reader.text(reader.root().members[1]);

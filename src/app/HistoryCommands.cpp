@@ -194,10 +194,11 @@ int runHistoryCommand(int argc, const char* const* argv) {
         fmt::print("no hands recorded yet\n");
         return 0;
     }
-    fmt::print("{:>6}  {:16}  {:17}  {:>9}  {:20}  {:>9}  {:>11}  {}\n", "hand", "when", "table", "boot", "result",
-               "chips", "balance", "commitment");
+    // One layout for the heading and the rows.
+    constexpr const char* kRow = "{:>6}  {:16}  {:17}  {:>9}  {:20}  {:>9}  {:>11}  {}\n";
+    fmt::print(fmt::runtime(kRow), "hand", "when", "table", "boot", "result", "chips", "balance", "commitment");
     for (const auto& h : hands)
-        fmt::print("{:>6}  {:16}  {:17}  {:>9}  {:20}  {:>9}  {:>11}  {}\n", h.id, when(h.startedMs), h.table,
+        fmt::print(fmt::runtime(kRow), h.id, when(h.startedMs), h.table,
                    GS::FormatNumber(h.boot), result(h), h.finished ? signedChips(h.payout - h.boot) : "",
                    h.finished ? GS::FormatNumber(h.balanceAfter) : "",
                    h.commitment.empty() ? "(development deal)" : fair::shortCommitment(h.commitment));
@@ -226,7 +227,7 @@ int runVerifyCommand(int argc, const char* const* argv) {
         return 2;
     }
     std::vector<engine::HandRecord> hands = std::move(*read);
-    const fair::Hasher sha = [](std::string_view b) { return platform::SqliteHandLedger::digest(b); };
+    const fair::Hasher sha = platform::SqliteHandLedger::digest;
     ProgressLine progress("hands", hands.size(), hands.size() > 1 && ProgressLine::wanted(stderr, quiet));
     size_t passed = 0;
     std::string failures;

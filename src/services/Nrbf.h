@@ -27,16 +27,16 @@ enum class Primitive : uint8_t { Boolean = 1, Int32 = 8, Int64 = 9 };
 // What one member holds, as far as a slot goes.
 enum class Kind { Boolean, Int32, Int64, String, Class };
 
-struct MemberSpec {
+struct MemberLayout {
     std::string name;
     Kind kind;
     std::string className;  // the member's class, for Kind::Class
 };
 
 // One class a stream may hold: its name and its members in declaration order.
-struct ClassSpec {
+struct ClassLayout {
     std::string name;
-    std::vector<MemberSpec> members;
+    std::vector<MemberLayout> members;
 };
 
 // Stream header values this game writes and accepts.

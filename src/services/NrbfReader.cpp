@@ -40,7 +40,7 @@ const std::string kEmpty;
 
 }  // namespace
 
-NrbfReader::NrbfReader(std::vector<ClassSpec> classes, Limits limits)
+NrbfReader::NrbfReader(std::vector<ClassLayout> classes, Limits limits)
     : classes_(std::move(classes)), limits_(limits) {}
 
 int NrbfReader::classIndex(const std::string& name) const {
@@ -161,19 +161,19 @@ bool NrbfReader::readClass(int depth, const std::string* expected, int32_t& id) 
     if (cls < 0) return fail(fmt::format("unexpected class {}", quoted(name)));
     if (expected && name != *expected)
         return fail(fmt::format("found class {} where {} belongs", quoted(name), quoted(*expected)));
-    const ClassSpec& spec = classes_[static_cast<size_t>(cls)];
+    const ClassLayout& layout = classes_[static_cast<size_t>(cls)];
     if (!readInt32(count, "member count")) return false;
-    if (count < 0 || static_cast<size_t>(count) != spec.members.size())
-        return fail(fmt::format("class {} has {} members, not {}", quoted(name), count, spec.members.size()));
+    if (count < 0 || static_cast<size_t>(count) != layout.members.size())
+        return fail(fmt::format("class {} has {} members, not {}", quoted(name), count, layout.members.size()));
 
     // Stream order of the members → their listed index.
     std::vector<size_t> order;
-    order.reserve(spec.members.size());
-    for (size_t i = 0; i < spec.members.size(); ++i) {
+    order.reserve(layout.members.size());
+    for (size_t i = 0; i < layout.members.size(); ++i) {
         std::string member;
         if (!readString(member, "member name")) return false;
         const size_t at = memberIndex(cls, member);
-        if (at == spec.members.size())
+        if (at == layout.members.size())
             return fail(fmt::format("class {} has no member {}", quoted(name), quoted(member)));
         if (std::find(order.begin(), order.end(), at) != order.end())
             return fail(fmt::format("member {} repeated", quoted(member)));
@@ -182,13 +182,13 @@ bool NrbfReader::readClass(int depth, const std::string* expected, int32_t& id) 
     for (size_t at : order) {
         uint8_t t = 0;
         if (!readByte(t, "member type")) return false;
-        const MemberSpec& m = spec.members[at];
+        const MemberLayout& m = layout.members[at];
         if (t != static_cast<uint8_t>(binaryTypeOf(m.kind)))
             return fail(fmt::format("member {} has type {}, not {}", quoted(m.name), t,
                                     static_cast<int>(binaryTypeOf(m.kind))));
     }
     for (size_t at : order) {
-        const MemberSpec& m = spec.members[at];
+        const MemberLayout& m = layout.members[at];
         if (m.kind == Kind::String) continue;
         if (m.kind == Kind::Class) {
             std::string typeName;
@@ -212,13 +212,13 @@ bool NrbfReader::readClass(int depth, const std::string* expected, int32_t& id) 
 
     Object obj;
     obj.classIndex = cls;
-    obj.members.resize(spec.members.size());
+    obj.members.resize(layout.members.size());
     for (size_t at : order)
-        if (!readMemberValue(spec.members[at], depth, obj.members[at])) return false;
+        if (!readMemberValue(layout.members[at], depth, obj.members[at])) return false;
     return addObject(id, std::move(obj));
 }
 
-bool NrbfReader::readMemberValue(const MemberSpec& m, int depth, Value& out) {
+bool NrbfReader::readMemberValue(const MemberLayout& m, int depth, Value& out) {
     switch (m.kind) {
         case Kind::Boolean: {
             uint8_t b = 0;
@@ -271,9 +271,9 @@ bool NrbfReader::checkGraph(int32_t id, int cls, int depth) {
     if (depth > limits_.maxDepth) return fail(fmt::format("references nested deeper than {}", limits_.maxDepth));
     path_.push_back(id);
     const Object& obj = objects_.at(id);
-    const ClassSpec& spec = classes_[static_cast<size_t>(cls)];
-    for (size_t i = 0; i < spec.members.size(); ++i) {
-        const MemberSpec& m = spec.members[i];
+    const ClassLayout& layout = classes_[static_cast<size_t>(cls)];
+    for (size_t i = 0; i < layout.members.size(); ++i) {
+        const MemberLayout& m = layout.members[i];
         const Value& v = obj.members[i];
         if (v.tag != Value::Tag::Ref) continue;
         if (std::find(path_.begin(), path_.end(), v.ref) != path_.end())

@@ -42,8 +42,8 @@ public:
         int maxDepth = 8;           // nesting of inline class records and of references
     };
 
-    explicit NrbfReader(std::vector<ClassSpec> classes) : NrbfReader(std::move(classes), Limits{}) {}
-    NrbfReader(std::vector<ClassSpec> classes, Limits limits);
+    explicit NrbfReader(std::vector<ClassLayout> classes) : NrbfReader(std::move(classes), Limits{}) {}
+    NrbfReader(std::vector<ClassLayout> classes, Limits limits);
 
     // Reads a whole stream whose root must be an instance of the class `rootClass`. False, with
     // error() saying why, on any refusal.
@@ -74,11 +74,11 @@ private:
     bool readLibrary();
     bool readClass(int depth, const std::string* expected, int32_t& id);
     bool readStringObject(int32_t& id);
-    bool readMemberValue(const MemberSpec& m, int depth, Value& out);
+    bool readMemberValue(const MemberLayout& m, int depth, Value& out);
     bool addObject(int32_t id, Object obj);
     bool checkGraph(int32_t id, int expectedClass, int depth);
 
-    std::vector<ClassSpec> classes_;
+    std::vector<ClassLayout> classes_;
     Limits limits_;
     std::span<const uint8_t> in_;
     size_t pos_ = 0;

@@ -16,21 +16,21 @@ void NrbfWriter::library(int32_t libraryId, std::string_view name) {
     lengthPrefixed(name);
 }
 
-void NrbfWriter::classRecord(int32_t objectId, const ClassSpec& spec, int32_t libraryId) {
+void NrbfWriter::classRecord(int32_t objectId, const ClassLayout& layout, int32_t libraryId) {
     record(Record::ClassWithMembersAndTypes);
     // ClassInfo
     int32(objectId);
-    lengthPrefixed(spec.name);
-    int32(static_cast<int32_t>(spec.members.size()));
-    for (const MemberSpec& m : spec.members) lengthPrefixed(m.name);
+    lengthPrefixed(layout.name);
+    int32(static_cast<int32_t>(layout.members.size()));
+    for (const MemberLayout& m : layout.members) lengthPrefixed(m.name);
     // MemberTypeInfo: every member's binary type, then the extra information of those that have it.
-    for (const MemberSpec& m : spec.members) {
+    for (const MemberLayout& m : layout.members) {
         BinaryType t = m.kind == Kind::String ? BinaryType::String
                        : m.kind == Kind::Class ? BinaryType::Class
                                                : BinaryType::Primitive;
         byte(static_cast<uint8_t>(t));
     }
-    for (const MemberSpec& m : spec.members) {
+    for (const MemberLayout& m : layout.members) {
         switch (m.kind) {
             case Kind::Boolean: byte(static_cast<uint8_t>(Primitive::Boolean)); break;
             case Kind::Int32: byte(static_cast<uint8_t>(Primitive::Int32)); break;

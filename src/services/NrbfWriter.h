@@ -17,7 +17,7 @@ public:
     void library(int32_t libraryId, std::string_view name);
     // ClassWithMembersAndTypes: the class's members with their types; class-typed members name
     // their class in the same library. The member values follow as separate writes.
-    void classRecord(int32_t objectId, const ClassSpec& spec, int32_t libraryId);
+    void classRecord(int32_t objectId, const ClassLayout& layout, int32_t libraryId);
     // BinaryObjectString: a string object (a member value or a later-referenced object).
     void string(int32_t objectId, std::string_view value);
     // MemberReference: a member whose value is the object with this id.

@@ -18,9 +18,9 @@ const char* const kPlayerDetail = "PlayerDetail";
 
 }  // namespace
 
-const std::vector<nrbf::ClassSpec>& classes() {
+const std::vector<nrbf::ClassLayout>& classes() {
     using nrbf::Kind;
-    static const std::vector<nrbf::ClassSpec> specs = {
+    static const std::vector<nrbf::ClassLayout> specs = {
         {kSaveData, {{"myInfo", Kind::Class, kPlayerDetail}}},
         {kPlayerDetail,
          {{"UserName", Kind::String, {}},

@@ -19,7 +19,7 @@ namespace savedata {
 inline constexpr const char* kLibraryName = "TonkGame, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // The two classes a slot holds, members in declaration order with their types.
-const std::vector<nrbf::ClassSpec>& classes();
+const std::vector<nrbf::ClassLayout>& classes();
 
 std::vector<uint8_t> encode(const SAVEDATA& data);
 // Reads slot bytes strictly (see NrbfReader). False, with `error` set and `out` untouched, when

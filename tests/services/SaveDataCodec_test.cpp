@@ -278,7 +278,7 @@ TEST(SaveDataCodec, RefusesMalformedSlots) {
 
 // A class that holds itself: nesting inline records or chains of references must stop at the limit.
 TEST(NrbfReader, RefusesDeepNestingAndLongReferenceChains) {
-    const std::vector<nrbf::ClassSpec> classes = {{"Node", {{"next", nrbf::Kind::Class, "Node"}}}};
+    const std::vector<nrbf::ClassLayout> classes = {{"Node", {{"next", nrbf::Kind::Class, "Node"}}}};
     auto nested = [&](int levels) {
         nrbf::NrbfWriter w;
         w.header(1);
