@@ -4,6 +4,9 @@
 #include <vector>
 
 #include <fmt/core.h>
+#ifdef TONK_MIMALLOC
+#include <mimalloc.h>
+#endif
 
 #include "app/Backend.h"
 #include "app/CommandLine.h"
@@ -22,6 +25,12 @@
 #include "state/GS.h"
 
 int main(int argc, char** argv) {
+#ifdef TONK_MIMALLOC
+    // Pages freed go back to the system at once instead of after the allocator's short delay: the
+    // window frees big surfaces while it builds a screen, and kept pages would add to its peak.
+    // Tables and simulations run as fast either way.
+    mi_option_set(mi_option_decommit_delay, 0);
+#endif
     // An installed game reads the data it ships; a build tree falls back to the source's.
     if (auto shipped = platform::DesktopPlatform::installedDataDir(); !shipped.empty()) GS::setAssetsDir(shipped.string());
     std::vector<std::string> args = subcommandFirst(std::vector<std::string>(argv, argv + argc));
