@@ -249,14 +249,15 @@ void Engine::runPhysics() {
 void Engine::runStarts() {
     // start() may create components; those start in this same phase, before any update.
     for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        for (auto& r : batch) {
+        // The batch swaps storage with the queue, so neither is allocated again frame after frame.
+        startBatch_.swap(pendingStart_);
+        for (auto& r : startBatch_) {
             Component* c = r.get();
             if (!c || c->started_ || !c->enabledHooked_) continue;  // re-queued when enabled again
             c->started_ = true;
             c->start();
         }
+        startBatch_.clear();
     }
 }
 

@@ -171,6 +171,7 @@ private:
     SceneManager scenes_;
     SpriteRegistry sprites_;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startBatch_;  // the round of pendingStart_ being started
     std::vector<Component*> updaters_;       // components whose update() may do something
     std::vector<Component*> fixedUpdaters_;  // same for fixedUpdate()
     bool updatersDirty_ = false;

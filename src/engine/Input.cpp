@@ -27,16 +27,29 @@ bool isTargetHere(const Node& n) {
     return false;
 }
 
-// Topmost hit in a subtree: later siblings and children draw over earlier ones and parents.
+// Whether a node's own subtree may be entered at all.
+bool enterable(const Node& n) { return !n.isDestroyed() && n.activeSelf() && blocksRaycastsHere(n); }
+
+// Topmost hit in the subtree of an enterable node: later siblings and children draw over earlier
+// ones and parents.
 Node* hitIn(Node& n, Vec2 pos) {
-    if (n.isDestroyed() || !n.activeSelf() || !blocksRaycastsHere(n)) return nullptr;
     // A scroll view clips its content: nothing below it is hit outside its viewport.
     bool clipped = false;
     if (n.mayHaveScrollView())
         if (auto* sv = n.getComponent<ScrollView>(); sv && sv->enabled()) clipped = !n.containsWorldPoint(pos);
-    if (!clipped)
-        for (size_t i = n.childCount(); i-- > 0;)
-            if (Node* h = hitIn(*n.child(i), pos)) return h;
+    if (!clipped) {
+        const auto& children = n.children();
+        for (size_t i = children.size(); i-- > 0;) {
+            Node& ch = *children[i];
+            if (!enterable(ch)) continue;
+            // Most nodes are leaves: their test needs no call of its own.
+            if (ch.childCount() == 0) {
+                if (isTargetHere(ch) && ch.containsWorldPoint(pos)) return &ch;
+            } else if (Node* h = hitIn(ch, pos)) {
+                return h;
+            }
+        }
+    }
     if (isTargetHere(n) && n.containsWorldPoint(pos)) return &n;
     return nullptr;
 }
@@ -117,8 +130,10 @@ Node* Input::hitTest(Vec2 pos) const {
     Engine* e = Engine::tryGet();
     if (!e) return nullptr;
     // Survivors (the persistent root) draw over the scene.
-    if (Node* h = hitIn(e->persistentRoot(), pos)) return h;
-    return hitIn(e->sceneRoot(), pos);
+    for (Node* root : {&e->persistentRoot(), &e->sceneRoot()})
+        if (enterable(*root))
+            if (Node* h = hitIn(*root, pos)) return h;
+    return nullptr;
 }
 
 InputField* Input::focusedField() const {

@@ -239,9 +239,15 @@ Rect Node::worldRect() const {
 }
 
 bool Node::containsWorldPoint(Vec2 p) const {
-    Affine m = worldMatrix();
-    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // squashed flat: no area
-    Vec2 q = m.inverse().apply(p);
+    const Affine m = worldMatrix();
+    Vec2 q;
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1) {
+        // Only moved (most nodes): the inverse's product reduces to these differences exactly.
+        q = {p.x - m.tx, p.y - m.ty};
+    } else {
+        if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // squashed flat: no area
+        q = m.inverse().apply(p);
+    }
     float l = -pivot_.x * size_.x, r = (1 - pivot_.x) * size_.x;
     float b = -pivot_.y * size_.y, t = (1 - pivot_.y) * size_.y;
     return q.x >= l && q.x <= r && q.y >= b && q.y <= t;

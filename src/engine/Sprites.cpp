@@ -1,10 +1,15 @@
 #include "engine/Sprites.h"
 
+#include <algorithm>
+
 namespace engine {
 
-void SpriteRegistry::add(const std::string& name, Vec2 size) { sizes_[name] = size; }
+void SpriteRegistry::add(std::string_view name, Vec2 size) {
+    if (auto it = sizes_.find(name); it != sizes_.end()) it->second = size;
+    else sizes_.emplace(std::string(name), size);
+}
 
-Vec2 SpriteRegistry::size(const std::string& name) const {
+Vec2 SpriteRegistry::size(std::string_view name) const {
     auto it = sizes_.find(name);
     return it == sizes_.end() ? Vec2{0, 0} : it->second;
 }
@@ -13,6 +18,7 @@ std::vector<std::string> SpriteRegistry::names() const {
     std::vector<std::string> out;
     out.reserve(sizes_.size());
     for (auto& [name, size] : sizes_) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -28,7 +34,8 @@ std::shared_ptr<const Picture> SpriteRegistry::picture(const std::string& name) 
 }
 
 void SpriteRegistry::removePicture(const std::string& name) {
-    if (pictures_.erase(name)) sizes_.erase(name);
+    if (!pictures_.erase(name)) return;
+    if (auto it = sizes_.find(name); it != sizes_.end()) sizes_.erase(it);
 }
 
 void SpriteRegistry::setAlias(const std::string& from, const std::string& to) {

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -24,11 +26,14 @@ struct Sprite {
 
 class SpriteRegistry {
 public:
-    void add(const std::string& name, Vec2 size = {100, 100});
-    bool has(const std::string& name) const { return sizes_.count(name) != 0; }
+    // Registers a name or sets the size of one known already (a screen registers its art each
+    // time it is built, so a known name costs a lookup and nothing more).
+    void add(std::string_view name, Vec2 size = {100, 100});
+    bool has(std::string_view name) const { return sizes_.find(name) != sizes_.end(); }
     // Natural size, or {0, 0} when unknown.
-    Vec2 size(const std::string& name) const;
+    Vec2 size(std::string_view name) const;
     Sprite get(const std::string& name) const { return Sprite{name}; }
+    // Every known name, in order.
     std::vector<std::string> names() const;
 
     // Draws every sprite named `from` as `to` (a look the player chose, such as four-colour
@@ -47,7 +52,12 @@ public:
     size_t pictureCount() const { return pictures_.size(); }
 
 private:
-    std::map<std::string, Vec2> sizes_;
+    // Looked up by any string-like key without making a std::string of it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Vec2, NameHash, std::equal_to<>> sizes_;
     std::map<std::string, std::string> aliases_;
     std::map<std::string, std::shared_ptr<const Picture>> pictures_;
 };

@@ -1,6 +1,7 @@
 #include "engine/Tween.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -15,6 +16,13 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kEpsilon = 1e-9;
 constexpr float kPi = 3.14159265358979323846f;
+
+// a or b without a branch: across many tweens at different phases, which way a leg runs is a coin
+// toss that a branch predictor loses half the time.
+inline double pick(bool first, double a, double b) {
+    const uint64_t mask = 0 - static_cast<uint64_t>(first);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
+}
 
 // Out and back with a decaying wobble: 0 at both ends, first peak near t = 0.11.
 float punchCurve(float t) { return std::sin(t * kPi * 4) * (1 - t); }
@@ -126,61 +134,69 @@ void Tween::captureFrom(Node& n) {
     fromCaptured = true;
 }
 
-void Tween::apply(float eased) {
-    Node* n = node_.get();
-    if (!n) return;
+// A frame of a running tween in mid-leg (nearly all of them, nearly always) runs inline in the
+// manager's loop; starting after the delay, the end of a leg and the rarer kinds are calls.
+[[gnu::always_inline]] inline float Tween::shape(double legT) const {
+    const float t = static_cast<float>(pick(reversed_, 1 - legT, legT));
+    return kind_ == Kind::PunchScale ? punchCurve(t) : ease(ease_, t);
+}
+
+[[gnu::always_inline]] inline void Tween::apply(Node& n, float eased, bool& calledBack) {
+    if (kind_ == Kind::MoveLocal && !(flight_ && motionCapped_)) [[likely]] n.setLocalPosition(lerp(from, to, eased));
+    else applyOther(n, eased);
+    if (onUpdate_) [[unlikely]] {
+        calledBack = true;
+        onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
+    }
+}
+
+void Tween::applyOther(Node& n, float eased) {
     if (flight_ && motionCapped_) {
         // Reduced motion: the flight stands where it lands and fades out there.
         const bool onPath = kind_ == Kind::PathLocal || kind_ == Kind::PathWorld;
-        const Vec3 end = onPath ? (path.empty() ? n->localPosition() : path.back()) : to;
-        if (kind_ == Kind::MoveLocal || kind_ == Kind::PathLocal) n->setLocalPosition(end);
-        else n->setPosition(end);
-        CanvasGroup* g = n->getComponent<CanvasGroup>();
-        if (!g) g = &n->addComponent<CanvasGroup>();
+        const Vec3 end = onPath ? (path.empty() ? n.localPosition() : path.back()) : to;
+        if (kind_ == Kind::MoveLocal || kind_ == Kind::PathLocal) n.setLocalPosition(end);
+        else n.setPosition(end);
+        CanvasGroup* g = n.getComponent<CanvasGroup>();
+        if (!g) g = &n.addComponent<CanvasGroup>();
         g->alpha = 1 - eased;
-        if (onUpdate_) onUpdate_(eased);
         return;
     }
     switch (kind_) {
-        case Kind::MoveLocal: n->setLocalPosition(lerp(from, to, eased)); break;
-        case Kind::MoveWorld: n->setPosition(lerp(from, to, eased)); break;
-        case Kind::PathLocal: n->setLocalPosition(alongPath(path, eased)); break;
-        case Kind::PathWorld: n->setPosition(alongPath(path, eased)); break;
-        case Kind::Scale: n->setLocalScale(lerp(from, to, eased)); break;
-        case Kind::Rotate: n->setLocalEulerAngles(lerp(from, to, eased)); break;
-        case Kind::PunchScale: n->setLocalScale(from + to * eased); break;
+        case Kind::MoveLocal: n.setLocalPosition(lerp(from, to, eased)); break;
+        case Kind::MoveWorld: n.setPosition(lerp(from, to, eased)); break;
+        case Kind::PathLocal: n.setLocalPosition(alongPath(path, eased)); break;
+        case Kind::PathWorld: n.setPosition(alongPath(path, eased)); break;
+        case Kind::Scale: n.setLocalScale(lerp(from, to, eased)); break;
+        case Kind::Rotate: n.setLocalEulerAngles(lerp(from, to, eased)); break;
+        case Kind::PunchScale: n.setLocalScale(from + to * eased); break;
         case Kind::Value: break;
     }
-    if (onUpdate_) onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
 }
 
-bool Tween::step(double dt) {
-    if (finished_) return false;
-    Node* n = node_.get();
-    if (!n) {
-        cancel();
-        return false;
+// The delay runs down; once it is over the tween starts with what is left of dt.
+Tween::Begin Tween::begin(Node& n, double& dt, bool& calledBack) {
+    delay_ -= dt;
+    if (delay_ > kEpsilon) return Begin::Waiting;
+    dt = std::max(0.0, -delay_);
+    delay_ = 0;
+    started_ = true;
+    if (!fromCaptured) captureFrom(n);
+    if (onStart_) {
+        calledBack = true;
+        onStart_();
     }
-    if (!started_) {
-        delay_ -= dt;
-        if (delay_ > kEpsilon) return true;
-        dt = std::max(0.0, -delay_);
-        delay_ = 0;
-        started_ = true;
-        if (!fromCaptured) captureFrom(*n);
-        if (onStart_) onStart_();
-        if (finished_ || !node_) {
-            if (!node_) cancel();
-            return false;
-        }
+    if (finished_ || !node_) {
+        if (!node_) cancel();
+        return Begin::Ended;
     }
-    auto shape = [this](double legT) {
-        float t = static_cast<float>(reversed_ ? 1 - legT : legT);
-        return kind_ == Kind::PunchScale ? punchCurve(t) : ease(ease_, t);
-    };
-    elapsed_ += dt;
+    return Begin::Running;
+}
+
+// elapsed_ has reached the end of the leg (or the tween has no duration): the next leg, or the end.
+bool Tween::endLeg(Node& n, bool& calledBack) {
     if (duration_ <= 0) {
-        apply(shape(1));
+        apply(n, shape(1), calledBack);
         finished_ = true;
         return false;
     }
@@ -193,7 +209,7 @@ bool Tween::step(double dt) {
     while (elapsed_ >= duration_ - kEpsilon) {
         if (loops_ == 0) {
             elapsed_ = duration_;
-            apply(shape(1));
+            apply(n, shape(1), calledBack);
             finished_ = true;
             return false;
         }
@@ -201,11 +217,32 @@ bool Tween::step(double dt) {
         elapsed_ = std::max(0.0, elapsed_ - duration_);
         if (pingPong_) reversed_ = !reversed_;
     }
-    apply(shape(elapsed_ / duration_));
+    apply(n, shape(elapsed_ / duration_), calledBack);
     return !finished_;
 }
 
-double Tween::remaining() const {
+[[gnu::always_inline]] inline bool Tween::step(double dt, bool& calledBack) {
+    if (finished_) return false;
+    Node* n = node_.get();
+    if (!n) [[unlikely]] {
+        cancel();
+        return false;
+    }
+    if (!started_) [[unlikely]] {
+        switch (begin(*n, dt, calledBack)) {
+            case Begin::Waiting: return true;
+            case Begin::Ended: return false;
+            case Begin::Running: break;
+        }
+    }
+    elapsed_ += dt;
+    // Both ways into the next leg (an endless loop's skip and the loop below) need at least this.
+    if (duration_ <= 0 || elapsed_ >= duration_ - kEpsilon) [[unlikely]] return endLeg(*n, calledBack);
+    apply(*n, shape(elapsed_ / duration_), calledBack);
+    return !finished_;
+}
+
+inline double Tween::remaining() const {
     if (finished_ || node_.watch().expired()) return kInf;
     if (!started_ && onStart_) return delay_;
     if (loops_ < 0) return started_ ? kInf : delay_;
@@ -280,36 +317,55 @@ void TweenManager::step(double gameDt, double realDt) {
     std::vector<std::function<void()>> completions = std::move(m.completions);
     completions.clear();
     const size_t n = m.list.size();  // tweens made by callbacks wait for the next frame
-    constexpr size_t kAhead = 4;     // tweens and nodes are fetched this many steps ahead
+    // Memory is fetched ahead of the steps: a tween this many steps ahead, and the node of the
+    // one half as far ahead (whose tween has arrived by then).
+    constexpr size_t kAhead = 8;
+    // The next deadline is gathered as the tweens step. A callback may change any tween (cancel
+    // one already stepped, make new ones), so after one has run the deadlines are read again.
+    bool calledBack = false, anyFinished = false;
+    double minReal = kInf, minGame = kInf;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Tween* next = m.list[i + kAhead];
             __builtin_prefetch(next);
             __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-            if (i + 1 < n) __builtin_prefetch(m.list[i + 1]->node_.rawUnchecked());
         }
+        if (i + kAhead / 2 < n) __builtin_prefetch(m.list[i + kAhead / 2]->node_.rawUnchecked());
         Tween& t = *m.list[i];
-        if (t.finished_) continue;
-        if (!t.step(t.usesRealTime() ? realDt : gameDt) && !t.cancelled_ && t.node_ && t.onComplete_)
-            completions.push_back(std::move(t.onComplete_));
-    }
-    // One pass drops the finished tweens and finds the next deadline among the others.
-    size_t w = 0;
-    double minReal = kInf, minGame = kInf;
-    const size_t total = m.list.size();
-    Tween** list = m.list.data();
-    for (size_t r = 0; r < total; ++r) {
-        Tween* t = list[r];
-        if (t->finished_) {
-            m.release(t);
+        if (t.finished_) {
+            anyFinished = true;
             continue;
         }
-        list[w++] = t;
-        const double left = t->remaining();
-        if (t->usesRealTime()) minReal = std::min(minReal, left);
+        const bool real = t.usesRealTime();
+        if (!t.step(real ? realDt : gameDt, calledBack)) {
+            anyFinished = true;
+            if (!t.cancelled_ && t.node_ && t.onComplete_) completions.push_back(std::move(t.onComplete_));
+            continue;
+        }
+        const double left = t.remaining();
+        if (real) minReal = std::min(minReal, left);
         else minGame = std::min(minGame, left);
     }
-    m.list.resize(w);
+    if (calledBack || anyFinished) {
+        // One pass drops the finished tweens and, after a callback, finds the next deadline anew.
+        if (calledBack) minReal = minGame = kInf;
+        size_t w = 0;
+        const size_t total = m.list.size();
+        Tween** list = m.list.data();
+        for (size_t r = 0; r < total; ++r) {
+            Tween* t = list[r];
+            if (t->finished_) {
+                m.release(t);
+                continue;
+            }
+            list[w++] = t;
+            if (!calledBack) continue;
+            const double left = t->remaining();
+            if (t->usesRealTime()) minReal = std::min(minReal, left);
+            else minGame = std::min(minGame, left);
+        }
+        m.list.resize(w);
+    }
     m.minReal = minReal;
     m.minGame = minGame;
     deadlineDirty_ = false;

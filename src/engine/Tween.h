@@ -55,8 +55,9 @@ public:
     struct State;
     Tween(TweenId id, Kind kind, Node& node, double duration);
     ~Tween();
-    // Advances by dt of this tween's clock; returns false once finished or dead.
-    bool step(double dt);
+    // Advances by dt of this tween's clock; returns false once finished or dead. Sets calledBack
+    // when it ran a callback of the tween's owner (start or update), which may have changed any tween.
+    bool step(double dt, bool& calledBack);
     // Seconds of this tween's clock until its delay ends or, once running, until it completes
     // (infinity for endless loops), for the jump clock.
     double remaining() const;
@@ -98,7 +99,12 @@ public:
 
 private:
     friend class TweenManager;
-    void apply(float eased);
+    enum class Begin : uint8_t { Waiting, Ended, Running };
+    Begin begin(Node& n, double& dt, bool& calledBack);
+    bool endLeg(Node& n, bool& calledBack);
+    void apply(Node& n, float eased, bool& calledBack);
+    void applyOther(Node& n, float eased);
+    float shape(double legT) const;
     void captureFrom(Node& n);
     // Pool reuse: a released tween is made new in place.
     void reset(TweenId id, Kind kind, Node& node, double duration);

@@ -90,8 +90,13 @@ void PlayUI::update() {
 }
 
 TableSituation PlayUI::situation() const {
-    using P = TableSituation::Phase;
     TableSituation s;
+    fillSituation(s);
+    return s;
+}
+
+void PlayUI::fillSituation(TableSituation& s) const {
+    using P = TableSituation::Phase;
     const GS* g = GS::Inst.get();
     HUDPlayer* me = seat(0);
     if (handOver_) s.phase = P::Ended;
@@ -107,8 +112,11 @@ TableSituation PlayUI::situation() const {
     s.knockTable = !g || g->_gameMode == gameMode::Classic;
     s.knockUsable = s.knockTable && _knockBtn && _knockBtn->interactable;
     s.knockCounter = me ? me->knockCounter : 0;
+    // The strings are assigned in place: a snapshot refilled every frame keeps its storage.
+    s.robotName.clear();
     if (HUDPlayer* r = robotSeatPlaying_ >= 0 ? seat(robotSeatPlaying_) : nullptr)
         if (r->playerData.Name) s.robotName = r->playerData.Name->text;
+    s.robotDoing.clear();
     if (s.phase == P::RobotTurn) {
         if (robotDoingRevision_ != moveLog.revision()) {
             robotDoing_ = moveLog.latest();
@@ -116,16 +124,15 @@ TableSituation PlayUI::situation() const {
         }
         s.robotDoing = robotDoing_;
     }
-    return s;
 }
 
 void PlayUI::RefreshStatus() {
     if (engine::Text* t = statusTxt.get()) {
-        TableSituation now = situation();
-        if (!statusShown_ || now != shownSituation_) {
-            std::string line = statusLine(now);
+        fillSituation(nextSituation_);
+        if (!statusShown_ || nextSituation_ != shownSituation_) {
+            std::string line = statusLine(nextSituation_);
             if (t->text != line) t->text = std::move(line);
-            shownSituation_ = std::move(now);
+            std::swap(shownSituation_, nextSituation_);
             statusShown_ = true;
         }
     }

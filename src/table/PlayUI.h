@@ -213,6 +213,8 @@ public:
     // --- status line ----------------------------------------------------------------------------------
     // The table as the status line reads it.
     TableSituation situation() const;
+    // The same written over `s`, whose strings keep their storage (the status line reads it every frame).
+    void fillSituation(TableSituation& s) const;
     // Shows the status line and, while it is open, the move log.
     void RefreshStatus();
     // Opens or closes the move log panel.
@@ -321,6 +323,7 @@ private:
     // The status line is worked out again only when the snapshot it comes from changes (it is
     // checked every frame); the robot's sentence is kept per move log revision.
     TableSituation shownSituation_;
+    TableSituation nextSituation_;  // refilled each frame (its strings keep their storage)
     bool statusShown_ = false;
     mutable std::string robotDoing_;
     mutable uint64_t robotDoingRevision_ = ~0ull;

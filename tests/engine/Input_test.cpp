@@ -99,6 +99,47 @@ TEST(Input, InactiveAndRaycastHiddenNodesLetTheTapThrough) {
     EXPECT_EQ(over.count, 0);
 }
 
+// What a point hits among nested and overlapping nodes: the deepest last drawn target wins, a
+// node whose children all miss or are hidden is hit itself, and nothing hidden or switched off
+// below a parent is reached.
+TEST(Input, HitTestsFindTheTopmostVisibleTarget) {
+    TestGame game;
+    Node& root = game.sceneRoot();
+    Node& panel = box(root, "panel", {0, 0}, {300, 300});
+    Node& card = box(panel, "card", {50, 0});
+    Node& badge = box(card, "badge", {0, 0}, {20, 20});
+    Node& label = box(card, "label", {0, 30}, {100, 20});
+    label.getComponent<Image>()->raycastTarget = false;  // drawn, yet not a target
+    Node& hidden = box(panel, "hidden", {-100, 0});
+    hidden.setActive(false);
+    Node& ghost = box(panel, "ghost", {-100, 100});
+    ghost.addComponent<CanvasGroup>().blocksRaycasts = false;
+    box(ghost, "ghostChild", {0, 0}, {20, 20});
+    Node& shell = panel.createChild("shell");  // no graphic: never a target itself
+    shell.setLocalPosition({0, -100, 0});
+    box(shell, "shellChild", {0, 0}, {20, 20});
+    Node* const nothing = nullptr;
+    struct Case {
+        const char* what;
+        Vec2 point;
+        Node* want;
+    };
+    const std::vector<Case> cases = {
+        {"a leaf on top of its parent", {50, 0}, &badge},
+        {"its parent around it", {90, 0}, &card},
+        {"a label that is no target", {50, 30}, &card},
+        {"below an inactive node", {-100, 0}, &panel},
+        {"below a group that lets rays through", {-100, 100}, &panel},
+        {"a child of a node with no graphic", {0, -100}, root.find("panel/shell/shellChild")},
+        {"beside it, the panel", {15, -100}, &panel},
+        {"outside everything", {500, 500}, nothing},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game.engine().input().hitTest(c.point), c.want) << c.what;
+    // Hidden nodes come back into the test when shown again.
+    hidden.setActive(true);
+    EXPECT_EQ(game.engine().input().hitTest({-100, 0}), &hidden);
+}
+
 TEST(Input, NonInteractableTargetsSwallowTheTap) {
     TestGame game;
     Clicks under, over;

@@ -115,6 +115,42 @@ TEST(Node, WorldTransformsAndHitRectangles) {
     EXPECT_NEAR(c.position().y, 0, 1e-3);
 }
 
+// A rectangle holds the points on its edges and nothing past them, whether the node is only
+// moved (the common case) or also scaled, turned or squashed flat.
+TEST(Node, HitRectanglesHoldTheirEdgesInEveryTransform) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    n.setSize({40, 20});
+    n.setPivot({0.25f, 0.5f});  // the rectangle spans x -10..30, y -10..10 around the pivot
+    struct Case {
+        const char* what;
+        Vec3 position, scale, euler;
+        Vec2 point;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {"moved, centre", {100, 50, 0}, {1, 1, 1}, {}, {110, 50}, true},
+        {"moved, left edge", {100, 50, 0}, {1, 1, 1}, {}, {90, 50}, true},
+        {"moved, right edge", {100, 50, 0}, {1, 1, 1}, {}, {130, 60}, true},
+        {"moved, just past the right edge", {100, 50, 0}, {1, 1, 1}, {}, {130.01f, 50}, false},
+        {"moved, just below", {100, 50, 0}, {1, 1, 1}, {}, {100, 39.99f}, false},
+        {"moved by fractions, corner", {0.1f, 0.3f, 0}, {1, 1, 1}, {}, {30.1f, 10.3f}, true},
+        {"scaled, inside the larger box", {0, 0, 0}, {2, 1, 1}, {}, {55, 0}, true},
+        {"scaled, past it", {0, 0, 0}, {2, 1, 1}, {}, {61, 0}, false},
+        {"mirrored", {0, 0, 0}, {-1, 1, 1}, {}, {-25, 0}, true},
+        {"mirrored, the unmirrored side", {0, 0, 0}, {-1, 1, 1}, {}, {25, 0}, false},
+        {"turned a quarter", {0, 0, 0}, {1, 1, 1}, {0, 0, 90}, {0, 25}, true},
+        {"turned a quarter, the old width", {0, 0, 0}, {1, 1, 1}, {0, 0, 90}, {25, 0}, false},
+        {"squashed flat", {0, 0, 0}, {0, 1, 1}, {}, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        n.setLocalPosition(c.position);
+        n.setLocalScale(c.scale);
+        n.setLocalEulerAngles(c.euler);
+        EXPECT_EQ(n.containsWorldPoint(c.point), c.inside) << c.what;
+    }
+}
+
 // The product of the local matrices up to the root, recomputed from scratch each time.
 Affine walkedWorld(const Node& n) {
     Affine m = n.localMatrix();

@@ -79,6 +79,38 @@ TEST(Tween, EndlessLoopsNeverComplete) {
     EXPECT_NEAR(n.localScale().x, 1.5, 0.01);
 }
 
+TEST(Tween, AJumpOverManyLegsLandsOnTheRightLegAndPhase) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    tween::moveLocal(n, {100, 0, 0}, 0.5).setEase(Ease::InOutBack).setLoopPingPong();
+    game.engine().step(3.6);  // seven legs and a fifth: on the way back, a fifth of the leg run
+    EXPECT_NEAR(n.localPosition().x, 100 * ease(Ease::InOutBack, 0.8f), 1e-3);
+    game.engine().step(0.05);
+    EXPECT_NEAR(n.localPosition().x, 100 * ease(Ease::InOutBack, 0.7f), 1e-3);
+    game.engine().step(0.4);  // the eighth leg runs out again
+    EXPECT_NEAR(n.localPosition().x, 100 * ease(Ease::InOutBack, 0.1f), 1e-3);
+}
+
+// The next deadline is gathered while the tweens step. A callback may change a tween stepped
+// before it in the same frame; what the deadline says must be what that tween now needs.
+TEST(Tween, TheDeadlineSeesWhatACallbackChangedInTheSameStep) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    game.frame();
+    Tween& first = tween::moveLocal(n, {100, 0, 0}, 1.0);
+    const TweenId shortId = tween::scale(n, {2, 2, 1}, 0.5).id();
+    bool changed = false;
+    tween::value(n, 0, 1, 10.0, [&](float) {
+        if (changed) return;
+        changed = true;
+        first.setLoopRestart(3);  // three runs in all: two more seconds
+        tween::cancel(shortId);
+    });
+    game.engine().step(0.25);
+    EXPECT_NEAR(game.engine().nextDeadline(), 3.0 - 0.25, 1e-9);
+    EXPECT_EQ(game.engine().tweens().count(), 2u);
+}
+
 TEST(Tween, CompletionsRunInFinishingOrder) {
     TestGame game;
     Node& n = game.sceneRoot().createChild("n");
