@@ -67,7 +67,7 @@ public:
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
     Prefab<CardCell> cardPrefeb;                                                       // card view
     Prefab<CoinCollectCell> coincollectPrefeb;                                         // flying boot chip
-    RgbaImage gameIcon = RgbaImage::gameIcon();  // written to the icon cache file at creation
+    const RgbaImage& gameIcon = RgbaImage::usualGameIcon();  // written to the icon cache file at creation
     std::vector<std::string> _Clips;             // sound effect clips by id
     int SFX = 0;                                 // the audio source all effects play on
     std::vector<engine::Sprite> OriginalCard;    // the 52 card faces
