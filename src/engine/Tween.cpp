@@ -244,6 +244,10 @@ bool Tween::endLeg(Node& n, bool& calledBack) {
 
 inline double Tween::remaining() const {
     if (finished_ || node_.watch().expired()) return kInf;
+    return remainingLive();
+}
+
+inline double Tween::remainingLive() const {
     if (!started_ && onStart_) return delay_;
     if (loops_ < 0) return started_ ? kInf : delay_;
     return (started_ ? 0.0 : delay_) + (duration_ - elapsed_) + loops_ * duration_;
@@ -342,7 +346,7 @@ void TweenManager::step(double gameDt, double realDt) {
             if (!t.cancelled_ && t.node_ && t.onComplete_) completions.push_back(std::move(t.onComplete_));
             continue;
         }
-        const double left = t.remaining();
+        const double left = t.remainingLive();  // it stepped: not finished, its node alive
         if (real) minReal = std::min(minReal, left);
         else minGame = std::min(minGame, left);
     }

@@ -105,6 +105,7 @@ private:
     void apply(Node& n, float eased, bool& calledBack);
     void applyOther(Node& n, float eased);
     float shape(double legT) const;
+    double remainingLive() const;  // remaining() of a tween known to be unfinished with its node alive
     void captureFrom(Node& n);
     // Pool reuse: a released tween is made new in place.
     void reset(TweenId id, Kind kind, Node& node, double duration);
