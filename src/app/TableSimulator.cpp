@@ -58,10 +58,9 @@ public:
 // A platform that answers like a quiet device and drops what it is asked to show.
 class QuietPlatform : public engine::FakePlatform {
 public:
-    QuietPlatform() {
-        auto dir = std::filesystem::temp_directory_path() / "tonk-simulate";
-        cache = dir.string();
-        data = dir.string();
+    explicit QuietPlatform(const std::string& dir) {
+        cache = dir;
+        data = dir;
         networkReachable = false;
     }
     void showToast(const std::string&, double) override {}
@@ -377,7 +376,7 @@ private:
     engine::Services services() const {
         engine::Services s;
         s.prefs = std::make_unique<engine::MemoryPrefs>();
-        s.platform = std::make_unique<QuietPlatform>();
+        s.platform = std::make_unique<QuietPlatform>(folder_);
         s.http = std::make_unique<engine::FakeHttp>();
         s.audio = std::make_unique<SilentAudio>();
         s.analytics = std::make_unique<SilentAnalytics>();
@@ -386,6 +385,8 @@ private:
     }
 
     const SimulationConfig& config_;
+    // The platform's cache and data folder, found once for the run.
+    const std::string folder_ = (std::filesystem::temp_directory_path() / "tonk-simulate").string();
     std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -403,6 +404,7 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
         ~RestoreLevel() { logger->set_level(level); }
     } restore{logger, level};
     SimulationResult total;
+    const GS::KeptAssets assets;  // every hand's new game reads the same roster file
     SimulatedTable table(config);
     const int shards = std::max(1, config.shards);
     for (int i = std::clamp(config.shard, 0, shards - 1); i < config.hands; i += shards) {
