@@ -108,9 +108,17 @@ void connectHooks(GS& gs) {
 }  // namespace
 
 void assembleGame(engine::Engine& engine, const AssemblyOptions& options) {
+    registerGame(engine);
+    startGame(engine, options);
+}
+
+void registerGame(engine::Engine& engine) {
     registerScenes(engine.scenes());
     lobbyui::registerSprites();
     BonusArt::registerSprites();
+}
+
+void startGame(engine::Engine& engine, const AssemblyOptions& options) {
     // Every date rule reads the one local clock; development runs may move it by whole days.
     LocalClock::setOffsetDays(calendar_shift::offsetDays(engine::Settings::current()));
 

@@ -24,5 +24,11 @@ struct AssemblyOptions {
 
 // Builds the game on `engine` (its prefs and settings must be in place: the global state reads them).
 void assembleGame(engine::Engine& engine, const AssemblyOptions& options = {});
+// Its two halves. registerGame registers what an engine keeps for good (the scenes, the lobby's
+// and the bonus screens' sprites); startGame makes what a new game has (the long-lived
+// components, the screen templates, the hooks, the local clock's shift). Many games on one engine
+// (the simulator, one per hand, with Engine::restart between them) register once and start each.
+void registerGame(engine::Engine& engine);
+void startGame(engine::Engine& engine, const AssemblyOptions& options = {});
 // The scene a normal start opens.
 std::string defaultSceneName();

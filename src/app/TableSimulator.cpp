@@ -58,14 +58,15 @@ public:
 // A platform that answers like a quiet device and drops what it is asked to show.
 class QuietPlatform : public engine::FakePlatform {
 public:
-    QuietPlatform() {
-        auto dir = std::filesystem::temp_directory_path() / "tonk-simulate";
-        cache = dir.string();
-        data = dir.string();
+    explicit QuietPlatform(const std::string& dir) {
+        cache = dir;
+        data = dir;
         networkReachable = false;
     }
     void showToast(const std::string&, double) override {}
     void vibrate() override {}
+    // The icon file every new game writes is taken as written and not kept.
+    bool writePng(const std::string&, const uint8_t*, int width, int height) override { return width > 0 && height > 0; }
 };
 
 
@@ -326,49 +327,73 @@ uint64_t handSeed(uint64_t seed, int hand) {
 
 namespace {
 
-// Hand `hand` of the run on a table of its own: a fresh engine whose generator is seeded by the
-// run's seed and the hand's number, the balances, the roster, the card faces, level and quests as
-// a new game has them. Nothing carries over from other hands, so the hand plays the same in any
-// part of any split of the run.
-SimulationResult playOneHand(const SimulationConfig& config, int hand) {
-    SimulationResult res;
-    engine::Random::seed(handSeed(config.seed, hand));
-    engine::Services services;
-    services.prefs = std::make_unique<engine::MemoryPrefs>();
-    services.platform = std::make_unique<QuietPlatform>();
-    services.http = std::make_unique<engine::FakeHttp>();
-    services.audio = std::make_unique<SilentAudio>();
-    services.analytics = std::make_unique<SilentAnalytics>();
-    if (config.ledger) services.ledger = std::make_unique<engine::BorrowedHandLedger>(*config.ledger);
-    engine::Engine e(std::move(services));
-    platform::HeadlessRunner run(e);
-    assembleGame(e, {.collectTimer = false, .rewardedVideos = false});
-    run.frame();
-    GS& gs = *GS::Inst.get();
-    gs.totalPlayer = std::clamp(config.players, 2, 3);
-    gs._gameMode = config.mode;
-    gs.boot_amount = std::max<int64_t>(1, config.boot);
-    gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
-    gs.isVibrateOn = false;
-    for (size_t p = 0; p < config.seats.size() && p < gs.seatStrengths.size(); ++p) gs.seatStrengths[p] = config.seats[p];
-    PlayOptions options = gs.playOptions;
-    options.speedPercent = config.speedPercent;
-    gs.setPlayOptions(options);
+// The game a run's hands are played on. The first hand builds it; every later hand restarts it
+// (Engine::restart) with new services and starts a new game on it, so that each hand begins as on
+// a table of its own: the generator seeded by the run's seed and the hand's number, the balances,
+// the roster, the card faces, level and quests as a new game has them. Only what an engine keeps
+// for good (the registered scenes and sprites) is built once. Nothing carries over from other
+// hands, so a hand plays the same in any part of any split of the run.
+class SimulatedTable {
+public:
+    explicit SimulatedTable(const SimulationConfig& config) : config_(config) {}
 
-    Driver driver(e, run, config, res);
-    const double start = run.virtualTime();
-    const uint64_t framesBefore = run.frames();
-    driver.playHand();
-    // Whole microseconds add up exactly in any order, so the parts of a run sum to the whole.
-    res.virtualMicros = std::llround((run.virtualTime() - start) * 1e6);
-    res.frames = run.frames() - framesBefore;
-    return res;
-}
+    SimulationResult playHand(int hand) {
+        // The last hand's game ends first, as it would on its own table, before the new seed.
+        if (engine_) engine_->restart(services());
+        engine::Random::seed(handSeed(config_.seed, hand));
+        if (!engine_) {
+            engine_ = std::make_unique<engine::Engine>(services());
+            registerGame(*engine_);
+        }
+        engine::Engine& e = *engine_;
+        platform::HeadlessRunner run(e);
+        startGame(e, {.collectTimer = false, .rewardedVideos = false});
+        run.frame();
+        GS& gs = *GS::Inst.get();
+        gs.totalPlayer = std::clamp(config_.players, 2, 3);
+        gs._gameMode = config_.mode;
+        gs.boot_amount = std::max<int64_t>(1, config_.boot);
+        gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
+        gs.isVibrateOn = false;
+        for (size_t p = 0; p < config_.seats.size() && p < gs.seatStrengths.size(); ++p)
+            gs.seatStrengths[p] = config_.seats[p];
+        PlayOptions options = gs.playOptions;
+        options.speedPercent = config_.speedPercent;
+        gs.setPlayOptions(options);
+
+        SimulationResult res;
+        Driver driver(e, run, config_, res);
+        const double start = run.virtualTime();
+        const uint64_t framesBefore = run.frames();
+        driver.playHand();
+        // Whole microseconds add up exactly in any order, so the parts of a run sum to the whole.
+        res.virtualMicros = std::llround((run.virtualTime() - start) * 1e6);
+        res.frames = run.frames() - framesBefore;
+        return res;
+    }
+
+private:
+    engine::Services services() const {
+        engine::Services s;
+        s.prefs = std::make_unique<engine::MemoryPrefs>();
+        s.platform = std::make_unique<QuietPlatform>(folder_);
+        s.http = std::make_unique<engine::FakeHttp>();
+        s.audio = std::make_unique<SilentAudio>();
+        s.analytics = std::make_unique<SilentAnalytics>();
+        if (config_.ledger) s.ledger = std::make_unique<engine::BorrowedHandLedger>(*config_.ledger);
+        return s;
+    }
+
+    const SimulationConfig& config_;
+    // The platform's cache and data folder, found once for the run.
+    const std::string folder_ = (std::filesystem::temp_directory_path() / "tonk-simulate").string();
+    std::unique_ptr<engine::Engine> engine_;
+};
 
 }  // namespace
 
 SimulationResult runTableSimulation(const SimulationConfig& config) {
-    // Each hand builds the game afresh, and its start-up notes would repeat once a hand: the run
+    // Each hand starts a new game, and its start-up notes would repeat once a hand: the run
     // keeps to warnings and errors, and the level is put back afterwards.
     const auto logger = engine::log::logger();
     const auto level = logger->level();
@@ -379,9 +404,11 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
         ~RestoreLevel() { logger->set_level(level); }
     } restore{logger, level};
     SimulationResult total;
+    const GS::KeptAssets assets;  // every hand's new game reads the same roster file
+    SimulatedTable table(config);
     const int shards = std::max(1, config.shards);
     for (int i = std::clamp(config.shard, 0, shards - 1); i < config.hands; i += shards) {
-        total.add(playOneHand(config, i));
+        total.add(table.playHand(i));
         if (config.onHand) config.onHand(total.hands);
         if (config.stop && config.stop->load() && i + shards < config.hands) {
             total.partial = true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -24,14 +25,18 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kEpsilon = 1e-9;
 }  // namespace
 
+void Engine::fillMissing(Services& s) {
+    if (!s.prefs) s.prefs = std::make_unique<MemoryPrefs>();
+    if (!s.platform) s.platform = std::make_unique<FakePlatform>();
+    if (!s.http) s.http = std::make_unique<FakeHttp>();
+    if (!s.audio) s.audio = std::make_unique<FakeAudio>();
+    if (!s.analytics) s.analytics = std::make_unique<FakeAnalytics>();
+    if (!s.playGames) s.playGames = std::make_unique<FakePlayGames>();
+    if (!s.ledger) s.ledger = std::make_unique<NoHandLedger>();
+}
+
 Engine::Engine(Services services) : services_(std::move(services)) {
-    if (!services_.prefs) services_.prefs = std::make_unique<MemoryPrefs>();
-    if (!services_.platform) services_.platform = std::make_unique<FakePlatform>();
-    if (!services_.http) services_.http = std::make_unique<FakeHttp>();
-    if (!services_.audio) services_.audio = std::make_unique<FakeAudio>();
-    if (!services_.analytics) services_.analytics = std::make_unique<FakeAnalytics>();
-    if (!services_.playGames) services_.playGames = std::make_unique<FakePlayGames>();
-    if (!services_.ledger) services_.ledger = std::make_unique<NoHandLedger>();
+    fillMissing(services_);
     if (g_current) log::warn("a second Engine was created; it replaces the first until it ends");
     previous_ = g_current;
     g_current = this;
@@ -39,7 +44,7 @@ Engine::Engine(Services services) : services_(std::move(services)) {
     persistentRoot_ = std::make_unique<Node>("Persistent");
 }
 
-Engine::~Engine() {
+void Engine::destroyAllContent() {
     // Components hear onDisable / onDestroy as in a scene change, while the engine and its
     // services still exist.
     for (Node* root : {sceneRoot_.get(), persistentRoot_.get()}) {
@@ -47,6 +52,10 @@ Engine::~Engine() {
         for (auto& c : root->components()) c->destroy();
     }
     collectDestroyed();
+}
+
+Engine::~Engine() {
+    destroyAllContent();
     scheduler_.clear();
     tweens_.clear();
     sceneRoot_.reset();
@@ -380,6 +389,41 @@ void Engine::quit() {
     if (quit_) return;
     quit_ = true;
     forEachComponent([](Component& c) { c.onApplicationQuit(); });
+}
+
+namespace {
+// Replaces a part of the engine by a new one of its kind, as a new engine has it.
+template <class T>
+void renew(T& part) {
+    std::destroy_at(&part);
+    std::construct_at(&part);
+}
+}  // namespace
+
+void Engine::restart(Services services) {
+    destroyAllContent();
+    scheduler_.clear();
+    tweens_.clear();
+    sceneRoot_ = std::make_unique<Node>("Scene");
+    persistentRoot_ = std::make_unique<Node>("Persistent");
+    renew(scheduler_);
+    renew(tweens_);
+    renew(input_);
+    renew(keyFocus_);
+    scenes_.restart();
+    time_ = Time{};
+    physicsAccumulator_ = 0;
+    pendingStart_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    updatersDirty_ = fixedDirty_ = false;
+    collectNodes_.clear();
+    collectComponents_.clear();
+    collectPending_ = paused_ = quit_ = false;
+    catchUp_ = nullptr;
+    rate_ = 1;
+    fillMissing(services);
+    services_ = std::move(services);
 }
 
 }  // namespace engine

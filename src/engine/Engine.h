@@ -60,6 +60,14 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // A new game on this engine: afterwards it is as a new Engine(services) would be, except that
+    // the scenes and sprites registered so far stay (registering them is costly and gives the same
+    // result every time). First every node and component of both trees is destroyed, hearing
+    // onDestroy while the old services still exist; then the clocks, sequences, delayed calls,
+    // tweens, input, key focus, active scene, pause, quit, speed, rate and catch-up start over
+    // and `services` replace the old ones (missing ones by quiet fakes).
+    void restart(Services services);
+
     // The running engine (aborts when none exists).
     static Engine& get();
     static Engine* tryGet();
@@ -146,6 +154,8 @@ private:
     void runUpdates();
     void runPhysics();
     void destroySceneContent();
+    void destroyAllContent();
+    static void fillMissing(Services& services);
     static void compact(std::vector<Component*>& list, int Component::*slot);
 
     Services services_;

@@ -23,6 +23,11 @@ public:
     void addLoadedListener(std::function<void(const std::string&)> fn) { listeners_.push_back(std::move(fn)); }
 
     // --- engine side ----------------------------------------------------------------
+    // No scene active and none pending, as before the first load (the scenes and listeners stay).
+    void restart() {
+        active_.clear();
+        pending_.clear();
+    }
     // Performs a pending load; returns true if one happened.
     bool applyPending(Node& sceneRoot);
 

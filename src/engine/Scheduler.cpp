@@ -1,10 +1,12 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <unordered_map>
 
+#include "engine/BlockPool.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -19,6 +21,9 @@ constexpr double kEpsilon = 1e-9;
 namespace detail {
 
 struct TaskRoot {
+    static void* operator new(std::size_t bytes) { return blockpool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { blockpool::release(p, bytes); }
+
     CoroutineId id = 0;
     Task::Handle top;  // outermost frame; owns nested frames through their Task temporaries
     AliveWatch owner;
@@ -46,6 +51,54 @@ void reportTaskException() noexcept {
 }  // namespace detail
 
 using detail::TaskRoot;
+
+namespace {
+// The records of sequences and calls come and go by the dozen each hand: map nodes and lists come
+// from the block pools.
+template <class K, class V>
+using PooledMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, blockpool::Allocator<std::pair<const K, V>>>;
+using IdList = std::vector<uint64_t, blockpool::Allocator<uint64_t>>;
+
+// Ids of the sequences and calls of each owner. Every component asks on its way out whether it
+// has any, and most never had one: a count of listed owners per hash slot answers those without a
+// map lookup (a zero slot means none; a non-zero one is then looked up).
+class OwnerIndex {
+public:
+    const IdList* find(const void* key) const {
+        if (slots_[slotOf(key)] == 0) return nullptr;
+        auto it = map_.find(key);
+        return it == map_.end() ? nullptr : &it->second;
+    }
+    void add(const void* key, uint64_t id) {
+        auto [it, inserted] = map_.try_emplace(key);
+        if (inserted) ++slots_[slotOf(key)];
+        it->second.push_back(id);
+    }
+    void remove(const void* key, uint64_t id) {
+        if (slots_[slotOf(key)] == 0) return;
+        auto it = map_.find(key);
+        if (it == map_.end()) return;
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), id), v.end());
+        if (!v.empty()) return;
+        --slots_[slotOf(key)];
+        map_.erase(it);
+    }
+    void clear() {
+        map_.clear();
+        slots_.fill(0);
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+    static size_t slotOf(const void* key) {
+        const auto v = reinterpret_cast<uintptr_t>(key);
+        return ((v >> 4) ^ (v >> 14)) & (kSlots - 1);  // blocks are 16-byte aligned: the low bits say nothing
+    }
+    PooledMap<const void*, IdList> map_;
+    std::array<uint32_t, kSlots> slots_{};
+};
+}  // namespace
 
 struct Scheduler::Impl {
     struct Timer {
@@ -82,9 +135,9 @@ struct Scheduler::Impl {
     uint64_t nextId = 1;
     uint64_t nextSeq = 1;
     uint64_t frame = 0;
-    std::unordered_map<CoroutineId, std::unique_ptr<TaskRoot>> roots;
-    std::unordered_map<TimerId, std::shared_ptr<Timer>> timers;
-    std::unordered_map<const void*, std::vector<uint64_t>> byOwner;  // roots and timers per owner
+    PooledMap<CoroutineId, std::unique_ptr<TaskRoot>> roots;
+    PooledMap<TimerId, std::shared_ptr<Timer>> timers;
+    OwnerIndex byOwner;  // roots and timers per owner
     std::vector<Entry> heap[2];  // indexed by Clock
     std::vector<Waiter> frameWaiters, untilWaiters, physicsWaiters;
 
@@ -121,13 +174,7 @@ struct Scheduler::Impl {
             }
     }
 
-    void unlinkOwner(const void* key, uint64_t id) {
-        auto it = byOwner.find(key);
-        if (it == byOwner.end()) return;
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), id), v.end());
-        if (v.empty()) byOwner.erase(it);
-    }
+    void unlinkOwner(const void* key, uint64_t id) { byOwner.remove(key, id); }
 
     void destroyRoot(CoroutineId id) {
         auto it = roots.find(id);
@@ -199,7 +246,7 @@ CoroutineId Scheduler::start(Task task, AliveWatch owner, const void* ownerKey) 
     TaskRoot& r = *root;
     CoroutineId id = r.id;
     impl_->roots.emplace(id, std::move(root));
-    impl_->byOwner[ownerKey].push_back(id);
+    impl_->byOwner.add(ownerKey, id);
     impl_->resume(r, r.top);
     return id;
 }
@@ -207,9 +254,9 @@ CoroutineId Scheduler::start(Task task, AliveWatch owner, const void* ownerKey) 
 void Scheduler::stop(CoroutineId id) { impl_->stop(id); }
 
 void Scheduler::stopAll(const void* ownerKey) {
-    auto it = impl_->byOwner.find(ownerKey);
-    if (it == impl_->byOwner.end()) return;
-    std::vector<uint64_t> ids = it->second;
+    const IdList* listed = impl_->byOwner.find(ownerKey);
+    if (!listed) return;
+    const IdList ids = *listed;
     for (uint64_t id : ids)
         if (impl_->roots.count(id)) impl_->stop(id);
 }
@@ -223,10 +270,11 @@ TimerId Scheduler::invoke(AliveWatch owner, const void* ownerKey, double delay, 
                           std::function<void()> fn, std::string name, Clock clock) {
     if (owner.expired()) return 0;
     TimerId id = impl_->nextId++;
-    auto t = std::make_shared<Impl::Timer>(Impl::Timer{id, std::move(owner), ownerKey, rate, std::move(fn),
-                                                        std::move(name), clock});
+    auto t = std::allocate_shared<Impl::Timer>(blockpool::Allocator<Impl::Timer>{},
+                                               Impl::Timer{id, std::move(owner), ownerKey, rate, std::move(fn),
+                                                           std::move(name), clock});
     impl_->timers.emplace(id, std::move(t));
-    impl_->byOwner[ownerKey].push_back(id);
+    impl_->byOwner.add(ownerKey, id);
     double now = Engine::tryGet() ? (clock == Clock::Game ? Engine::get().time().gameTime
                                                           : Engine::get().time().realTime)
                                   : 0.0;
@@ -242,17 +290,17 @@ void Scheduler::cancel(TimerId id) {
 }
 
 void Scheduler::cancelAll(const void* ownerKey) {
-    auto it = impl_->byOwner.find(ownerKey);
-    if (it == impl_->byOwner.end()) return;
-    std::vector<uint64_t> ids = it->second;
+    const IdList* listed = impl_->byOwner.find(ownerKey);
+    if (!listed) return;
+    const IdList ids = *listed;
     for (uint64_t id : ids)
         if (impl_->timers.count(id)) cancel(id);
 }
 
 void Scheduler::cancel(const void* ownerKey, const std::string& name) {
-    auto it = impl_->byOwner.find(ownerKey);
-    if (it == impl_->byOwner.end()) return;
-    std::vector<uint64_t> ids = it->second;
+    const IdList* listed = impl_->byOwner.find(ownerKey);
+    if (!listed) return;
+    const IdList ids = *listed;
     for (uint64_t id : ids) {
         auto t = impl_->timers.find(id);
         if (t != impl_->timers.end() && t->second->name == name) cancel(id);
@@ -260,9 +308,9 @@ void Scheduler::cancel(const void* ownerKey, const std::string& name) {
 }
 
 bool Scheduler::isInvoking(const void* ownerKey, const std::string& name) const {
-    auto it = impl_->byOwner.find(ownerKey);
-    if (it == impl_->byOwner.end()) return false;
-    for (uint64_t id : it->second) {
+    const IdList* listed = impl_->byOwner.find(ownerKey);
+    if (!listed) return false;
+    for (uint64_t id : *listed) {
         auto t = impl_->timers.find(id);
         if (t != impl_->timers.end() && (name.empty() || t->second->name == name)) return true;
     }

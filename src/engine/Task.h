@@ -12,8 +12,11 @@
 // sequences as member functions or free functions taking arguments by value, and never keep a
 // reference parameter across a co_await.
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <utility>
+
+#include "engine/BlockPool.h"
 
 namespace engine {
 
@@ -28,6 +31,10 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // the awaiting parent, if nested
         detail::TaskRoot* root = nullptr;      // the sequence this frame belongs to
+
+        // Frames come from the engine's block pools: a table starts dozens of sequences a hand.
+        static void* operator new(std::size_t bytes) { return blockpool::allocate(bytes); }
+        static void operator delete(void* p, std::size_t bytes) noexcept { blockpool::release(p, bytes); }
 
         Task get_return_object() { return Task{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }

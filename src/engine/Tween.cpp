@@ -1,6 +1,7 @@
 #include "engine/Tween.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -15,6 +16,19 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kEpsilon = 1e-9;
 constexpr float kPi = 3.14159265358979323846f;
+
+// Counts the changes made to tweens from outside their own step: setters, cancels, new tweens,
+// destroyed nodes (a node in the scene dies through destroy(), which tells the manager). A frame's
+// step gathers the next deadline as it goes and trusts it only when this did not move meanwhile:
+// a callback may have changed a tween already stepped.
+thread_local uint64_t edits = 0;
+
+// a or b without a branch: across many tweens at different phases, which way a leg runs is a coin
+// toss that a branch predictor loses half the time.
+inline double pick(bool first, double a, double b) {
+    const uint64_t mask = 0 - static_cast<uint64_t>(first);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
+}
 
 // Out and back with a decaying wobble: 0 at both ends, first peak near t = 0.11.
 float punchCurve(float t) { return std::sin(t * kPi * 4) * (1 - t); }
@@ -70,44 +84,59 @@ void Tween::releaseResources() {
     finished_ = true;
 }
 
+void Tween::cancel() {
+    ++edits;
+    finished_ = true;
+    cancelled_ = true;
+}
+
 Tween& Tween::setDelay(double seconds) {
+    ++edits;
     if (!started_) delay_ = std::max(0.0, seconds);
     return *this;
 }
 Tween& Tween::setEase(Ease e) {
+    ++edits;
     ease_ = e;
     return *this;
 }
 Tween& Tween::setFlight() {
+    ++edits;
     flight_ = kind_ == Kind::MoveLocal || kind_ == Kind::MoveWorld || kind_ == Kind::PathLocal || kind_ == Kind::PathWorld;
     return *this;
 }
 
 Tween& Tween::setLoopPingPong(int loops) {
+    ++edits;
     if (motionCapped_) return *this;
     pingPong_ = true;
     loops_ = loops < 0 ? -1 : std::max(0, loops - 1);
     return *this;
 }
 Tween& Tween::setLoopRestart(int loops) {
+    ++edits;
     if (motionCapped_) return *this;
     pingPong_ = false;
     loops_ = loops < 0 ? -1 : std::max(0, loops - 1);
     return *this;
 }
 Tween& Tween::setIgnoreTimeScale(bool ignore) {
+    ++edits;
     ignoreTimeScale_ = ignore;
     return *this;
 }
 Tween& Tween::setOnUpdate(std::function<void(float)> fn) {
+    ++edits;
     onUpdate_ = std::move(fn);
     return *this;
 }
 Tween& Tween::setOnComplete(std::function<void()> fn) {
+    ++edits;
     onComplete_ = std::move(fn);
     return *this;
 }
 Tween& Tween::setOnStart(std::function<void()> fn) {
+    ++edits;
     onStart_ = std::move(fn);
     return *this;
 }
@@ -126,61 +155,63 @@ void Tween::captureFrom(Node& n) {
     fromCaptured = true;
 }
 
-void Tween::apply(float eased) {
-    Node* n = node_.get();
-    if (!n) return;
+// A frame of a running tween in mid-leg (nearly all of them, nearly always) runs inline in the
+// manager's loop; starting after the delay, the end of a leg and the rarer kinds are calls.
+[[gnu::always_inline]] inline float Tween::shape(double legT) const {
+    const float t = static_cast<float>(pick(reversed_, 1 - legT, legT));
+    return kind_ == Kind::PunchScale ? punchCurve(t) : ease(ease_, t);
+}
+
+[[gnu::always_inline]] inline void Tween::apply(Node& n, float eased) {
+    if (kind_ == Kind::MoveLocal && !(flight_ && motionCapped_)) [[likely]] n.setLocalPosition(lerp(from, to, eased));
+    else applyOther(n, eased);
+    if (onUpdate_) [[unlikely]] onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
+}
+
+void Tween::applyOther(Node& n, float eased) {
     if (flight_ && motionCapped_) {
         // Reduced motion: the flight stands where it lands and fades out there.
         const bool onPath = kind_ == Kind::PathLocal || kind_ == Kind::PathWorld;
-        const Vec3 end = onPath ? (path.empty() ? n->localPosition() : path.back()) : to;
-        if (kind_ == Kind::MoveLocal || kind_ == Kind::PathLocal) n->setLocalPosition(end);
-        else n->setPosition(end);
-        CanvasGroup* g = n->getComponent<CanvasGroup>();
-        if (!g) g = &n->addComponent<CanvasGroup>();
+        const Vec3 end = onPath ? (path.empty() ? n.localPosition() : path.back()) : to;
+        if (kind_ == Kind::MoveLocal || kind_ == Kind::PathLocal) n.setLocalPosition(end);
+        else n.setPosition(end);
+        CanvasGroup* g = n.getComponent<CanvasGroup>();
+        if (!g) g = &n.addComponent<CanvasGroup>();
         g->alpha = 1 - eased;
-        if (onUpdate_) onUpdate_(eased);
         return;
     }
     switch (kind_) {
-        case Kind::MoveLocal: n->setLocalPosition(lerp(from, to, eased)); break;
-        case Kind::MoveWorld: n->setPosition(lerp(from, to, eased)); break;
-        case Kind::PathLocal: n->setLocalPosition(alongPath(path, eased)); break;
-        case Kind::PathWorld: n->setPosition(alongPath(path, eased)); break;
-        case Kind::Scale: n->setLocalScale(lerp(from, to, eased)); break;
-        case Kind::Rotate: n->setLocalEulerAngles(lerp(from, to, eased)); break;
-        case Kind::PunchScale: n->setLocalScale(from + to * eased); break;
+        case Kind::MoveLocal: n.setLocalPosition(lerp(from, to, eased)); break;
+        case Kind::MoveWorld: n.setPosition(lerp(from, to, eased)); break;
+        case Kind::PathLocal: n.setLocalPosition(alongPath(path, eased)); break;
+        case Kind::PathWorld: n.setPosition(alongPath(path, eased)); break;
+        case Kind::Scale: n.setLocalScale(lerp(from, to, eased)); break;
+        case Kind::Rotate: n.setLocalEulerAngles(lerp(from, to, eased)); break;
+        case Kind::PunchScale: n.setLocalScale(from + to * eased); break;
         case Kind::Value: break;
     }
-    if (onUpdate_) onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
 }
 
-bool Tween::step(double dt) {
-    if (finished_) return false;
-    Node* n = node_.get();
-    if (!n) {
-        cancel();
-        return false;
+// The delay runs down; once it is over the tween starts with what is left of dt.
+Tween::Begin Tween::begin(Node& n, double& dt) {
+    delay_ -= dt;
+    if (delay_ > kEpsilon) return Begin::Waiting;
+    dt = std::max(0.0, -delay_);
+    delay_ = 0;
+    started_ = true;
+    if (!fromCaptured) captureFrom(n);
+    if (onStart_) onStart_();
+    if (finished_ || !node_) {
+        if (!node_) cancel();
+        return Begin::Ended;
     }
-    if (!started_) {
-        delay_ -= dt;
-        if (delay_ > kEpsilon) return true;
-        dt = std::max(0.0, -delay_);
-        delay_ = 0;
-        started_ = true;
-        if (!fromCaptured) captureFrom(*n);
-        if (onStart_) onStart_();
-        if (finished_ || !node_) {
-            if (!node_) cancel();
-            return false;
-        }
-    }
-    auto shape = [this](double legT) {
-        float t = static_cast<float>(reversed_ ? 1 - legT : legT);
-        return kind_ == Kind::PunchScale ? punchCurve(t) : ease(ease_, t);
-    };
-    elapsed_ += dt;
+    return Begin::Running;
+}
+
+// elapsed_ has reached the end of the leg (or the tween has no duration): the next leg, or the end.
+bool Tween::endLeg(Node& n) {
     if (duration_ <= 0) {
-        apply(shape(1));
+        apply(n, shape(1));
         finished_ = true;
         return false;
     }
@@ -193,7 +224,7 @@ bool Tween::step(double dt) {
     while (elapsed_ >= duration_ - kEpsilon) {
         if (loops_ == 0) {
             elapsed_ = duration_;
-            apply(shape(1));
+            apply(n, shape(1));
             finished_ = true;
             return false;
         }
@@ -201,12 +232,37 @@ bool Tween::step(double dt) {
         elapsed_ = std::max(0.0, elapsed_ - duration_);
         if (pingPong_) reversed_ = !reversed_;
     }
-    apply(shape(elapsed_ / duration_));
+    apply(n, shape(elapsed_ / duration_));
     return !finished_;
 }
 
-double Tween::remaining() const {
+[[gnu::always_inline]] inline bool Tween::step(double dt) {
+    if (finished_) return false;
+    Node* n = node_.get();
+    if (!n) [[unlikely]] {
+        cancel();
+        return false;
+    }
+    if (!started_) [[unlikely]] {
+        switch (begin(*n, dt)) {
+            case Begin::Waiting: return true;
+            case Begin::Ended: return false;
+            case Begin::Running: break;
+        }
+    }
+    elapsed_ += dt;
+    // Both ways into the next leg (an endless loop's skip and the loop below) need at least this.
+    if (duration_ <= 0 || elapsed_ >= duration_ - kEpsilon) [[unlikely]] return endLeg(*n);
+    apply(*n, shape(elapsed_ / duration_));
+    return !finished_;
+}
+
+inline double Tween::remaining() const {
     if (finished_ || node_.watch().expired()) return kInf;
+    return remainingLive();
+}
+
+inline double Tween::remainingLive() const {
     if (!started_ && onStart_) return delay_;
     if (loops_ < 0) return started_ ? kInf : delay_;
     return (started_ ? 0.0 : delay_) + (duration_ - elapsed_) + loops_ * duration_;
@@ -265,6 +321,7 @@ TweenManager::TweenManager() : impl_(std::make_unique<Impl>()) {}
 TweenManager::~TweenManager() = default;
 
 Tween& TweenManager::add(Tween::Kind kind, Node& node, double duration) {
+    ++edits;
     TweenId id = impl_->nextId++;
     const bool capped = motionCap_ > 0 && kind != Tween::Kind::Value;
     Tween& t = impl_->acquire(id, kind, node, capped ? std::min(duration, motionCap_) : duration);
@@ -280,36 +337,57 @@ void TweenManager::step(double gameDt, double realDt) {
     std::vector<std::function<void()>> completions = std::move(m.completions);
     completions.clear();
     const size_t n = m.list.size();  // tweens made by callbacks wait for the next frame
-    constexpr size_t kAhead = 4;     // tweens and nodes are fetched this many steps ahead
+    // Memory is fetched ahead of the steps: a tween this many steps ahead, and the node of the
+    // one half as far ahead (whose tween has arrived by then).
+    constexpr size_t kAhead = 8;
+    // The next deadline is gathered as the tweens step. A callback may change any tween (cancel
+    // one already stepped, make new ones); when one did, the deadlines are read again.
+    const uint64_t editsBefore = edits;
+    bool anyFinished = false;
+    double minReal = kInf, minGame = kInf;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Tween* next = m.list[i + kAhead];
             __builtin_prefetch(next);
             __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-            if (i + 1 < n) __builtin_prefetch(m.list[i + 1]->node_.rawUnchecked());
         }
+        if (i + kAhead / 2 < n) __builtin_prefetch(m.list[i + kAhead / 2]->node_.rawUnchecked());
         Tween& t = *m.list[i];
-        if (t.finished_) continue;
-        if (!t.step(t.usesRealTime() ? realDt : gameDt) && !t.cancelled_ && t.node_ && t.onComplete_)
-            completions.push_back(std::move(t.onComplete_));
-    }
-    // One pass drops the finished tweens and finds the next deadline among the others.
-    size_t w = 0;
-    double minReal = kInf, minGame = kInf;
-    const size_t total = m.list.size();
-    Tween** list = m.list.data();
-    for (size_t r = 0; r < total; ++r) {
-        Tween* t = list[r];
-        if (t->finished_) {
-            m.release(t);
+        if (t.finished_) {
+            anyFinished = true;
             continue;
         }
-        list[w++] = t;
-        const double left = t->remaining();
-        if (t->usesRealTime()) minReal = std::min(minReal, left);
+        const bool real = t.usesRealTime();
+        if (!t.step(real ? realDt : gameDt)) {
+            anyFinished = true;
+            if (!t.cancelled_ && t.node_ && t.onComplete_) completions.push_back(std::move(t.onComplete_));
+            continue;
+        }
+        const double left = t.remainingLive();  // it stepped: not finished, its node alive
+        if (real) minReal = std::min(minReal, left);
         else minGame = std::min(minGame, left);
     }
-    m.list.resize(w);
+    const bool edited = edits != editsBefore;
+    if (edited || anyFinished) {
+        // One pass drops the finished tweens and, after an edit, finds the next deadline anew.
+        if (edited) minReal = minGame = kInf;
+        size_t w = 0;
+        const size_t total = m.list.size();
+        Tween** list = m.list.data();
+        for (size_t r = 0; r < total; ++r) {
+            Tween* t = list[r];
+            if (t->finished_) {
+                m.release(t);
+                continue;
+            }
+            list[w++] = t;
+            if (!edited) continue;
+            const double left = t->remaining();
+            if (t->usesRealTime()) minReal = std::min(minReal, left);
+            else minGame = std::min(minGame, left);
+        }
+        m.list.resize(w);
+    }
     m.minReal = minReal;
     m.minGame = minGame;
     deadlineDirty_ = false;
@@ -364,7 +442,15 @@ double TweenManager::nextDeadline(double timeScale) const {
     return std::max(0.0, d);
 }
 
-void TweenManager::clear() { impl_->releaseAll(); }
+void TweenManager::noteNodesDestroyed() {
+    ++edits;
+    deadlineDirty_ = true;
+}
+
+void TweenManager::clear() {
+    ++edits;
+    impl_->releaseAll();
+}
 
 // --- creators -------------------------------------------------------------------------------
 

@@ -61,7 +61,7 @@ public:
     // (infinity for endless loops), for the jump clock.
     double remaining() const;
     bool usesRealTime() const { return ignoreTimeScale_; }
-    void cancel() { finished_ = true; cancelled_ = true; }
+    void cancel();
 
 private:
     // Hot: read by every step, in declaration order.
@@ -98,7 +98,13 @@ public:
 
 private:
     friend class TweenManager;
-    void apply(float eased);
+    enum class Begin : uint8_t { Waiting, Ended, Running };
+    Begin begin(Node& n, double& dt);
+    bool endLeg(Node& n);
+    void apply(Node& n, float eased);
+    void applyOther(Node& n, float eased);
+    float shape(double legT) const;
+    double remainingLive() const;  // remaining() of a tween known to be unfinished with its node alive
     void captureFrom(Node& n);
     // Pool reuse: a released tween is made new in place.
     void reset(TweenId id, Kind kind, Node& node, double duration);
@@ -126,7 +132,7 @@ public:
     void setMotionCap(double seconds) { motionCap_ = std::max(0.0, seconds); }
     double motionCap() const { return motionCap_; }
     // Nodes were destroyed: their tweens are dropped on the next step; the deadline is refreshed.
-    void noteNodesDestroyed() { deadlineDirty_ = true; }
+    void noteNodesDestroyed();
     void clear();
 
 private:

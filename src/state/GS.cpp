@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -106,14 +107,36 @@ std::string GS::assetsDir() {
 
 void GS::setAssetsDir(std::string dir) { assetsOverride() = std::move(dir); }
 
+namespace {
+struct AssetMemory {
+    int holders = 0;
+    std::map<std::string, std::string> texts;  // by path
+};
+AssetMemory& assetMemory() {
+    static AssetMemory memory;
+    return memory;
+}
+}  // namespace
+
+GS::KeptAssets::KeptAssets() { ++assetMemory().holders; }
+
+GS::KeptAssets::~KeptAssets() {
+    if (--assetMemory().holders == 0) assetMemory().texts.clear();
+}
+
 std::string GS::readAsset(const std::string& name) {
-    std::ifstream f(std::filesystem::path(assetsDir()) / name, std::ios::binary);
+    const std::filesystem::path path = std::filesystem::path(assetsDir()) / name;
+    AssetMemory& memory = assetMemory();
+    if (memory.holders > 0)
+        if (auto it = memory.texts.find(path.string()); it != memory.texts.end()) return it->second;
+    std::ifstream f(path, std::ios::binary);
     if (!f) {
         engine::log::warn("asset '{}' not found in '{}'", name, assetsDir());
         return {};
     }
     std::ostringstream s;
     s << f.rdbuf();
+    if (memory.holders > 0) memory.texts[path.string()] = s.str();
     return s.str();
 }
 

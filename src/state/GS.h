@@ -67,7 +67,7 @@ public:
     Prefab<engine::Component> videoPrefeb;                                             // rewarded video
     Prefab<CardCell> cardPrefeb;                                                       // card view
     Prefab<CoinCollectCell> coincollectPrefeb;                                         // flying boot chip
-    RgbaImage gameIcon = RgbaImage::gameIcon();  // written to the icon cache file at creation
+    const RgbaImage& gameIcon = RgbaImage::usualGameIcon();  // written to the icon cache file at creation
     std::vector<std::string> _Clips;             // sound effect clips by id
     int SFX = 0;                                 // the audio source all effects play on
     std::vector<engine::Sprite> OriginalCard;    // the 52 card faces
@@ -278,6 +278,17 @@ public:
     bool savedByOlderVersion() const;
     // Text of an asset file in assetsDir(); empty when it cannot be read.
     static std::string readAsset(const std::string& name);
+    // While one lives, readAsset reads each file once and answers from memory after that (a file
+    // that cannot be read is tried, and warned about, every time): a run that starts a new game
+    // for every hand, as the simulator does, reads the roster once. The files must not change
+    // under it.
+    class KeptAssets {
+    public:
+        KeptAssets();
+        ~KeptAssets();
+        KeptAssets(const KeptAssets&) = delete;
+        KeptAssets& operator=(const KeptAssets&) = delete;
+    };
 
 private:
     void writeIconFile();

@@ -45,12 +45,9 @@ RgbaImage drawGameIcon(int size) {
 
 }  // namespace
 
-RgbaImage RgbaImage::gameIcon(int size) {
-    // Every game state holds the icon, and a simulation builds one game per hand: the usual size
-    // is drawn once.
-    if (size == kIconSize) {
-        static const RgbaImage usual = drawGameIcon(kIconSize);
-        return usual;
-    }
-    return drawGameIcon(size);
+const RgbaImage& RgbaImage::usualGameIcon() {
+    static const RgbaImage usual = drawGameIcon(kIconSize);
+    return usual;
 }
+
+RgbaImage RgbaImage::gameIcon(int size) { return size == kIconSize ? usualGameIcon() : drawGameIcon(size); }

@@ -12,4 +12,7 @@ struct RgbaImage {
     static constexpr int kIconSize = 64;  // the icon's usual size in pixels
     // The game's icon: a card on green felt, drawn in code.
     static RgbaImage gameIcon(int size = kIconSize);
+    // The icon at its usual size, drawn once: every game state holds it, and a simulation starts
+    // a new game for every hand.
+    static const RgbaImage& usualGameIcon();
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,46 @@ TEST(Scheduler, DestroyedOwnersSequencesAndCallsNeverRunAgain) {
         EXPECT_EQ(game.engine().scheduler().sequenceCount(), 0u);
         EXPECT_EQ(game.engine().scheduler().timerCount(), 0u);
     }
+}
+
+TEST(Scheduler, AmongManyOwnersStoppingOneLeavesTheOthersRunning) {
+    constexpr int kOwners = 3000;  // more owners than the scheduler's owner index has slots
+    // Made before the game: the sequences still alive write here when the game ends.
+    std::vector<int> steps(kOwners), calls(kOwners);
+    auto released = std::make_unique<bool[]>(kOwners);
+    int again = 0;
+    bool releasedAgain = false;
+    TestGame game;
+    std::vector<Seq*> seqs;
+    for (int i = 0; i < kOwners; ++i) {
+        auto& s = game.sceneRoot().createChild("n").addComponent<Seq>();
+        s.startCoroutine(s.guarded(&released[i], &steps[i]));
+        s.invokeRepeating(0.05, 0.1, [&calls, i] { ++calls[i]; }, "tick");
+        seqs.push_back(&s);
+    }
+    game.advance(0.25);
+    const int stepsBefore = steps[1], callsBefore = calls[1];
+    for (int i = 0; i < kOwners; i += 3) {
+        seqs[i]->stopAllCoroutines();
+        seqs[i]->cancelInvoke();
+    }
+    game.advance(0.5);
+    ASSERT_GT(steps[1], stepsBefore);
+    ASSERT_GT(calls[1], callsBefore);
+    for (int i = 0; i < kOwners; ++i) {
+        const bool stopped = i % 3 == 0;
+        EXPECT_EQ(steps[i], stopped ? stepsBefore : steps[1]) << "owner " << i;
+        EXPECT_EQ(calls[i], stopped ? callsBefore : calls[1]) << "owner " << i;
+        EXPECT_EQ(released[i], stopped) << "owner " << i;
+        EXPECT_EQ(seqs[i]->isInvoking("tick"), !stopped) << "owner " << i;
+    }
+    // An owner whose records were all dropped starts afresh.
+    seqs[0]->startCoroutine(seqs[0]->guarded(&releasedAgain, &again));
+    game.advance(0.25);
+    EXPECT_EQ(again, 2);
+    seqs[0]->stopAllCoroutines();
+    EXPECT_TRUE(releasedAgain);
+    EXPECT_EQ(game.engine().scheduler().sequenceCount(), static_cast<size_t>(kOwners - kOwners / 3));
 }
 
 TEST(Scheduler, ASequenceMayDestroyItsOwnNode) {

@@ -79,6 +79,46 @@ TEST(Tween, EndlessLoopsNeverComplete) {
     EXPECT_NEAR(n.localScale().x, 1.5, 0.01);
 }
 
+TEST(Tween, AJumpOverManyLegsLandsOnTheRightLegAndPhase) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    tween::moveLocal(n, {100, 0, 0}, 0.5).setEase(Ease::InOutBack).setLoopPingPong();
+    game.engine().step(3.6);  // seven legs and a fifth: on the way back, a fifth of the leg run
+    EXPECT_NEAR(n.localPosition().x, 100 * ease(Ease::InOutBack, 0.8f), 1e-3);
+    game.engine().step(0.05);
+    EXPECT_NEAR(n.localPosition().x, 100 * ease(Ease::InOutBack, 0.7f), 1e-3);
+    game.engine().step(0.4);  // the eighth leg runs out again
+    EXPECT_NEAR(n.localPosition().x, 100 * ease(Ease::InOutBack, 0.1f), 1e-3);
+}
+
+// The next deadline is gathered while the tweens step. A callback may change a tween stepped
+// before it in the same frame; what the deadline says must be what that tween now needs.
+TEST(Tween, TheDeadlineSeesWhatACallbackChangedInTheSameStep) {
+    enum class Edit { Loops, Cancel, DestroyNode };
+    for (Edit edit : {Edit::Loops, Edit::Cancel, Edit::DestroyNode}) {
+        TestGame game;
+        Node& n = game.sceneRoot().createChild("n");
+        Node& doomed = game.sceneRoot().createChild("doomed");
+        game.frame();
+        Tween& victim = tween::moveLocal(edit == Edit::DestroyNode ? doomed : n, {100, 0, 0}, 1.0);
+        const TweenId victimId = victim.id();
+        bool changed = false;
+        tween::value(n, 0, 1, 10.0, [&](float) {
+            if (changed) return;
+            changed = true;
+            switch (edit) {
+                case Edit::Loops: victim.setLoopRestart(3); break;  // three runs in all: two more seconds
+                case Edit::Cancel: tween::cancel(victimId); break;
+                case Edit::DestroyNode: doomed.destroy(); break;
+            }
+        });
+        tween::value(n, 0, 1, 20.0, [](float) {});  // an update that changes no tween
+        game.engine().step(0.25);
+        const double expected = edit == Edit::Loops ? 3.0 - 0.25 : 10.0 - 0.25;
+        EXPECT_NEAR(game.engine().nextDeadline(), expected, 1e-9) << "edit " << static_cast<int>(edit);
+    }
+}
+
 TEST(Tween, CompletionsRunInFinishingOrder) {
     TestGame game;
     Node& n = game.sceneRoot().createChild("n");
