@@ -22,6 +22,7 @@ bool blocksRaycastsHere(const Node& n) {
 }
 
 bool isTargetHere(const Node& n) {
+    if (!n.mayBeRaycastTarget()) return false;
     for (auto& c : n.components())
         if (!c->isDestroyed() && c->enabled() && c->isRaycastTarget()) return true;
     return false;
