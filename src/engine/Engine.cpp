@@ -282,12 +282,17 @@ void Engine::runUpdates() {
 void Engine::collectDestroyed() {
     // onDestroy may destroy more: repeat until nothing is left. Pointers in the lists stay
     // valid until their own round frees them (a node made or destroyed under a dying node is
-    // freed with it and never queued on its own).
+    // freed with it and never queued on its own). The working lists are members that keep their
+    // storage, since a scene frees nodes every few frames.
+    std::vector<Node*>& nodes = roundNodes_;
+    std::vector<Component*>& comps = roundComponents_;
+    std::vector<Node*>& tops = roundTops_;
+    std::vector<Node*>& stack = walkStack_;
     for (int round = 0; round < 64 && (!collectNodes_.empty() || !collectComponents_.empty()); ++round) {
-        auto nodes = std::move(collectNodes_);
-        auto comps = std::move(collectComponents_);
-        collectNodes_.clear();
-        collectComponents_.clear();
+        nodes.clear();
+        comps.clear();
+        nodes.swap(collectNodes_);
+        comps.swap(collectComponents_);
 
         // Components destroyed alone, on nodes that live on.
         for (Component* c : comps) {
@@ -297,16 +302,16 @@ void Engine::collectDestroyed() {
         }
         // Only the topmost of the destroyed nodes: the others go with them. (The topmost
         // destroyed ancestor of any destroyed node was queued, in this round or with it.)
-        std::vector<Node*> tops;
+        tops.clear();
         for (Node* n : nodes) {
             bool covered = false;
             for (Node* p = n->parent(); p && !covered; p = p->parent()) covered = p->isDestroyed();
             if (!covered) tops.push_back(n);
         }
-        std::vector<Node*> subtree;
+        std::vector<Node*>& subtree = walkOrder_;
         for (Node* top : tops) {
             subtree.clear();
-            std::vector<Node*> stack{top};
+            stack.assign(1, top);
             while (!stack.empty()) {
                 Node* n = stack.back();
                 stack.pop_back();
@@ -331,7 +336,7 @@ void Engine::collectDestroyed() {
             if (it != list.end()) list.erase(it);
         }
         for (Node* top : tops) {
-            std::vector<Node*> stack{top};
+            stack.assign(1, top);
             while (!stack.empty()) {
                 Node* n = stack.back();
                 stack.pop_back();
@@ -345,6 +350,9 @@ void Engine::collectDestroyed() {
             if (it != sib.end()) sib.erase(it);  // frees the subtree
         }
     }
+    nodes.clear();
+    comps.clear();
+    tops.clear();
     if (updatersDirty_) {
         compact(updaters_, &Component::updateSlot_);
         updatersDirty_ = false;

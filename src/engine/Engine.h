@@ -178,6 +178,12 @@ private:
     bool fixedDirty_ = false;
     std::vector<Node*> collectNodes_;
     std::vector<Component*> collectComponents_;
+    // collectDestroyed()'s working lists (it never runs inside itself: only the engine calls it).
+    std::vector<Node*> roundNodes_;
+    std::vector<Component*> roundComponents_;
+    std::vector<Node*> roundTops_;
+    std::vector<Node*> walkStack_;
+    std::vector<Node*> walkOrder_;
     Engine* previous_ = nullptr;
     bool collectPending_ = false;
     bool paused_ = false;

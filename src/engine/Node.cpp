@@ -18,6 +18,36 @@ void collectSubtree(Node& n, std::vector<Node*>& out) {
     out.push_back(&n);
     for (auto& ch : n.children()) collectSubtree(*ch, out);
 }
+
+// Lists for the walks over a subtree, which a scene runs by the hundred. A walk's hooks may start
+// another walk (an onDisable that destroys a second node), so each walk borrows a list of its own
+// and gives it back when it ends; the lists keep their storage from one walk to the next.
+class ScratchLists {
+public:
+    std::vector<Node*>& borrow() {
+        if (used_ == lists_.size()) lists_.push_back(std::make_unique<std::vector<Node*>>());
+        std::vector<Node*>& list = *lists_[used_++];
+        list.clear();
+        return list;
+    }
+    void giveBack() { --used_; }
+
+private:
+    std::vector<std::unique_ptr<std::vector<Node*>>> lists_;
+    size_t used_ = 0;
+};
+
+struct ScratchList {
+    ScratchList() : list(lists().borrow()) {}
+    ~ScratchList() { lists().giveBack(); }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    static ScratchLists& lists() {
+        thread_local ScratchLists all;
+        return all;
+    }
+    std::vector<Node*>& list;
+};
 }  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -278,8 +308,10 @@ void Node::propagateActive(bool nowActive) {
             for (size_t i = 0; i < components_.size(); ++i) syncComponent(*components_[i]);
         return;
     }
-    std::vector<Node*> nodes;
-    std::vector<Node*> stack{this};
+    ScratchList visited, pending;
+    std::vector<Node*>& nodes = visited.list;
+    std::vector<Node*>& stack = pending.list;
+    stack.push_back(this);
     activeInHierarchy_ = nowActive;
     while (!stack.empty()) {
         Node* n = stack.back();
@@ -325,6 +357,8 @@ void Node::syncComponent(Component& c) {
 void Node::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.node_ = this;
+    // Room for the usual few at once instead of regrowing for the second and third.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(c));
     if (destroyed_) {
         ref.destroyed_ = true;
@@ -351,7 +385,8 @@ void Node::destroy() {
 }
 
 void Node::markDestroyed() {
-    std::vector<Node*> nodes;
+    ScratchList subtree;
+    std::vector<Node*>& nodes = subtree.list;
     collectSubtree(*this, nodes);
     // Refs read null and schedules stop before any hook runs, so a hook cannot reach a
     // half-dead sibling through a Ref.

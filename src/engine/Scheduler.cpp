@@ -221,6 +221,23 @@ struct Scheduler::Impl {
         if (t->fn) t->fn();
     }
 
+    void cancelTimer(TimerId id) {
+        auto it = timers.find(id);
+        if (it == timers.end()) return;
+        unlinkOwner(it->second->ownerKey, id);
+        timers.erase(it);
+    }
+
+    // The owner's list changes as its records go: these walk a copy.
+    [[gnu::noinline]] void stopListed(IdList ids) {
+        for (uint64_t id : ids)
+            if (roots.count(id)) stop(id);
+    }
+    [[gnu::noinline]] void cancelListed(IdList ids) {
+        for (uint64_t id : ids)
+            if (timers.count(id)) cancelTimer(id);
+    }
+
     void stop(CoroutineId id) {
         auto it = roots.find(id);
         if (it == roots.end()) return;
@@ -253,12 +270,10 @@ CoroutineId Scheduler::start(Task task, AliveWatch owner, const void* ownerKey) 
 
 void Scheduler::stop(CoroutineId id) { impl_->stop(id); }
 
+// Every component asks both on its way out, and most have nothing listed: the lists are walked
+// out of line, so the common answer costs a slot check.
 void Scheduler::stopAll(const void* ownerKey) {
-    const IdList* listed = impl_->byOwner.find(ownerKey);
-    if (!listed) return;
-    const IdList ids = *listed;
-    for (uint64_t id : ids)
-        if (impl_->roots.count(id)) impl_->stop(id);
+    if (const IdList* listed = impl_->byOwner.find(ownerKey)) impl_->stopListed(*listed);
 }
 
 bool Scheduler::isRunning(CoroutineId id) const {
@@ -282,19 +297,10 @@ TimerId Scheduler::invoke(AliveWatch owner, const void* ownerKey, double delay, 
     return id;
 }
 
-void Scheduler::cancel(TimerId id) {
-    auto it = impl_->timers.find(id);
-    if (it == impl_->timers.end()) return;
-    impl_->unlinkOwner(it->second->ownerKey, id);
-    impl_->timers.erase(it);
-}
+void Scheduler::cancel(TimerId id) { impl_->cancelTimer(id); }
 
 void Scheduler::cancelAll(const void* ownerKey) {
-    const IdList* listed = impl_->byOwner.find(ownerKey);
-    if (!listed) return;
-    const IdList ids = *listed;
-    for (uint64_t id : ids)
-        if (impl_->timers.count(id)) cancel(id);
+    if (const IdList* listed = impl_->byOwner.find(ownerKey)) impl_->cancelListed(*listed);
 }
 
 void Scheduler::cancel(const void* ownerKey, const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Sprites known by name. The registry holds names and natural sizes only; a render backend
 // supplies the pixels for each name.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ struct Sprite {
 
 class SpriteRegistry {
 public:
+    // Room for the game's whole art set, so registering it never regrows the table.
+    SpriteRegistry() { sizes_.reserve(512); }
     // Registers a name or sets the size of one known already (a screen registers its art each
     // time it is built, so a known name costs a lookup and nothing more).
     void add(std::string_view name, Vec2 size = {100, 100});
@@ -52,10 +55,15 @@ public:
     size_t pictureCount() const { return pictures_.size(); }
 
 private:
-    // Looked up by any string-like key without making a std::string of it.
+    // Looked up by any string-like key without making a std::string of it. Names are short, so
+    // a byte-at-a-time hash (FNV-1a) beats the library's block hash.
     struct NameHash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        size_t operator()(std::string_view s) const {
+            uint64_t h = 14695981039346656037ull;
+            for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
     };
     std::unordered_map<std::string, Vec2, NameHash, std::equal_to<>> sizes_;
     std::map<std::string, std::string> aliases_;

@@ -17,6 +17,12 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kEpsilon = 1e-9;
 constexpr float kPi = 3.14159265358979323846f;
 
+// Counts the changes made to tweens from outside their own step: setters, cancels, new tweens,
+// destroyed nodes (a node in the scene dies through destroy(), which tells the manager). A frame's
+// step gathers the next deadline as it goes and trusts it only when this did not move meanwhile:
+// a callback may have changed a tween already stepped.
+thread_local uint64_t edits = 0;
+
 // a or b without a branch: across many tweens at different phases, which way a leg runs is a coin
 // toss that a branch predictor loses half the time.
 inline double pick(bool first, double a, double b) {
@@ -78,44 +84,59 @@ void Tween::releaseResources() {
     finished_ = true;
 }
 
+void Tween::cancel() {
+    ++edits;
+    finished_ = true;
+    cancelled_ = true;
+}
+
 Tween& Tween::setDelay(double seconds) {
+    ++edits;
     if (!started_) delay_ = std::max(0.0, seconds);
     return *this;
 }
 Tween& Tween::setEase(Ease e) {
+    ++edits;
     ease_ = e;
     return *this;
 }
 Tween& Tween::setFlight() {
+    ++edits;
     flight_ = kind_ == Kind::MoveLocal || kind_ == Kind::MoveWorld || kind_ == Kind::PathLocal || kind_ == Kind::PathWorld;
     return *this;
 }
 
 Tween& Tween::setLoopPingPong(int loops) {
+    ++edits;
     if (motionCapped_) return *this;
     pingPong_ = true;
     loops_ = loops < 0 ? -1 : std::max(0, loops - 1);
     return *this;
 }
 Tween& Tween::setLoopRestart(int loops) {
+    ++edits;
     if (motionCapped_) return *this;
     pingPong_ = false;
     loops_ = loops < 0 ? -1 : std::max(0, loops - 1);
     return *this;
 }
 Tween& Tween::setIgnoreTimeScale(bool ignore) {
+    ++edits;
     ignoreTimeScale_ = ignore;
     return *this;
 }
 Tween& Tween::setOnUpdate(std::function<void(float)> fn) {
+    ++edits;
     onUpdate_ = std::move(fn);
     return *this;
 }
 Tween& Tween::setOnComplete(std::function<void()> fn) {
+    ++edits;
     onComplete_ = std::move(fn);
     return *this;
 }
 Tween& Tween::setOnStart(std::function<void()> fn) {
+    ++edits;
     onStart_ = std::move(fn);
     return *this;
 }
@@ -141,13 +162,10 @@ void Tween::captureFrom(Node& n) {
     return kind_ == Kind::PunchScale ? punchCurve(t) : ease(ease_, t);
 }
 
-[[gnu::always_inline]] inline void Tween::apply(Node& n, float eased, bool& calledBack) {
+[[gnu::always_inline]] inline void Tween::apply(Node& n, float eased) {
     if (kind_ == Kind::MoveLocal && !(flight_ && motionCapped_)) [[likely]] n.setLocalPosition(lerp(from, to, eased));
     else applyOther(n, eased);
-    if (onUpdate_) [[unlikely]] {
-        calledBack = true;
-        onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
-    }
+    if (onUpdate_) [[unlikely]] onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
 }
 
 void Tween::applyOther(Node& n, float eased) {
@@ -175,17 +193,14 @@ void Tween::applyOther(Node& n, float eased) {
 }
 
 // The delay runs down; once it is over the tween starts with what is left of dt.
-Tween::Begin Tween::begin(Node& n, double& dt, bool& calledBack) {
+Tween::Begin Tween::begin(Node& n, double& dt) {
     delay_ -= dt;
     if (delay_ > kEpsilon) return Begin::Waiting;
     dt = std::max(0.0, -delay_);
     delay_ = 0;
     started_ = true;
     if (!fromCaptured) captureFrom(n);
-    if (onStart_) {
-        calledBack = true;
-        onStart_();
-    }
+    if (onStart_) onStart_();
     if (finished_ || !node_) {
         if (!node_) cancel();
         return Begin::Ended;
@@ -194,9 +209,9 @@ Tween::Begin Tween::begin(Node& n, double& dt, bool& calledBack) {
 }
 
 // elapsed_ has reached the end of the leg (or the tween has no duration): the next leg, or the end.
-bool Tween::endLeg(Node& n, bool& calledBack) {
+bool Tween::endLeg(Node& n) {
     if (duration_ <= 0) {
-        apply(n, shape(1), calledBack);
+        apply(n, shape(1));
         finished_ = true;
         return false;
     }
@@ -209,7 +224,7 @@ bool Tween::endLeg(Node& n, bool& calledBack) {
     while (elapsed_ >= duration_ - kEpsilon) {
         if (loops_ == 0) {
             elapsed_ = duration_;
-            apply(n, shape(1), calledBack);
+            apply(n, shape(1));
             finished_ = true;
             return false;
         }
@@ -217,11 +232,11 @@ bool Tween::endLeg(Node& n, bool& calledBack) {
         elapsed_ = std::max(0.0, elapsed_ - duration_);
         if (pingPong_) reversed_ = !reversed_;
     }
-    apply(n, shape(elapsed_ / duration_), calledBack);
+    apply(n, shape(elapsed_ / duration_));
     return !finished_;
 }
 
-[[gnu::always_inline]] inline bool Tween::step(double dt, bool& calledBack) {
+[[gnu::always_inline]] inline bool Tween::step(double dt) {
     if (finished_) return false;
     Node* n = node_.get();
     if (!n) [[unlikely]] {
@@ -229,7 +244,7 @@ bool Tween::endLeg(Node& n, bool& calledBack) {
         return false;
     }
     if (!started_) [[unlikely]] {
-        switch (begin(*n, dt, calledBack)) {
+        switch (begin(*n, dt)) {
             case Begin::Waiting: return true;
             case Begin::Ended: return false;
             case Begin::Running: break;
@@ -237,8 +252,8 @@ bool Tween::endLeg(Node& n, bool& calledBack) {
     }
     elapsed_ += dt;
     // Both ways into the next leg (an endless loop's skip and the loop below) need at least this.
-    if (duration_ <= 0 || elapsed_ >= duration_ - kEpsilon) [[unlikely]] return endLeg(*n, calledBack);
-    apply(*n, shape(elapsed_ / duration_), calledBack);
+    if (duration_ <= 0 || elapsed_ >= duration_ - kEpsilon) [[unlikely]] return endLeg(*n);
+    apply(*n, shape(elapsed_ / duration_));
     return !finished_;
 }
 
@@ -306,6 +321,7 @@ TweenManager::TweenManager() : impl_(std::make_unique<Impl>()) {}
 TweenManager::~TweenManager() = default;
 
 Tween& TweenManager::add(Tween::Kind kind, Node& node, double duration) {
+    ++edits;
     TweenId id = impl_->nextId++;
     const bool capped = motionCap_ > 0 && kind != Tween::Kind::Value;
     Tween& t = impl_->acquire(id, kind, node, capped ? std::min(duration, motionCap_) : duration);
@@ -325,8 +341,9 @@ void TweenManager::step(double gameDt, double realDt) {
     // one half as far ahead (whose tween has arrived by then).
     constexpr size_t kAhead = 8;
     // The next deadline is gathered as the tweens step. A callback may change any tween (cancel
-    // one already stepped, make new ones), so after one has run the deadlines are read again.
-    bool calledBack = false, anyFinished = false;
+    // one already stepped, make new ones); when one did, the deadlines are read again.
+    const uint64_t editsBefore = edits;
+    bool anyFinished = false;
     double minReal = kInf, minGame = kInf;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
@@ -341,7 +358,7 @@ void TweenManager::step(double gameDt, double realDt) {
             continue;
         }
         const bool real = t.usesRealTime();
-        if (!t.step(real ? realDt : gameDt, calledBack)) {
+        if (!t.step(real ? realDt : gameDt)) {
             anyFinished = true;
             if (!t.cancelled_ && t.node_ && t.onComplete_) completions.push_back(std::move(t.onComplete_));
             continue;
@@ -350,9 +367,10 @@ void TweenManager::step(double gameDt, double realDt) {
         if (real) minReal = std::min(minReal, left);
         else minGame = std::min(minGame, left);
     }
-    if (calledBack || anyFinished) {
-        // One pass drops the finished tweens and, after a callback, finds the next deadline anew.
-        if (calledBack) minReal = minGame = kInf;
+    const bool edited = edits != editsBefore;
+    if (edited || anyFinished) {
+        // One pass drops the finished tweens and, after an edit, finds the next deadline anew.
+        if (edited) minReal = minGame = kInf;
         size_t w = 0;
         const size_t total = m.list.size();
         Tween** list = m.list.data();
@@ -363,7 +381,7 @@ void TweenManager::step(double gameDt, double realDt) {
                 continue;
             }
             list[w++] = t;
-            if (!calledBack) continue;
+            if (!edited) continue;
             const double left = t->remaining();
             if (t->usesRealTime()) minReal = std::min(minReal, left);
             else minGame = std::min(minGame, left);
@@ -424,7 +442,15 @@ double TweenManager::nextDeadline(double timeScale) const {
     return std::max(0.0, d);
 }
 
-void TweenManager::clear() { impl_->releaseAll(); }
+void TweenManager::noteNodesDestroyed() {
+    ++edits;
+    deadlineDirty_ = true;
+}
+
+void TweenManager::clear() {
+    ++edits;
+    impl_->releaseAll();
+}
 
 // --- creators -------------------------------------------------------------------------------
 

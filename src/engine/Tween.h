@@ -55,14 +55,13 @@ public:
     struct State;
     Tween(TweenId id, Kind kind, Node& node, double duration);
     ~Tween();
-    // Advances by dt of this tween's clock; returns false once finished or dead. Sets calledBack
-    // when it ran a callback of the tween's owner (start or update), which may have changed any tween.
-    bool step(double dt, bool& calledBack);
+    // Advances by dt of this tween's clock; returns false once finished or dead.
+    bool step(double dt);
     // Seconds of this tween's clock until its delay ends or, once running, until it completes
     // (infinity for endless loops), for the jump clock.
     double remaining() const;
     bool usesRealTime() const { return ignoreTimeScale_; }
-    void cancel() { finished_ = true; cancelled_ = true; }
+    void cancel();
 
 private:
     // Hot: read by every step, in declaration order.
@@ -100,9 +99,9 @@ public:
 private:
     friend class TweenManager;
     enum class Begin : uint8_t { Waiting, Ended, Running };
-    Begin begin(Node& n, double& dt, bool& calledBack);
-    bool endLeg(Node& n, bool& calledBack);
-    void apply(Node& n, float eased, bool& calledBack);
+    Begin begin(Node& n, double& dt);
+    bool endLeg(Node& n);
+    void apply(Node& n, float eased);
     void applyOther(Node& n, float eased);
     float shape(double legT) const;
     double remainingLive() const;  // remaining() of a tween known to be unfinished with its node alive
@@ -133,7 +132,7 @@ public:
     void setMotionCap(double seconds) { motionCap_ = std::max(0.0, seconds); }
     double motionCap() const { return motionCap_; }
     // Nodes were destroyed: their tweens are dropped on the next step; the deadline is refreshed.
-    void noteNodesDestroyed() { deadlineDirty_ = true; }
+    void noteNodesDestroyed();
     void clear();
 
 private:

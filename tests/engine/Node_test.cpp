@@ -275,6 +275,45 @@ TEST(Node, DestroysMadeDuringCollectionAreCollectedToo) {
     EXPECT_EQ(game.engine().nextDeadline(), std::numeric_limits<double>::infinity());
 }
 
+// A hook that runs while one subtree is being destroyed may destroy a second subtree and
+// switch off a third: every walk still reaches all of its own nodes.
+TEST(Node, WalksStartedFromHooksLeaveTheOuterWalkWhole) {
+    struct Domino : Component {
+        std::function<void()> onOff;
+        int* disables = nullptr;
+        void onDisable() override {
+            ++*disables;
+            if (auto f = std::move(onOff)) f();
+        }
+    };
+    TestGame game;
+    int disables = 0;
+    auto tree = [&](const std::string& name) -> Node& {
+        Node& top = game.sceneRoot().createChild(name);
+        for (int i = 0; i < 3; ++i) {
+            Node& mid = top.createChild(name + std::to_string(i));
+            mid.addComponent<Domino>().disables = &disables;
+            mid.createChild("leaf").addComponent<Domino>().disables = &disables;
+        }
+        return top;
+    };
+    Node& first = tree("a");
+    Node& second = tree("b");
+    Node& third = tree("c");
+    game.frame();
+    first.child(0)->getComponent<Domino>()->onOff = [&] {
+        second.destroy();
+        third.setActive(false);
+    };
+    first.destroy();
+    EXPECT_EQ(disables, 18);  // six components in each of the three trees
+    game.frame();
+    EXPECT_EQ(childNames(game.sceneRoot()), (std::vector<std::string>{"c"}));
+    third.setActive(true);
+    third.setActive(false);
+    EXPECT_EQ(disables, 24);
+}
+
 TEST(Node, DestroyingAComponentAloneKeepsTheNode) {
     TestGame game;
     Node& n = game.sceneRoot().createChild("n");

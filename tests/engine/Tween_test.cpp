@@ -94,21 +94,29 @@ TEST(Tween, AJumpOverManyLegsLandsOnTheRightLegAndPhase) {
 // The next deadline is gathered while the tweens step. A callback may change a tween stepped
 // before it in the same frame; what the deadline says must be what that tween now needs.
 TEST(Tween, TheDeadlineSeesWhatACallbackChangedInTheSameStep) {
-    TestGame game;
-    Node& n = game.sceneRoot().createChild("n");
-    game.frame();
-    Tween& first = tween::moveLocal(n, {100, 0, 0}, 1.0);
-    const TweenId shortId = tween::scale(n, {2, 2, 1}, 0.5).id();
-    bool changed = false;
-    tween::value(n, 0, 1, 10.0, [&](float) {
-        if (changed) return;
-        changed = true;
-        first.setLoopRestart(3);  // three runs in all: two more seconds
-        tween::cancel(shortId);
-    });
-    game.engine().step(0.25);
-    EXPECT_NEAR(game.engine().nextDeadline(), 3.0 - 0.25, 1e-9);
-    EXPECT_EQ(game.engine().tweens().count(), 2u);
+    enum class Edit { Loops, Cancel, DestroyNode };
+    for (Edit edit : {Edit::Loops, Edit::Cancel, Edit::DestroyNode}) {
+        TestGame game;
+        Node& n = game.sceneRoot().createChild("n");
+        Node& doomed = game.sceneRoot().createChild("doomed");
+        game.frame();
+        Tween& victim = tween::moveLocal(edit == Edit::DestroyNode ? doomed : n, {100, 0, 0}, 1.0);
+        const TweenId victimId = victim.id();
+        bool changed = false;
+        tween::value(n, 0, 1, 10.0, [&](float) {
+            if (changed) return;
+            changed = true;
+            switch (edit) {
+                case Edit::Loops: victim.setLoopRestart(3); break;  // three runs in all: two more seconds
+                case Edit::Cancel: tween::cancel(victimId); break;
+                case Edit::DestroyNode: doomed.destroy(); break;
+            }
+        });
+        tween::value(n, 0, 1, 20.0, [](float) {});  // an update that changes no tween
+        game.engine().step(0.25);
+        const double expected = edit == Edit::Loops ? 3.0 - 0.25 : 10.0 - 0.25;
+        EXPECT_NEAR(game.engine().nextDeadline(), expected, 1e-9) << "edit " << static_cast<int>(edit);
+    }
 }
 
 TEST(Tween, CompletionsRunInFinishingOrder) {
