@@ -15,22 +15,32 @@ void HUDPlayer::setFactor(float factor) {
     _Posx = _factor * 0.5f;  // five cards, centred as ResetUserCards lays them
 }
 
-std::vector<CardCell*> HUDPlayer::playerCardList() const {
-    std::vector<CardCell*> out;
-    engine::Node* parent = tmpCardParent.get();
-    if (!parent) return out;
-    out.reserve(parent->childCount());
+namespace {
+// Calls fn for each card held under `parent`, in order.
+template <class Fn>
+void forEachHeldCard(const engine::Node* parent, Fn&& fn) {
+    if (!parent) return;
     for (const auto& ch : parent->children()) {
         if (ch->isDestroyed()) continue;
-        if (auto* c = CardCell::of(*ch)) out.push_back(c);
+        if (auto* c = CardCell::of(*ch)) fn(*c);
     }
+}
+}  // namespace
+
+std::vector<CardCell*> HUDPlayer::playerCardList() const {
+    std::vector<CardCell*> out;
+    const engine::Node* parent = tmpCardParent.get();
+    if (parent) out.reserve(parent->childCount());
+    forEachHeldCard(parent, [&](CardCell& c) { out.push_back(&c); });
     return out;
 }
 
 int32_t HUDPlayer::playerDeadwood() const {
+    // Summed where the cards lie, without a list (the count runs many times a turn).
     int32_t sum = 0;
-    for (CardCell* c : playerCardList())
-        if (c->_card) sum += c->_card->card_value;
+    forEachHeldCard(tmpCardParent.get(), [&](CardCell& c) {
+        if (c._card) sum += c._card->card_value;
+    });
     return sum;
 }
 

@@ -50,20 +50,23 @@ std::string stepsOf(const RobotTurnRecord& t) {
     return joinAnd(steps);
 }
 
-}  // namespace
-
-std::string describeTurn(const RobotTurnRecord& t) {
-    const std::string steps = stepsOf(t);
-    const std::string who = t.robot.empty() ? "A robot" : t.robot;
+// The sentence and the caption of a turn whose steps read `steps`.
+std::string sentenceOf(const std::string& robot, const std::string& steps) {
+    const std::string who = robot.empty() ? "A robot" : robot;
     return steps.empty() ? who + " is thinking" : who + " " + steps;
 }
 
-std::string describeSteps(const RobotTurnRecord& t) {
-    std::string steps = stepsOf(t);
+std::string captionOf(std::string steps) {
     if (steps.empty()) return "Thinking";
     steps[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(steps[0])));
     return steps;
 }
+
+}  // namespace
+
+std::string describeTurn(const RobotTurnRecord& t) { return sentenceOf(t.robot, stepsOf(t)); }
+
+std::string describeSteps(const RobotTurnRecord& t) { return captionOf(stepsOf(t)); }
 
 MoveLog::MoveLog(size_t capacity) : capacity_(std::max<size_t>(1, capacity)) {}
 
@@ -100,4 +103,14 @@ std::vector<std::string> MoveLog::lines() const {
     return out;
 }
 
-std::string MoveLog::latest() const { return turns_.empty() ? std::string() : describeTurn(turns_.back()); }
+const std::string& MoveLog::latestSteps() const {
+    if (stepsRevision_ != revision_) {
+        stepsText_ = stepsOf(turns_.back());
+        stepsRevision_ = revision_;
+    }
+    return stepsText_;
+}
+
+std::string MoveLog::latest() const { return turns_.empty() ? std::string() : sentenceOf(turns_.back().robot, latestSteps()); }
+
+std::string MoveLog::latestCaption() const { return turns_.empty() ? std::string() : captionOf(latestSteps()); }

@@ -47,6 +47,8 @@ public:
     std::vector<std::string> lines() const;
     // The newest turn's sentence, or empty.
     std::string latest() const;
+    // The newest turn's caption (as describeSteps), or empty.
+    std::string latestCaption() const;
     // The newest turn's record, or null.
     const RobotTurnRecord* latestTurn() const { return turns_.empty() ? nullptr : &turns_.back(); }
     size_t size() const { return turns_.size(); }
@@ -56,7 +58,12 @@ public:
 private:
     // The turn being recorded (a step with no turn begun starts an unnamed one).
     RobotTurnRecord& current();
+    // The newest turn's steps in words, worked out once per revision (the sentence and the
+    // caption both read them, frame after frame).
+    const std::string& latestSteps() const;
     size_t capacity_;
     std::deque<RobotTurnRecord> turns_;  // oldest first
     uint64_t revision_ = 0;
+    mutable std::string stepsText_;
+    mutable uint64_t stepsRevision_ = ~0ull;
 };

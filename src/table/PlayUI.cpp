@@ -139,8 +139,8 @@ void PlayUI::RefreshStatus() {
     // The playing robot's caption follows its turn and stays until its next one.
     if (captionRevision_ != moveLog.revision() && robotSeatPlaying_ >= 0) {
         captionRevision_ = moveLog.revision();
-        const RobotTurnRecord* turn = moveLog.latestTurn();
-        if (engine::Text* c = lastMoveTxt[static_cast<size_t>(robotSeatPlaying_)].get(); c && turn) c->text = describeSteps(*turn);
+        if (engine::Text* c = lastMoveTxt[static_cast<size_t>(robotSeatPlaying_)].get(); c && moveLog.latestTurn())
+            c->text = moveLog.latestCaption();
     }
     engine::Node* panel = moveLogPanel.get();
     if (!panel || !panel->activeSelf() || shownLogRevision_ == moveLog.revision()) return;

@@ -1,6 +1,8 @@
 // Robot turns told as sentences, and the log keeping only the last few.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cards/CardsTestUtil.h"
 #include "table/MoveLog.h"
 
@@ -64,6 +66,34 @@ TEST(MoveLog, SeatCaptionLeavesTheNameOut) {
     log.discarded(card("F13"));
     EXPECT_EQ(describeSteps(*log.latestTurn()), "Took the open 2♠ and discarded K♣");
     EXPECT_EQ(log.latestTurn()->robot, "Vesna");
+}
+
+// The newest turn's sentence and caption follow every step and every new turn, read as often as
+// a frame reads them.
+TEST(MoveLog, TheNewestSentenceAndCaptionFollowEachStep) {
+    MoveLog log;
+    EXPECT_EQ(log.latest(), "");
+    EXPECT_EQ(log.latestCaption(), "");
+    struct Step {
+        std::function<void()> make;
+        const char* sentence;
+        const char* caption;
+    };
+    const std::vector<Step> steps = {
+        {[&] { log.beginTurn("Vesna"); }, "Vesna is thinking", "Thinking"},
+        {[&] { log.drewFromDeck(); }, "Vesna drew from the deck", "Drew from the deck"},
+        {[&] { log.discarded(card("F13")); }, "Vesna drew from the deck and discarded K♣", "Drew from the deck and discarded K♣"},
+        {[&] { log.beginTurn("Oskar"); }, "Oskar is thinking", "Thinking"},
+        {[&] { log.knocked(); }, "Oskar knocked", "Knocked"},
+    };
+    for (const Step& step : steps) {
+        step.make();
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(log.latest(), step.sentence);
+            EXPECT_EQ(log.latestCaption(), step.caption);
+        }
+        EXPECT_EQ(log.latestCaption(), describeSteps(*log.latestTurn()));
+    }
 }
 
 TEST(MoveLog, AStepWithoutABegunTurnIsStillRecorded) {
