@@ -198,19 +198,17 @@ private:
     void refreshActive();
     static void syncComponent(Component& c);
 
-    // The transform comes first: a tween's step writes the position and reads the stale flag, so
-    // both sit in the node's first cache line, where a prefetch of the node lands.
-    Vec3 localPosition_{};
-    mutable bool worldDirty_ = true;
-    Vec3 localEuler_{};
-    Vec3 localScale_{1, 1, 1};
-    Vec2 size_{100, 100};
-    Vec2 pivot_{0.5f, 0.5f};
-    mutable Affine world_{};  // cached worldMatrix(), valid unless worldDirty_
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    Vec2 size_{100, 100};
+    Vec2 pivot_{0.5f, 0.5f};
+    mutable Affine world_{};         // cached worldMatrix(), valid unless worldDirty_
+    mutable bool worldDirty_ = true;
     bool active_ = true;
     bool activeInHierarchy_ = true;  // cached: active_ here and on every ancestor
     bool destroyed_ = false;
