@@ -13,22 +13,26 @@ namespace {
 // Two clicks on the same receiver within this many real seconds make a double click.
 constexpr double kDoubleClickSeconds = 0.3;
 
-bool blocksRaycastsHere(const Node& n) {
-    if (!n.mayHaveCanvasGroup()) return true;
+bool groupsBlockRaycasts(const Node& n) {
     for (auto& c : n.components())
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->isDestroyed() && g->enabled() && !g->blocksRaycasts)
             return false;
     return true;
 }
 
-bool isTargetHere(const Node& n) {
+// Most nodes never had a CanvasGroup: their answer needs no call.
+inline bool blocksRaycastsHere(const Node& n) { return !n.mayHaveCanvasGroup() || groupsBlockRaycasts(n); }
+
+bool componentsTarget(const Node& n) {
     for (auto& c : n.components())
         if (!c->isDestroyed() && c->enabled() && c->isRaycastTarget()) return true;
     return false;
 }
 
+inline bool isTargetHere(const Node& n) { return n.mayBeRaycastTarget() && componentsTarget(n); }
+
 // Whether a node's own subtree may be entered at all.
-bool enterable(const Node& n) { return !n.isDestroyed() && n.activeSelf() && blocksRaycastsHere(n); }
+inline bool enterable(const Node& n) { return !n.isDestroyed() && n.activeSelf() && blocksRaycastsHere(n); }
 
 // Topmost hit in the subtree of an enterable node: later siblings and children draw over earlier
 // ones and parents.

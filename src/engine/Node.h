@@ -111,6 +111,8 @@ public:
         T& ref = *c;
         if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
         if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
+        // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
+        if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
         // A type that keeps the base update() / fixedUpdate() never joins that frame list (the
         // member pointer names Component's function only when nothing below overrides it).
         if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) markNoUpdate(ref);
@@ -158,6 +160,9 @@ public:
     bool mayHaveCanvasGroup() const { return canvasGroups_ != 0; }
     // False when no ScrollView was ever added here (lets hit tests skip the lookup).
     bool mayHaveScrollView() const { return scrollViews_ != 0; }
+    // False when no component that may be a raycast target was ever added here (lets hit tests
+    // skip the node's components).
+    bool mayBeRaycastTarget() const { return raycasters_ != 0; }
 
     // --- lifetime -----------------------------------------------------------------
     // Marks the node and its subtree destroyed: refs read null at once, nothing scheduled for
@@ -211,6 +216,7 @@ private:
     bool destroyed_ = false;
     uint16_t canvasGroups_ = 0;  // CanvasGroups ever added (never decremented)
     uint16_t scrollViews_ = 0;   // ScrollViews ever added (never decremented)
+    uint16_t raycasters_ = 0;    // components with their own isRaycastTarget() ever added (same)
     AliveToken alive_ = makeAliveToken();
 };
 

@@ -140,6 +140,30 @@ TEST(Input, HitTestsFindTheTopmostVisibleTarget) {
     EXPECT_EQ(game.engine().input().hitTest({-100, 0}), &hidden);
 }
 
+// A node is a target through any component type of its own that says so, and only while it says so;
+// behaviours that say nothing leave the point to what lies below.
+TEST(Input, ATargetIsWhatItsComponentsSayItIs) {
+    struct Zone : Component {
+        bool on = true;
+        bool isRaycastTarget() const override { return on; }
+    };
+    struct Behaviour : Component {};
+    TestGame game;
+    Node& below = box(game.sceneRoot(), "below", {0, 0});
+    Node& zone = game.sceneRoot().createChild("zone");
+    auto& z = zone.addComponent<Zone>();
+    Node& quiet = game.sceneRoot().createChild("quiet");
+    quiet.addComponent<Behaviour>();
+    EXPECT_EQ(game.engine().input().hitTest({0, 0}), &zone);
+    z.on = false;
+    EXPECT_EQ(game.engine().input().hitTest({0, 0}), &below);
+    z.on = true;
+    z.setEnabled(false);
+    EXPECT_EQ(game.engine().input().hitTest({0, 0}), &below);
+    quiet.addComponent<Zone>();  // a target joins a node that had none
+    EXPECT_EQ(game.engine().input().hitTest({0, 0}), &quiet);
+}
+
 TEST(Input, NonInteractableTargetsSwallowTheTap) {
     TestGame game;
     Clicks under, over;
