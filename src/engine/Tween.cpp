@@ -345,28 +345,33 @@ void TweenManager::step(double gameDt, double realDt) {
     const uint64_t editsBefore = edits;
     bool anyFinished = false;
     double minReal = kInf, minGame = kInf;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Tween* next = m.list[i + kAhead];
-            __builtin_prefetch(next);
-            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-        }
-        if (i + kAhead / 2 < n) __builtin_prefetch(m.list[i + kAhead / 2]->node_.rawUnchecked());
-        Tween& t = *m.list[i];
+    // One tween's step, kept out of line: measured, the loop runs faster calling it than with it
+    // inlined (fewer instructions, but more of them waiting on each other).
+    auto stepOne = [&](Tween& t) __attribute__((noinline)) {
         if (t.finished_) {
             anyFinished = true;
-            continue;
+            return;
         }
         const bool real = t.usesRealTime();
         if (!t.step(real ? realDt : gameDt)) {
             anyFinished = true;
             if (!t.cancelled_ && t.node_ && t.onComplete_) completions.push_back(std::move(t.onComplete_));
-            continue;
+            return;
         }
         const double left = t.remainingLive();  // it stepped: not finished, its node alive
         if (real) minReal = std::min(minReal, left);
         else minGame = std::min(minGame, left);
+    };
+    // The list is read afresh at each step: a callback may add to it (and so move it).
+    size_t i = 0;
+    for (; i + kAhead < n; ++i) {
+        const Tween* next = m.list[i + kAhead];
+        __builtin_prefetch(next);
+        __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+        __builtin_prefetch(m.list[i + kAhead / 2]->node_.rawUnchecked());
+        stepOne(*m.list[i]);
     }
+    for (; i < n; ++i) stepOne(*m.list[i]);
     const bool edited = edits != editsBefore;
     if (edited || anyFinished) {
         // One pass drops the finished tweens and, after an edit, finds the next deadline anew.
