@@ -209,10 +209,11 @@ private:
     }
 
     bool hitOne(PlayUI& t) {
+        std::vector<CardList> spreads;  // nothing changes them until a hit is tried
+        for (auto& spread : t._spreadLists) spreads.push_back(RobotMove::getList(spread));
         for (const CardRef& card : hand(t)) {
             if (tried_.count("hit:" + card->card_name)) continue;
-            for (auto& spread : t._spreadLists) {
-                CardList cards = RobotMove::getList(spread);
+            for (const CardList& cards : spreads) {
                 if (cards.empty() || RobotMove::CheckHitCardsGroupType(cards, card) == GroupType::None) continue;
                 tried_.insert("hit:" + card->card_name);
                 CardCell* v = t.userCardByName(card->card_name);

@@ -126,6 +126,44 @@ TEST(JumpClock, PhysicsStepsKeepTheirCountWhenTheClockJumps) {
     }
 }
 
+// While nothing listens, the fixed grid keeps its phase, whether the time passed in frames shorter
+// than a step or in long ones: the first step after a body arrives comes when the grid says.
+TEST(JumpClock, TheFixedGridKeepsItsPhaseWhileNobodyListens) {
+    struct Body : Component {
+        int steps = 0;
+        void fixedUpdate() override { ++steps; }
+    };
+    struct Case {
+        const char* what;
+        double idleFrame;  // seconds per idle frame
+        int idleFrames;
+        int wantFrame;  // the 0.004 s frame after the body arrives that brings its first step
+    };
+    const std::vector<Case> cases = {
+        {"2.5 steps in short frames", 0.005, 10, 3},
+        {"2.5 steps in one frame", 0.05, 1, 3},
+        {"1.75 steps in short frames", 0.005, 7, 2},
+        {"1.75 steps in one frame", 0.035, 1, 2},
+        {"whole steps in short frames", 0.01, 4, 5},
+        {"whole steps in one frame", 0.04, 1, 5},
+        {"many steps in one long frame", 10.01, 1, 3},
+    };
+    for (const Case& c : cases) {
+        TestGame game;
+        engine::Engine& e = game.engine();
+        e.step(0.01);
+        e.step(0.01);  // one whole step to settle: nothing listens from here on
+        for (int i = 0; i < c.idleFrames; ++i) e.step(c.idleFrame);
+        auto& body = game.sceneRoot().createChild("body").addComponent<Body>();
+        int frame = 0;
+        while (body.steps == 0 && frame < 20) {
+            e.step(0.004);
+            ++frame;
+        }
+        EXPECT_EQ(frame, c.wantFrame) << c.what;
+    }
+}
+
 TEST(JumpClock, RunUntilStopsWhenThePredicateHolds) {
     TestGame game;
     auto& c = game.sceneRoot().createChild("c").addComponent<Component>();
