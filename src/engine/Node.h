@@ -207,16 +207,18 @@ private:
     Vec2 size_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
     mutable Affine world_{};  // cached worldMatrix(), valid unless worldDirty_
-    std::string name_;
-    Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // What a hit test reads of every node it passes follows the rectangle and the matrix, so the
+    // walk touches one stretch of the node.
     bool active_ = true;
     bool activeInHierarchy_ = true;  // cached: active_ here and on every ancestor
     bool destroyed_ = false;
     uint16_t canvasGroups_ = 0;  // CanvasGroups ever added (never decremented)
     uint16_t scrollViews_ = 0;   // ScrollViews ever added (never decremented)
     uint16_t raycasters_ = 0;    // components with their own isRaycastTarget() ever added (same)
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Node* parent_ = nullptr;
+    std::string name_;
     AliveToken alive_ = makeAliveToken();
 };
 
