@@ -198,17 +198,12 @@ private:
     void refreshActive();
     static void syncComponent(Component& c);
 
-    // The transform comes first: a tween's step writes the position and reads the stale flag, so
-    // both sit in the node's first cache line, where a prefetch of the node lands.
-    Vec3 localPosition_{};
-    mutable bool worldDirty_ = true;
-    Vec3 localEuler_{};
-    Vec3 localScale_{1, 1, 1};
+    // The fields in the order a hit test reads them on every node it passes (the rectangle, the
+    // matrix, the flags and the lists), so the walk touches one short stretch of each node.
     Vec2 size_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
-    mutable Affine world_{};  // cached worldMatrix(), valid unless worldDirty_
-    // What a hit test reads of every node it passes follows the rectangle and the matrix, so the
-    // walk touches one stretch of the node.
+    mutable Affine world_{};         // cached worldMatrix(), valid unless worldDirty_
+    mutable bool worldDirty_ = true;
     bool active_ = true;
     bool activeInHierarchy_ = true;  // cached: active_ here and on every ancestor
     bool destroyed_ = false;
@@ -217,6 +212,9 @@ private:
     uint16_t raycasters_ = 0;    // components with their own isRaycastTarget() ever added (same)
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
     Node* parent_ = nullptr;
     std::string name_;
     AliveToken alive_ = makeAliveToken();

@@ -337,8 +337,7 @@ void TweenManager::step(double gameDt, double realDt) {
     std::vector<std::function<void()>> completions = std::move(m.completions);
     completions.clear();
     const size_t n = m.list.size();  // tweens made by callbacks wait for the next frame
-    // Memory is fetched ahead of the steps: a tween this many steps ahead, and the node of the
-    // one half as far ahead (whose tween has arrived by then).
+    // Tweens are fetched this many steps ahead: reused ones lie anywhere in the pool.
     constexpr size_t kAhead = 8;
     // The next deadline is gathered as the tweens step. A callback may change any tween (cancel
     // one already stepped, make new ones); when one did, the deadlines are read again.
@@ -368,7 +367,6 @@ void TweenManager::step(double gameDt, double realDt) {
         const Tween* next = m.list[i + kAhead];
         __builtin_prefetch(next);
         __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-        __builtin_prefetch(m.list[i + kAhead / 2]->node_.rawUnchecked());
         stepOne(*m.list[i]);
     }
     for (; i < n; ++i) stepOne(*m.list[i]);
