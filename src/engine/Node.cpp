@@ -57,11 +57,6 @@ Node::~Node() {
     // must not leave its components on the engine's frame lists.
     if (Engine* e = Engine::tryGet())
         for (auto& c : components_) e->untrackComponent(*c);
-    // The liveness token, the components and then the children go first, while the name and the
-    // parent link still hold (the members lie in the order hit tests read them, not this one).
-    alive_.reset();
-    components_.clear();
-    children_.clear();
 }
 
 std::string Node::path() const {

@@ -198,8 +198,13 @@ private:
     void refreshActive();
     static void syncComponent(Component& c);
 
-    // The fields in the order a hit test reads them on every node it passes (the rectangle, the
-    // matrix, the flags and the lists), so the walk touches one short stretch of each node.
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
     Vec2 size_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
     mutable Affine world_{};         // cached worldMatrix(), valid unless worldDirty_
@@ -210,13 +215,6 @@ private:
     uint16_t canvasGroups_ = 0;  // CanvasGroups ever added (never decremented)
     uint16_t scrollViews_ = 0;   // ScrollViews ever added (never decremented)
     uint16_t raycasters_ = 0;    // components with their own isRaycastTarget() ever added (same)
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPosition_{};
-    Vec3 localEuler_{};
-    Vec3 localScale_{1, 1, 1};
-    Node* parent_ = nullptr;
-    std::string name_;
     AliveToken alive_ = makeAliveToken();
 };
 
