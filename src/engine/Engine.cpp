@@ -283,7 +283,10 @@ void Engine::collectDestroyed() {
     // onDestroy may destroy more: repeat until nothing is left. Pointers in the lists stay
     // valid until their own round frees them (a node made or destroyed under a dying node is
     // freed with it and never queued on its own). The working lists are members that keep their
-    // storage, since a scene frees nodes every few frames.
+    // storage, since a scene frees nodes every few frames. A call from a hook while they are in
+    // use returns at once: what it would free is freed by the rounds already running.
+    if (collecting_) return;
+    collecting_ = true;
     std::vector<Node*>& nodes = roundNodes_;
     std::vector<Component*>& comps = roundComponents_;
     std::vector<Node*>& tops = roundTops_;
@@ -353,6 +356,7 @@ void Engine::collectDestroyed() {
     nodes.clear();
     comps.clear();
     tops.clear();
+    collecting_ = false;
     if (updatersDirty_) {
         compact(updaters_, &Component::updateSlot_);
         updatersDirty_ = false;

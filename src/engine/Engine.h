@@ -178,12 +178,13 @@ private:
     bool fixedDirty_ = false;
     std::vector<Node*> collectNodes_;
     std::vector<Component*> collectComponents_;
-    // collectDestroyed()'s working lists (it never runs inside itself: only the engine calls it).
+    // collectDestroyed()'s working lists, and whether it is running (it does not run inside itself).
     std::vector<Node*> roundNodes_;
     std::vector<Component*> roundComponents_;
     std::vector<Node*> roundTops_;
     std::vector<Node*> walkStack_;
     std::vector<Node*> walkOrder_;
+    bool collecting_ = false;
     Engine* previous_ = nullptr;
     bool collectPending_ = false;
     bool paused_ = false;

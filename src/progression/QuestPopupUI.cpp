@@ -14,6 +14,7 @@
 #include "progression/QuestManager.h"
 #include "progression/QuestRender.h"
 #include "progression/QuestRules.h"
+#include "widgets/PopupScreen.h"
 
 using namespace engine;
 
@@ -36,6 +37,7 @@ std::vector<QuestVo>& listOf(bool daily) {
 QuestPopupUI::QuestPopupUI() { Inst = ref<QuestPopupUI>(); }
 
 QuestPopupUI::~QuestPopupUI() {
+    backkey::gone(*this);
     if (Inst.rawUnchecked() == this) Inst.reset();
 }
 
@@ -95,6 +97,7 @@ QuestPopupUI& QuestPopupUI::create(Node& parent, bool daily) {
 }
 
 void QuestPopupUI::start() {
+    if (!closing_) backkey::opened(*this);
     if (bgGroup) {
         auto group = bgGroup;
         tween::value(node(), 0, 1, 0.5, [group](float a) {
@@ -102,6 +105,10 @@ void QuestPopupUI::start() {
         }).setEase(Ease::OutExpo);
     }
     if (closeButton) tween::scale(*closeButton, Vec3::one(), 0.5).setDelay(0.5).setEase(Ease::OutBack);
+}
+
+void QuestPopupUI::update() {
+    if (!closing_ && backkey::take(*this)) OnButtonClick("close");
 }
 
 void QuestPopupUI::fillRows() {
@@ -156,6 +163,7 @@ bool QuestPopupUI::settleClaim() {
 void QuestPopupUI::close() {
     if (closing_) return;
     closing_ = true;
+    backkey::closed(*this);
     progression_host::playSfx(kButtonSound);
     if (bgGroup) bgGroup->interactable = false;
     if (closeButton) {

@@ -35,6 +35,8 @@ public:
     static QuestPopupUI& create(engine::Node& parent, bool isDaily);
 
     void start() override;
+    // The back key closes the pop-up as its close button does.
+    void update() override;
     void onDestroy() override;
     // Rebuilds the rows from the live list.
     void fillRows();

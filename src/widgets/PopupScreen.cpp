@@ -15,9 +15,9 @@
 
 namespace {
 
-// The screens open now, in the order they opened.
-std::vector<PopupScreen*>& openScreens() {
-    static std::vector<PopupScreen*> screens;
+// The screens that take the back key, in the order they opened.
+std::vector<const engine::Component*>& openScreens() {
+    static std::vector<const engine::Component*> screens;
     return screens;
 }
 
@@ -29,7 +29,37 @@ struct BackTaken {
 
 }  // namespace
 
-PopupScreen::~PopupScreen() { std::erase(openScreens(), this); }
+namespace backkey {
+
+void opened(const engine::Component& screen) {
+    closed(screen);
+    openScreens().push_back(&screen);
+}
+
+void closed(const engine::Component& screen) { std::erase(openScreens(), &screen); }
+
+void gone(const engine::Component& screen) {
+    closed(screen);
+    if (openScreens().empty()) backTaken = {};
+}
+
+bool take(const engine::Component& screen) {
+    // A rewarded video over the screen takes the back key for itself.
+    if (!engine::app().input().backPressed() || SponsorClip::HoldsBackKey()) return false;
+    const engine::Engine& e = engine::app();
+    if (backTaken.engine == &e && backTaken.frame == e.time().frameCount) return false;
+    for (auto it = openScreens().rbegin(); it != openScreens().rend(); ++it) {
+        if ((*it)->isDestroyed()) continue;
+        if (*it != &screen) return false;  // another screen lies over this one: it takes the key
+        backTaken = {&e, e.time().frameCount};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace backkey
+
+PopupScreen::~PopupScreen() { backkey::gone(*this); }
 
 void PopupScreen::buildFrame(engine::Node& root, const std::string& title, engine::Vec2 panelSize) {
     lobbyui::registerSprites();
@@ -55,7 +85,7 @@ void PopupScreen::buildFrame(engine::Node& root, const std::string& title, engin
 }
 
 void PopupScreen::start() {
-    openScreens().push_back(this);
+    if (closeOnBack && !closing_) backkey::opened(*this);
     node().setLocalScale(engine::Vec3::one());
     if (auto* g = _blurBG.get()) {
         auto group = _blurBG;
@@ -67,23 +97,13 @@ void PopupScreen::start() {
 }
 
 void PopupScreen::update() {
-    // A rewarded video over the screen takes the back key for itself.
-    if (!closeOnBack || closing_ || !engine::app().input().backPressed() || SponsorClip::HoldsBackKey()) return;
-    const engine::Engine& e = engine::app();
-    if (backTaken.engine == &e && backTaken.frame == e.time().frameCount) return;
-    for (auto it = openScreens().rbegin(); it != openScreens().rend(); ++it) {
-        PopupScreen* s = *it;
-        if (!s->closeOnBack || s->closing_ || s->isDestroyed()) continue;
-        if (s != this) return;  // another screen lies over this one: it takes the key
-        break;
-    }
-    backTaken = {&e, e.time().frameCount};
-    onCloseScreen();
+    if (closeOnBack && !closing_ && backkey::take(*this)) onCloseScreen();
 }
 
 void PopupScreen::onCloseScreen() {
     if (closing_) return;
     closing_ = true;
+    backkey::closed(*this);
     if (auto* gs = GS::Inst.get(); gs && closeSound) gs->PlaySFX(0);
     auto self = ref<PopupScreen>();
     auto finish = [self] {

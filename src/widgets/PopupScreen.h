@@ -13,6 +13,22 @@ class CanvasGroup;
 class Text;
 }  // namespace engine
 
+// The back key's order among the open pop-ups, which closes only the one opened last. Pop-ups that are
+// not PopupScreens (the quest list) take part through these calls as well.
+namespace backkey {
+// `screen` opened and closes on the back key from now on.
+void opened(const engine::Component& screen);
+// `screen` no longer takes the back key (it is closing or gone).
+void closed(const engine::Component& screen);
+// `screen` is being destroyed. Once no screen is left, the frame taken last is forgotten as well: a
+// later engine counts its frames afresh (and may even sit at the same address).
+void gone(const engine::Component& screen);
+// True when the back key was pressed this frame and belongs to `screen`: it is the top open screen
+// that takes the key, no other screen took it this frame and no rewarded video holds it. A true
+// answer takes the key for this frame.
+bool take(const engine::Component& screen);
+}  // namespace backkey
+
 class PopupScreen : public engine::Component {
 public:
     engine::Ref<engine::CanvasGroup> _blurBG;  // dimmed backdrop (its alpha is animated)

@@ -314,6 +314,34 @@ TEST(Node, WalksStartedFromHooksLeaveTheOuterWalkWhole) {
     EXPECT_EQ(disables, 24);
 }
 
+// A hook that asks the engine to free what is destroyed, while it is already freeing, leaves the
+// work to the running collection: everything still goes, each onDestroy once.
+TEST(Node, FreeingAskedForFromOnDestroyFinishesOnce) {
+    struct Eager : Component {
+        int* destroyed = nullptr;
+        Ref<Node> next;
+        void onDestroy() override {
+            ++*destroyed;
+            if (Node* n = next.get()) n->destroy();
+            engine::Engine::get().collectDestroyed();
+        }
+    };
+    TestGame game;
+    int destroyed = 0;
+    Node& a = game.sceneRoot().createChild("a");
+    Node& b = game.sceneRoot().createChild("b");
+    b.createChild("kid").addComponent<Eager>().destroyed = &destroyed;
+    auto& first = a.addComponent<Eager>();
+    first.destroyed = &destroyed;
+    first.next = b.ref();
+    game.sceneRoot().createChild("keep");
+    game.frame();
+    a.destroy();
+    game.frame();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(childNames(game.sceneRoot()), (std::vector<std::string>{"keep"}));
+}
+
 TEST(Node, DestroyingAComponentAloneKeepsTheNode) {
     TestGame game;
     Node& n = game.sceneRoot().createChild("n");

@@ -499,3 +499,41 @@ TEST(LobbyMenu, EveryPressIsReportedUnderItsUpperCaseName) {
     EXPECT_EQ(g.platform->shares[0].subject, g.platform->product + g.platform->versionText);
     EXPECT_EQ(g.platform->shares[0].file, g.gs().GameIconPath);
 }
+
+// --- the back key on the lobby's lists ------------------------------------------------------
+
+// The back key closes each of these pop-ups as its close button does: with one button sound, and
+// the choices made on it kept.
+TEST(LobbyBackKey, ClosesTheListsLikeTheirCloseButton) {
+    struct Case { const char* button; const char* screen; };
+    const Case cases[] = {{"Menu_quest", "QuestPopup"},
+                          {"Menu_achievement", "QuestPopup"},
+                          {"Play_playontable", "PlayOnTableUI"},
+                          {"Play_private", "PrivateTableUI"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        LobbyGame g(withChips(50000));
+        g.load("Dashboard");
+        g.tap(c.button);
+        g.advance(1.2);
+        ASSERT_NE(g.find(c.screen), nullptr);
+        if (g.find("Seats3")) g.tap("Seats3");
+        const std::string clip = g.gs()._Clips.at(0);
+        auto clicks = [&] {
+            int n = 0;
+            for (const auto& p : g.game().audio().played) n += p.clip == clip;
+            return n;
+        };
+        const int before = clicks();
+        g.game().pressBack();
+        g.advance(0.8);
+        EXPECT_EQ(g.find(c.screen), nullptr);
+        EXPECT_EQ(clicks(), before + 1);
+        if (std::string(c.button).starts_with("Play_")) {
+            EXPECT_EQ(g.gs().totalPlayer, 3);
+        }
+        g.game().pressBack();  // nothing left to close: the lobby stays
+        g.advance(0.5);
+        EXPECT_EQ(g.scene(), "Dashboard");
+    }
+}
