@@ -145,6 +145,12 @@ TEST(TonkKillLoop, KilledDuringItsOwnSavesTheStoreIsWholeEveryTime) {
         tonktest::TempDir dir;
         Snapshot before;
         pid_t pid = -1;
+        // A run left over by a failed check is not left playing.
+        ~Chain() {
+            if (pid <= 0) return;
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
     };
     std::vector<Chain> chains(kFolders);
     int withSave = 0, changed = 0;
@@ -164,6 +170,7 @@ TEST(TonkKillLoop, KilledDuringItsOwnSavesTheStoreIsWholeEveryTime) {
             kill(c.pid, SIGKILL);
             int status = 0;
             waitpid(c.pid, &status, 0);
+            c.pid = -1;
             const fs::path store = c.dir.path() / "prefs.sqlite3";
             const Snapshot after = snapshot(store);
             const std::string error = checkAfterKill(store, c.before, after);
