@@ -84,6 +84,39 @@ std::optional<std::string> savedKey(const fs::path& store, const char* key) {
     return out;
 }
 
+// How far a folder's history has come: each hand begun, each move recorded and each hand ended
+// counts one. Read straight through SQLite while the game writes: with its write-ahead journal a
+// reader neither waits for the writer nor holds it up. -1 while there is nothing to read.
+int64_t historySteps(const fs::path& dir) {
+    const fs::path file = dir / platform::SqliteHandLedger::kFileName;
+    sqlite3* db = nullptr;
+    int64_t out = -1;
+    if (fs::exists(file) && sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT (SELECT COUNT(*) FROM moves) + (SELECT COUNT(*) FROM hands)"
+                               " + (SELECT COUNT(*) FROM hands WHERE finished)",
+                               -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            out = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Lets a run play until its folder's history stands `steps` further than `from`: however slowly
+// a loaded machine starts the game and replays the hand, the kill then lands in play and the
+// hands go on towards their ends. False when the run ended by itself first (it has been reaped).
+bool playOn(pid_t pid, const fs::path& dir, int64_t from, int steps) {
+    while (historySteps(dir) < from + steps) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+        usleep(1000);
+    }
+    return true;
+}
+
 std::vector<std::string> words(const std::string& s) {
     std::istringstream in(s);
     std::vector<std::string> out;
@@ -155,26 +188,45 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
     const unsigned seed = rng();
     rng.seed(seed);
     std::uniform_int_distribution<int> delayUs(20000, 90000);
+    // Most kills wait for the run to add 1 to 12 steps to the history first; the others land at
+    // a moment of the clock alone, which on a slow start is still in the start or the replay.
+    std::uniform_int_distribution<int> stepsFirst(1, 12);
 
     struct Chain {
         tonktest::TempDir dir;
         pid_t pid = -1;
+        int64_t steps = 0;
         Expected want;
+        // A run left over by a failed check is not left playing.
+        ~Chain() {
+            if (pid <= 0) return;
+            kill(pid, SIGKILL);
+            waitFor(pid);
+        }
     };
     std::vector<Chain> chains(kFolders);
     int resumed = 0, checkedBalance = 0, longest = 0;
     std::set<std::string> endings;
     for (int round = 0; round * kFolders < kills; ++round) {
         for (auto& c : chains) {
-            // Pauses every half virtual second: saves land in the middle of hands too.
-            c.pid = spawnTonk(c.dir.path(), {"--seconds", "100000", "--pause-every", "0.5"});
+            c.steps = std::max<int64_t>(0, historySteps(c.dir.path()));
+            // Pauses every half virtual second: saves land in the middle of hands too. An hour
+            // of virtual play is hundreds of hands: a run that ends by itself stopped playing.
+            c.pid = spawnTonk(c.dir.path(), {"--seconds", "3600", "--pause-every", "0.5"});
             ASSERT_GT(c.pid, 0);
         }
         usleep(static_cast<useconds_t>(delayUs(rng)));
         for (auto& c : chains) {
+            const int steps = rng() % 4 == 0 ? 0 : stepsFirst(rng);
+            if (steps > 0 && !playOn(c.pid, c.dir.path(), c.steps, steps)) {
+                c.pid = -1;
+                FAIL() << "the run ended by itself before its history came " << steps << " steps further, round "
+                       << round << ", seed " << seed;
+            }
             usleep(static_cast<useconds_t>(delayUs(rng) / 8));
             kill(c.pid, SIGKILL);
             waitFor(c.pid);
+            c.pid = -1;
         }
         for (auto& c : chains) {
             c.want = expectedAfterKill(c.dir.path());
@@ -183,7 +235,9 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
             ASSERT_GT(c.pid, 0);
         }
         for (auto& c : chains) {
-            ASSERT_EQ(waitFor(c.pid), 0) << "round " << round << ", seed " << seed;
+            const int exit = waitFor(c.pid);
+            c.pid = -1;
+            ASSERT_EQ(exit, 0) << "round " << round << ", seed " << seed;
             const Expected& want = c.want;
             std::ifstream in(c.dir.path() / "report.json");
             const nlohmann::json got = nlohmann::json::parse(in, nullptr, false);
