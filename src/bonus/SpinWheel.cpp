@@ -7,6 +7,7 @@
 #include "bonus/WheelRules.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,7 @@ engine::Ref<SpinWheel> SpinWheel::Inst;
 
 namespace {
 const engine::Color kLabelInk = engine::Color::rgba8(255, 250, 235);
+constexpr double kLabelTurnSeconds = 0.3;  // a label turning upright once the wheel has stopped
 }  // namespace
 
 SpinWheel& SpinWheel::Build(engine::Node& parent, engine::Vec3 pos, float diameter, std::vector<int32_t> prizes,
@@ -140,7 +142,7 @@ engine::Task SpinWheel::SpinTheWheel(float time, int32_t maxAngle) {
     const int32_t sector = GetIndexUsingZAngle(z);
     prizeValue = sector < static_cast<int32_t>(prize.size()) ? prize[static_cast<size_t>(sector)] : 0;
     spinning_ = false;
-    orientLabels();
+    orientLabels(kLabelTurnSeconds);
     showWinningSector();
     if (onSpinEnded) onSpinEnded();
 }
@@ -163,7 +165,7 @@ void SpinWheel::showWinningSector() {
     m->setActive(true);
 }
 
-void SpinWheel::orientLabels() {
+void SpinWheel::orientLabels(double seconds) {
     engine::Node* disc = wheel.get();
     if (!disc) return;
     const double turned = disc->localEulerAngles().z;
@@ -171,6 +173,10 @@ void SpinWheel::orientLabels() {
         engine::Node* label = labels_[n].get();
         if (!label) continue;
         const double along = wheel_rules::sectorMiddle(n, anglePerItem) + turned;
-        label->setLocalEulerAngles({0, 0, wheel_rules::labelNeedsTurning(along) ? 180.0f : 0.0f});
+        const engine::Vec3 upright{0, 0, wheel_rules::labelNeedsTurning(along) ? 180.0f : 0.0f};
+        engine::tween::cancelAll(*label);
+        if (seconds > 0 && label->localEulerAngles().z != upright.z)
+            engine::tween::rotateLocal(*label, upright, seconds).setEase(engine::Ease::InOutQuad);
+        else label->setLocalEulerAngles(upright);
     }
 }
