@@ -7,6 +7,7 @@
 #include "bonus/WheelRules.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,7 @@ engine::Ref<SpinWheel> SpinWheel::Inst;
 
 namespace {
 const engine::Color kLabelInk = engine::Color::rgba8(255, 250, 235);
+constexpr double kLabelTurnSeconds = 0.3;  // a label turning upright once the wheel has stopped
 }  // namespace
 
 SpinWheel& SpinWheel::Build(engine::Node& parent, engine::Vec3 pos, float diameter, std::vector<int32_t> prizes,
@@ -39,16 +41,18 @@ SpinWheel& SpinWheel::Build(engine::Node& parent, engine::Vec3 pos, float diamet
     engine::Node& disc = lobbyui::image(root, "Wheel", BonusArt::kWheelDisc, {diameter, diameter}, {0, 0, 0}).node();
     disc.getComponent<engine::Image>()->raycastTarget = false;
     w.wheel = disc.ref();
-    // One label per sector, reading outwards from the centre along the sector's middle. Sector n lies
-    // under the pointer while the wheel is turned between n and n + 1 sector widths.
+    // One label per sector along the sector's middle, reading outwards from the centre (or inwards,
+    // on the side where outwards would be upside down). Sector n lies under the pointer while the
+    // wheel is turned between n and n + 1 sector widths.
     for (size_t n = 0; n < w.prize.size(); ++n) {
-        const double mid = 90.0 - w.anglePerItem * (static_cast<double>(n) + 0.5);
+        const double mid = wheel_rules::sectorMiddle(n, w.anglePerItem);
         engine::Node& holder = disc.createChild("Sector" + std::to_string(n));
         holder.setSize({1, 1});
         holder.setLocalEulerAngles({0, 0, static_cast<float>(mid)});
         auto& t = lobbyui::text(holder, "Prize", GS::FormatNumber(w.prize[n]), r * 0.13f, {r * 0.56f, r * 0.18f},
                                 {r * 0.58f, 0, 0}, kLabelInk);
         t.bold = true;
+        w.labels_.push_back(t.node().ref());
     }
     // The glow over the last spin's sector turns with the wheel.
     engine::Node& markPivot = disc.createChild("WinMark");
@@ -84,6 +88,7 @@ SpinWheel& SpinWheel::Build(engine::Node& parent, engine::Vec3 pos, float diamet
     label.bold = true;
     w.spintxt = label.ref<engine::Text>();
     disc.setLocalEulerAngles({0, 0, w.restAngle()});
+    w.orientLabels();
     return w;
 }
 
@@ -137,6 +142,7 @@ engine::Task SpinWheel::SpinTheWheel(float time, int32_t maxAngle) {
     const int32_t sector = GetIndexUsingZAngle(z);
     prizeValue = sector < static_cast<int32_t>(prize.size()) ? prize[static_cast<size_t>(sector)] : 0;
     spinning_ = false;
+    orientLabels(kLabelTurnSeconds);
     showWinningSector();
     if (onSpinEnded) onSpinEnded();
 }
@@ -154,7 +160,23 @@ void SpinWheel::SpinBtnOption(bool enable) {
 void SpinWheel::showWinningSector() {
     engine::Node* m = winMark.get();
     if (!m) return;
-    const double mid = 90.0 - anglePerItem * (index + 0.5);
+    const double mid = wheel_rules::sectorMiddle(static_cast<size_t>(std::max(index, 0)), anglePerItem);
     m->setLocalEulerAngles({0, 0, static_cast<float>(mid - 90.0)});
     m->setActive(true);
+}
+
+void SpinWheel::orientLabels(double seconds) {
+    engine::Node* disc = wheel.get();
+    if (!disc) return;
+    const double turned = disc->localEulerAngles().z;
+    for (size_t n = 0; n < labels_.size(); ++n) {
+        engine::Node* label = labels_[n].get();
+        if (!label) continue;
+        const double along = wheel_rules::sectorMiddle(n, anglePerItem) + turned;
+        const engine::Vec3 upright{0, 0, wheel_rules::labelNeedsTurning(along) ? 180.0f : 0.0f};
+        engine::tween::cancelAll(*label);
+        if (seconds > 0 && label->localEulerAngles().z != upright.z)
+            engine::tween::rotateLocal(*label, upright, seconds).setEase(engine::Ease::InOutQuad);
+        else label->setLocalEulerAngles(upright);
+    }
 }

@@ -69,5 +69,9 @@ public:
 
 private:
     void showWinningSector();
+    // Turns each prize label that would read upside down at the wheel's present angle half a turn,
+    // so that every label reads upright while the wheel rests: at once, or over `seconds`.
+    void orientLabels(double seconds = 0);
+    std::vector<engine::Ref<engine::Node>> labels_;  // the prize texts, one per sector
     bool spinning_ = false;
 };

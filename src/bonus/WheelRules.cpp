@@ -43,4 +43,11 @@ float blurOpacity(float progress) {
     return 1.0f;
 }
 
+double sectorMiddle(size_t n, float anglePerItem) { return 90.0 - anglePerItem * (static_cast<double>(n) + 0.5); }
+
+bool labelNeedsTurning(double angle) {
+    const double a = normalizeAngle(angle);
+    return a > 90.0 + 1e-6 && a < 270.0 + 1e-6;
+}
+
 }  // namespace wheel_rules

@@ -23,6 +23,13 @@ int32_t anglePerItem(size_t sectors);
 int32_t sectorOfAngle(double angle, size_t sectors);
 // An angle taken to 0 up to 360 degrees.
 double normalizeAngle(double angle);
+// The angle of sector n's middle on the wheel disc, in degrees counter-clockwise from the right:
+// sector 0 starts at the top and the sectors follow clockwise.
+double sectorMiddle(size_t n, float anglePerItem);
+// Whether a label laid along a radius, its text running at `angle` degrees on screen (0 to the
+// right, counter-clockwise), must be turned half a turn to read upright: it would otherwise point
+// left (upside down) or straight down. Turned, it reads from the rim toward the centre.
+bool labelNeedsTurning(double angle);
 
 struct SpinPlan {
     float time = 0;        // progress units the spin lasts (4 per turn)

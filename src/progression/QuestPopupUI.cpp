@@ -131,15 +131,16 @@ void QuestPopupUI::OnButtonClick(const std::string& command) {
     if (command == "close") close();
 }
 
-void QuestPopupUI::onCollect(QuestVo& vo) {
+bool QuestPopupUI::onCollect(QuestVo& vo) {
     // Ignore a second tap while closing, and anything not claimable.
-    if (closing_ || vo.isCompleted || vo.AchievedValue < vo.TargetValue) return;
+    if (closing_ || vo.isCompleted || vo.AchievedValue < vo.TargetValue) return false;
     auto& list = listOf(isDaily);
-    if (&vo < list.data() || &vo >= list.data() + list.size()) return;
+    if (&vo < list.data() || &vo >= list.data() + list.size()) return false;
     // The claim is marked when its chips are paid, in one step: a save in between holds neither.
     claimedIndex_ = static_cast<size_t>(&vo - list.data());
     claimedBonus_ = vo.Bonus;
     close();
+    return true;
 }
 
 bool QuestPopupUI::settleClaim() {

@@ -43,8 +43,8 @@ public:
     // The buttons' handler ("close").
     void OnButtonClick(const std::string& command);
     // Claims a finished quest of the shown list and closes the pop-up; the claim is marked when
-    // its chips are paid.
-    void onCollect(QuestVo& vo);
+    // its chips are paid. False when nothing was claimed (not claimable, or already closing).
+    bool onCollect(QuestVo& vo);
     // Closes the pop-up (flying a claimed bonus, if any, once it has faded).
     void close();
 

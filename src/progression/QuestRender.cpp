@@ -124,10 +124,10 @@ void QuestRender::setPopupData(QuestVo& vo, bool daily, bool /*isEven*/) {
 }
 
 void QuestRender::collect() {
-    progression_host::playSfx(kButtonSound);
     QuestVo* vo = quest();
     // The pop-up this row sits in (a second pop-up opened over it must not take its claim).
     QuestPopupUI* popup = node().getComponentInParent<QuestPopupUI>();
     if (!popup) popup = QuestPopupUI::Inst.get();
-    if (vo && popup) popup->onCollect(*vo);
+    // A claim closes the pop-up, whose closing sounds for the press.
+    if (!(vo && popup && popup->onCollect(*vo))) progression_host::playSfx(kButtonSound);
 }

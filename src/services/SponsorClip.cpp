@@ -18,7 +18,6 @@ namespace {
 constexpr double kLoopSeconds = 4.0;  // one round of the card trick, one tip
 constexpr float kPi = 3.14159265f;
 const engine::Color kInk{0.96f, 0.93f, 0.82f, 1};
-const engine::Color kGold{0.95f, 0.76f, 0.31f, 1};
 
 float smooth(double t) {
     float x = static_cast<float>(std::clamp(t, 0.0, 1.0));
@@ -89,9 +88,11 @@ void SponsorClip::build() {
     auto& sponsored = label(root, "Sponsored", "Sponsored", 22, {220, 40}, {-520, 325, 0});
     sponsored.align = engine::Text::Align::Left;
     sponsored_ = sponsored.ref<engine::Text>();
-    auto& title = label(root, "Title", "Tonk tip", 40, {500, 56}, {0, 230, 0});
+    // The title sits on a ribbon across the panel's top edge, above the band near the top centre
+    // where toasts show (the reward's toast comes up while the clip is still on screen).
+    image(root, "TitleBar", "popup_titlebar", {420, 64}, {0, 282, 0});
+    auto& title = label(root, "Title", "Tonk tip", 40, {400, 56}, {0, 282, 0});
     title.bold = true;
-    title.color = kGold;
     auto& cd = label(root, "Countdown", CountdownText(length_), 28, {360, 44}, {330, 325, 0});
     cd.align = engine::Text::Align::Right;
     countdown_ = cd.ref<engine::Text>();

@@ -1,5 +1,6 @@
 // The free-spin wheel: the video offer, one spin after a watched video, the prize paid alone.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -93,4 +94,30 @@ TEST(FreeSpin, TheWheelStopsInsideTheSectorItPays) {
         EXPECT_EQ(paid, spin + 1);
     }
     EXPECT_EQ(seen.size(), 12u);
+}
+
+// At rest, before and after spins, every prize label on the wheel reads upright on screen: its
+// text runs rightward, or straight up.
+TEST(FreeSpin, EveryWheelLabelReadsUprightAtRest) {
+    LobbyGame g;
+    g.load("Dashboard");
+    SpinWheel& wheel = SpinWheel::Build(g.root(), {0, 0, 0}, 400, {wheel_rules::kPrizes.begin(), wheel_rules::kPrizes.end()}, "SPIN");
+    auto checkLabels = [&] {
+        for (size_t n = 0; n < wheel.prize.size(); ++n) {
+            engine::Node* label = wheel.wheel->findDeep("Sector" + std::to_string(n))->find("Prize");
+            ASSERT_NE(label, nullptr);
+            const engine::Vec2 run = label->localToWorld({1, 0}) - label->localToWorld({-1, 0});
+            EXPECT_TRUE(run.x > 1e-3f || (std::fabs(run.x) <= 1e-3f && run.y > 0))
+                << "sector " << n << " at wheel angle " << wheel.wheel->localEulerAngles().z << " runs (" << run.x
+                << ", " << run.y << ")";
+        }
+    };
+    checkLabels();
+    for (int spin = 0; spin < 4; ++spin) {
+        SCOPED_TRACE(spin);
+        wheel.SpinWheeel();
+        g.advance(12);
+        ASSERT_FALSE(wheel.spinning());
+        checkLabels();
+    }
 }

@@ -77,3 +77,12 @@ TEST(WheelRules, NormalisedAnglesLieInOneTurn) {
     const Case cases[] = {{0, 0}, {8970, 330}, {-15, 345}, {720, 0}, {359.5, 359.5}, {NAN, 0}};
     for (const Case& c : cases) EXPECT_NEAR(normalizeAngle(c.angle), c.normal, 1e-9) << c.angle;
 }
+
+// Labels along a radius read upright: those whose text would run leftward or straight down turn.
+TEST(WheelRules, LabelsTurnWhereTheyWouldReadUpsideDown) {
+    struct Case { double angle; bool turned; };
+    const Case cases[] = {{0, false},   {60, false},  {90, false},   {90.5, true}, {180, true},
+                          {269.5, true}, {270, true},  {270.5, false}, {330, false}, {-90, true},
+                          {-60, false}, {450, false}, {-240, true}, {-300, false}};
+    for (const Case& c : cases) EXPECT_EQ(wheel_rules::labelNeedsTurning(c.angle), c.turned) << c.angle;
+}

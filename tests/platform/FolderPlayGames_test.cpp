@@ -1,6 +1,9 @@
 // The folder cloud: sign-in, slots shared by two installations, conflict copies, leaderboards.
 #include "platform/desktop/FolderPlayGames.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -200,6 +203,68 @@ TEST(FolderPlayGames, LeaderboardsKeepEachPlayersBestAndMarkThePlayer) {
     std::ofstream(boards / "chips.json") << "{broken";
     EXPECT_TRUE(ana.board("chips").empty());  // set aside, starts again
     EXPECT_TRUE(fs::exists(boards / "chips.json.broken"));
+}
+
+// The process id of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+void touch(const fs::path& file, std::chrono::seconds age = {}) {
+    std::ofstream(file) << "partial";
+    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
+}
+
+// A write's temporary goes once no write can be busy with it: its writer has ended, or it is old.
+// Everything else in the folder stays, however close its name.
+TEST(AtomicFile, StaleTemporariesGoAndNothingElse) {
+    tonktest::TempDir tmp;
+    const std::string dead = std::to_string(endedProcess()), self = std::to_string(::getpid());
+    struct Case { std::string name; std::chrono::seconds age; bool removed; };
+    const Case cases[] = {
+        {".main.slot.tmp-" + dead + "-0", {}, true},             // its writer was killed
+        {".account.json.tmp-" + self + "-3", std::chrono::hours(1), true},  // left long ago
+        {".main.slot.tmp-" + self + "-4", {}, false},            // a write of this process, now
+        {"main.slot", std::chrono::hours(1), false},
+        {".main.slot.tmp-" + dead, std::chrono::hours(1), false},  // not the writer's pattern
+        {"main.slot.tmp-" + dead + "-0", std::chrono::hours(1), false},
+        {".main.slot.tmp-" + dead + "-x", std::chrono::hours(1), false},
+        {"..tmp-" + dead + "-0", std::chrono::hours(1), false},
+        {".hidden", std::chrono::hours(1), false},
+    };
+    for (const Case& c : cases) touch(tmp.path() / c.name, c.age);
+    fs::create_directory(tmp.path() / (".dir.tmp-" + dead + "-1"));  // a folder, never removed
+    const fs::path below = tmp.path() / "slots";
+    fs::create_directory(below);
+    touch(below / (".main.slot.tmp-" + dead + "-0"), std::chrono::hours(1));  // not this folder
+
+    size_t expected = 0;
+    for (const Case& c : cases) expected += c.removed;
+    EXPECT_EQ(platform::removeStaleTemporaries(tmp.path(), std::chrono::seconds(60)), expected);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(tmp.path() / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(tmp.path() / (".dir.tmp-" + dead + "-1")));
+    EXPECT_TRUE(fs::exists(below / (".main.slot.tmp-" + dead + "-0")));
+}
+
+// A game killed while it wrote to the cloud left a temporary beside the slot: the next sign-in
+// clears it, and the slot itself is untouched.
+TEST(FolderPlayGames, TheNextStartClearsAKilledWritesTemporary) {
+    tonktest::TempDir tmp;
+    {
+        Cloud before(tmp.path());
+        ASSERT_TRUE(before.signIn());
+        ASSERT_EQ(before.commit(before.open("Vantorebridge"), 1000, {7}), PlayGamesStatus::Success);
+    }
+    const fs::path left = tmp.path() / "slots" / (".Vantorebridge.slot.tmp-" + std::to_string(endedProcess()) + "-0");
+    touch(left);
+    Cloud next(tmp.path());
+    ASSERT_TRUE(next.signIn());
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(next.read(next.open("Vantorebridge")), (Bytes{7}));
 }
 
 }  // namespace

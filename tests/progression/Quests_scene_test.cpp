@@ -298,6 +298,26 @@ TEST(QuestPopup, TheCloseButtonPlaysItsSoundOnce) {
     EXPECT_EQ(game.playedCount(clip), before + 1);
 }
 
+// A claim closes the pop-up: the press sounds once, not once for the row and again for the close.
+// A press that claims nothing (the pop-up already closing) still sounds.
+TEST(QuestPopup, AClaimSoundsOncePerPress) {
+    ProgressionGame game;
+    game.startBare();
+    game.gs().DailyQuests[3].AchievedValue = 5;
+    QuestPopupUI& popup = QuestPopupUI::create(game.sceneRoot(), true);
+    game.advance(1.0);
+    const std::string clip = game.gs()._Clips.at(0);
+    const int before = game.playedCount(clip);
+    QuestRender* row = rowsOf(popup)[3];
+    game.tap(row->claimButton->node());
+    EXPECT_EQ(game.playedCount(clip), before + 1);
+    row->claimButton->click();  // a second press while it closes
+    EXPECT_EQ(game.playedCount(clip), before + 2);
+    game.advance(0.6);
+    EXPECT_FALSE(QuestPopupUI::Inst);
+    EXPECT_EQ(game.playedCount(clip), before + 2);
+}
+
 // The game quits (and saves) at some moment after a claim; the pop-up goes with the scene after the
 // save. Whatever the moment, the store holds the claim with its chips, or neither.
 TEST(QuestPopup, AClaimIsStoredWithItsChipsOrNotAtAll) {

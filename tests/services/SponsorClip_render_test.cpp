@@ -8,6 +8,8 @@
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ToastOverlay.h"
 #include "services/SponsorClip.h"
 
 namespace {
@@ -60,3 +62,24 @@ TEST_F(SponsorClipRender, AClipSixSecondsIn) {
 }
 
 }  // namespace
+
+// The reward's toast comes up while the clip is still on screen: it must leave the clip's title
+// clear. The toast's pill spans at most this band near the top centre.
+TEST_F(SponsorClipRender, TheTitleStaysClearOfTheToastBand) {
+    SponsorClip& clip = SponsorClip::Create(eng.sceneRoot());
+    clip.Play(15, {});
+    eng.step(1.0 / 60);
+    out.scene().overlay().show("1691 chips added to your account.", 2);
+    out.scene().overlay().update(0.5);  // faded in
+    out.render(eng);
+    const float h = platform::ToastOverlay::kCanvasHeight;
+    const engine::Rect toast{-500, platform::ToastOverlay::kCanvasY - h / 2, 1000, h};
+    engine::Node* title = clip.node().find("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getComponent<engine::Text>()->text, "Tonk tip");
+    const engine::Rect r = title->worldRect();
+    EXPECT_FALSE(r.overlaps(toast)) << "title at y " << r.y << ".." << r.y + r.h;
+    auto dir = std::filesystem::path(TONK_TEST_BINARY_DIR) / "render-out";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(out.writePng((dir / "sponsor_clip_toast.png").string()));
+}

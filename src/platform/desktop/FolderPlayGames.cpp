@@ -23,6 +23,8 @@ constexpr size_t kMaxSlotData = 3u << 20;
 constexpr size_t kMaxSmallFile = 1u << 20;  // account and leaderboard files
 constexpr char kMagic[8] = {'T', 'O', 'N', 'K', 'S', 'L', 'O', 'T'};
 constexpr uint8_t kSlotVersion = 1;
+// A write's temporary older than this is left over, whoever wrote it: writes take milliseconds.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
 
 std::optional<nlohmann::json> readJson(const fs::path& file, std::string& error) {
     auto bytes = readWholeFile(file, kMaxSmallFile, error);
@@ -124,6 +126,9 @@ bool FolderPlayGames::signIn(std::string& error) {
         error = fmt::format("cannot create {}: {}", (options_.cloudDir / "slots").string(), ec.message());
         return false;
     }
+    // What a writer killed mid-write left behind (here or by another installation) goes.
+    for (const fs::path& dir : {options_.cloudDir, options_.cloudDir / "slots", options_.leaderboardDir})
+        removeStaleTemporaries(dir, kStaleTemporaryAge);
     const fs::path account = options_.cloudDir / "account.json";
     std::string id, name;
     if (fs::exists(account, ec)) {
@@ -381,6 +386,7 @@ void FolderPlayGames::commitSlot(const SavedGame& slot, const engine::SavedGameU
         f.meta.modifiedUnixMs = options_.clock();
         f.data = std::move(data);
         std::string error;
+        removeStaleTemporaries(slotFile(slot.name).parent_path(), kStaleTemporaryAge);
         if (writeFileAtomically(slotFile(slot.name), encodeSlotFile(f), error)) {
             result.description = f.meta.description;
             result.playedTimeMs = f.meta.playedTimeMs;

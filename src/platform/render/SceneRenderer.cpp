@@ -435,7 +435,7 @@ void SceneRenderer::drawOverlay() {
     const float size = 22;
     int w = 0, h = 0;
     texts_.measure(t->text, int(std::lround(size * box_.scale)), false, w, h);
-    float tw = std::min(1000.f, w / box_.scale + 56), th = 52;
+    float tw = std::min(1000.f, w / box_.scale + 56), th = ToastOverlay::kCanvasHeight;
     Rect pill{-tw / 2, ToastOverlay::kCanvasY - th / 2, tw, th};
     sliced(sprites_.get("@pill"), pill, Affine{}, toSdl(hex(0x16191E), a * 0.88f));
     textBlock(t->text, size, false, 1, 1, false, true, {pill.x + 20, pill.y, pill.w - 40, pill.h}, Affine{},

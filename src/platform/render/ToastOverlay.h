@@ -20,6 +20,8 @@ public:
     // Canvas height of a toast's centre (y up): over the lobby's gap under its header and the
     // table's pot, clear of the player's hand and of the lobby's timers at the bottom.
     static constexpr float kCanvasY = 220;
+    // Canvas height of a toast's pill.
+    static constexpr float kCanvasHeight = 52;
 
     // Queues a toast; toasts show one after another, each for its duration.
     void show(const std::string& text, double duration);
