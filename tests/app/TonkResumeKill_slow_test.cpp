@@ -261,7 +261,9 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
                 EXPECT_EQ(got.at("balance").get<int64_t>(), want.balance) << where;
                 ++checkedBalance;
             }
-            if (want.floor >= 0) EXPECT_GE(got.at("balance").get<int64_t>(), want.floor) << where << " (a boot taken twice)";
+            if (want.floor >= 0) {
+                EXPECT_GE(got.at("balance").get<int64_t>(), want.floor) << where << " (a boot taken twice)";
+            }
             // The record of the kill is untouched by the resume.
             platform::SqliteHandLedger ledger(c.dir.path() / platform::SqliteHandLedger::kFileName, false);
             const auto h = ledger.find(want.hand);
