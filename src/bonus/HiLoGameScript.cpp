@@ -50,9 +50,9 @@ HiLoGameScript& HiLoGameScript::Create(engine::Node& parent) {
         };
     };
 
-    GS* gs = GS::Inst.get();
-    auto& x = lobbyui::text(panel, "WinX", std::to_string(gs ? gs->HiLoRewardXChips : 0) + "X Chips", 34, {500, 44},
-                            {0, 268, 0}, lobbyui::kPanelHeading);
+    // No stake has been entered on a freshly opened table, so the heading prompts for one.
+    auto& x = lobbyui::text(panel, "WinX", hilo_rules::multiplierHeading(0), 34, {500, 44}, {0, 268, 0},
+                            lobbyui::kPanelHeading);
     x.bold = true;
     ui.winXText = x.ref<engine::Text>();
 
@@ -209,7 +209,7 @@ void HiLoGameScript::onPlayNow() {
         return;
     }
     resetGame();
-    if (auto* t = winXText.get()) t->text = std::to_string(x) + "X Chips";
+    if (auto* t = winXText.get()) t->text = hilo_rules::multiplierHeading(x);
     if (auto* t = BetAmountText.get()) t->text = GS::FormatNumber(betAmount);
     if (auto* t = WinAmountText.get()) t->text = GS::FormatNumber(hilo_rules::winAmount(betAmount, x));
     if (auto* t = AvailableCountText.get()) t->text = GS::FormatNumber(hilo_rules::guessesLeft(x, cardCount)) + "X";

@@ -18,6 +18,10 @@ int64_t winAmount(int64_t stake, int32_t multiplier) {
     return stake * multiplier;
 }
 
+std::string multiplierHeading(int32_t multiplier) {
+    return multiplier >= 1 ? std::to_string(multiplier) + "X Chips" : std::string(kStakePrompt);
+}
+
 int32_t guessesLeft(int32_t multiplier, int32_t guessesMade) { return std::max(0, multiplier - guessesMade); }
 
 int32_t lastDrawIndex(size_t pictures) {

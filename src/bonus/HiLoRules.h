@@ -19,6 +19,10 @@ int32_t shownValue(int32_t cardValue);
 bool guessIsRight(bool guessedLow, int32_t beatShown, int32_t newShown);
 // What a won game pays: stake times X, held at the largest chip amount instead of overflowing.
 int64_t winAmount(int64_t stake, int32_t multiplier);
+// The heading over the table: what a won game multiplies the stake by, or, before a stake has
+// drawn a multiplier (anything below 1), the prompt to enter one.
+std::string multiplierHeading(int32_t multiplier);
+inline constexpr const char* kStakePrompt = "Enter a stake and press Play Now";
 // Guesses still needed, never below 0.
 int32_t guessesLeft(int32_t multiplier, int32_t guessesMade);
 // The last picture index a draw may return: every one of the pictures can come up.

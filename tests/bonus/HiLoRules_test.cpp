@@ -33,6 +33,12 @@ TEST(HiLoRules, WinIsStakeTimesXHeldAtTheLargestAmount) {
     for (const Case& c : cases) EXPECT_EQ(winAmount(c.stake, c.x), c.win) << c.stake << " x " << c.x;
 }
 
+TEST(HiLoRules, HeadingShowsTheMultiplierOnceOneIsDrawn) {
+    struct Case { int32_t x; std::string heading; };
+    const Case cases[] = {{0, kStakePrompt}, {-1, kStakePrompt}, {1, "1X Chips"}, {3, "3X Chips"}, {6, "6X Chips"}};
+    for (const Case& c : cases) EXPECT_EQ(multiplierHeading(c.x), c.heading) << c.x;
+}
+
 TEST(HiLoRules, EveryPictureCanBeDrawn) {
     EXPECT_EQ(lastDrawIndex(52), 51);
     EXPECT_EQ(lastDrawIndex(1), 0);

@@ -16,6 +16,8 @@
 
 namespace {
 
+const std::string kStakePromptText = hilo_rules::kStakePrompt;
+
 class HiLo : public ::testing::Test {
 protected:
     LobbyGame g{{{"userChip", std::string("10000")}}};
@@ -60,6 +62,7 @@ TEST_F(HiLo, ThreeRightGuessesPayThreeTimesTheStake) {
     ASSERT_GE(x, 3);
     ASSERT_LE(x, 6);
     EXPECT_EQ(chips(), 9000);
+    EXPECT_EQ(g.get("WinX").getComponent<engine::Text>()->text, std::to_string(x) + "X Chips");
     EXPECT_EQ(h.BetAmountText->text, "1,000");
     EXPECT_EQ(h.WinAmountText->text, GS::FormatNumber(1000 * x));
     EXPECT_EQ(h.AvailableCountText->text, std::to_string(x) + "X");
@@ -77,6 +80,26 @@ TEST_F(HiLo, ThreeRightGuessesPayThreeTimesTheStake) {
     EXPECT_TRUE(h.BetSelection->activeSelf());
     EXPECT_FALSE(h.lastCard);
     EXPECT_EQ(DashboardUI::Inst->userChip->text, GS::FormatNumber(9000 + 1000 * x));
+}
+
+TEST_F(HiLo, TheHeadingPromptsForAStakeUntilOneDrawsTheMultiplier) {
+    g.load("Dashboard");
+    g.advance(0.2);
+    g.gs().HiLoRewardXChips = 5;  // left from a game played earlier
+    g.tap("Play_hilo");
+    g.advance(0.6);
+    ASSERT_TRUE(HiLoGameScript::Inst);
+    HiLoGameScript& h = *HiLoGameScript::Inst;
+    const auto heading = [&] { return g.get("WinX").getComponent<engine::Text>()->text; };
+    EXPECT_EQ(heading(), kStakePromptText);
+    stake(h, "0");
+    g.tap("PlayNow");
+    g.advance(0.6);
+    EXPECT_EQ(heading(), kStakePromptText) << "a refused stake draws nothing to show";
+    stake(h, "100");
+    g.tap("PlayNow");
+    g.advance(0.6);
+    EXPECT_EQ(heading(), std::to_string(g.gs().HiLoRewardXChips) + "X Chips");
 }
 
 TEST_F(HiLo, AWrongSecondGuessLosesTheWholeStake) {
