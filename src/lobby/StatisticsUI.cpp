@@ -95,21 +95,33 @@ void StatisticsUI::drawBars(engine::Node& panel) {
         .bold = true;
     engine::Node& bars = panel.createChild("Bars");
     bars.setLocalPosition(kBarsAt);
-    const float rowH = 66, barMax = 220;
+    const float barMax = 220;
     const int maxWins = std::max(1, summary_.maxWins());
     const size_t rows = std::min<size_t>(summary_.tables.size(), 4);
-    float y = kChartSize.y / 2 - 20;
-    for (size_t r = 0; r < rows; ++r, y -= rowH + 8) {
+    // Each table gets a block of the space between the title and the legend: its caption, then one
+    // line per ending, each line as tall as its count label so no two labels share a pixel; with
+    // few tables the lines grow (up to kMaxBlock) and the counts are drawn larger.
+    constexpr float kTop = kChartSize.y / 2 + 1, kBottom = -kChartSize.y / 2 - 10;
+    constexpr float kCaptionH = 22, kGap = 4, kMaxBlock = 120;
+    const size_t endings = history_stats::kEndings.size();
+    const float block = std::min(kMaxBlock, (kTop - kBottom) / static_cast<float>(std::max<size_t>(rows, 1)));
+    const float line = (block - kCaptionH - 2 * kGap) / static_cast<float>(endings);
+    const float labelH = line - 1;
+    for (size_t r = 0; r < rows; ++r) {
         const auto& t = summary_.tables[r];
+        const float top = kTop - block * static_cast<float>(r);
         auto& caption = lobbyui::text(bars, "Table" + std::to_string(r), fmt::format("{} ({} played)", t.table, t.played),
-                                      18, {380, 22}, {0, y, 0}, lobbyui::kPanelInk);
+                                      18, {380, kCaptionH}, {0, top - kCaptionH / 2, 0}, lobbyui::kPanelInk);
         caption.align = engine::Text::Align::Left;
+        const float linesTop = top - kCaptionH - kGap;
         for (size_t e = 0; e < t.wins.size(); ++e) {
             const float w = barMax * static_cast<float>(t.wins[e]) / static_cast<float>(maxWins);
-            const float by = y - 22 - 12.f * static_cast<float>(e);
-            if (w > 0) rect(bars, fmt::format("Bar{}_{}", r, e), {w, 9}, {-190 + w / 2, by, 0}, kEndingColors[e]);
-            auto& n = lobbyui::text(bars, fmt::format("Count{}_{}", r, e), std::to_string(t.wins[e]), 13, {44, 13},
-                                    {-190 + w + 24, by, 0}, lobbyui::kPanelInk);
+            const float by = linesTop - line * (static_cast<float>(e) + 0.5f);
+            if (w > 0)
+                rect(bars, fmt::format("Bar{}_{}", r, e), {w, std::min(14.f, line * 0.7f)}, {-190 + w / 2, by, 0},
+                     kEndingColors[e]);
+            auto& n = lobbyui::text(bars, fmt::format("Count{}_{}", r, e), std::to_string(t.wins[e]),
+                                    std::min(18.f, labelH), {44, labelH}, {-190 + w + 26, by, 0}, lobbyui::kPanelInk);
             n.align = engine::Text::Align::Left;
         }
     }

@@ -57,6 +57,42 @@ TEST(Statistics, ChartsTheRecordedHands) {
     EXPECT_TRUE(ProfileUI::Inst);  // back to the profile it was opened from
 }
 
+TEST(Statistics, NoTwoLabelsOfTheBarsOverlap) {
+    // One table kind (the roomiest layout) and all four (the tightest), with many endings never won:
+    // every zero count sits where its empty bar starts, so crowded labels would collide there.
+    const std::vector<std::vector<std::string>> setups = {
+        {"classic 2 seats"},
+        {"classic 2 seats", "classic 3 seats", "no knock 2 seats", "no knock 3 seats"},
+    };
+    for (const auto& tables : setups) {
+        LobbyGame g;
+        auto& ledger = g.game().ledger();
+        int64_t balance = 50000;
+        for (const auto& t : tables) {
+            record(ledger, t, "knock", true, balance += 100);
+            record(ledger, t, "tonk", false, balance -= 100);
+        }
+        openStatistics(g);
+        struct Box { std::string name; float l, r, b, t; };
+        std::vector<Box> boxes;
+        const engine::Node& bars = g.get("Bars");
+        for (size_t i = 0; i < bars.childCount(); ++i) {
+            const engine::Node& n = *bars.child(i);
+            if (!n.getComponent<engine::Text>()) continue;
+            const auto p = n.localPosition();
+            const auto sz = n.size();
+            boxes.push_back({n.name(), p.x - sz.x / 2, p.x + sz.x / 2, p.y - sz.y / 2, p.y + sz.y / 2});
+        }
+        ASSERT_TRUE(g.find("Count" + std::to_string(tables.size() - 1) + "_3")) << "every table's counts are drawn";
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b) {
+                const Box &x = boxes[a], &y = boxes[b];
+                const bool apart = x.r <= y.l || y.r <= x.l || x.t <= y.b || y.t <= x.b;
+                EXPECT_TRUE(apart) << tables.size() << " tables: " << x.name << " overlaps " << y.name;
+            }
+    }
+}
+
 TEST(Statistics, SaysSoWhenNoHandWasPlayed) {
     LobbyGame g;
     openStatistics(g);
