@@ -142,7 +142,9 @@ TEST_F(HiLo, AnAceIsJudgedAsTheHighCardItIsShownAs) {
             h.HiLoButtons("reset");
         }
         ASSERT_EQ(h.lastCard->card_name, c.first);
-        if (c.first == std::string("L_1")) EXPECT_EQ(h.lastCard->card_value, 14);
+        if (c.first == std::string("L_1")) {
+            EXPECT_EQ(h.lastCard->card_value, 14);
+        }
         guess(c.guessed);
         EXPECT_EQ(h.lossText->text.empty(), c.wins);
         h.onCloseScreen();
