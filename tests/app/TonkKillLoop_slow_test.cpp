@@ -26,8 +26,7 @@
 #include "engine/PrefValue.h"
 #include "platform/PrefsKillLoop.h"
 #include "platform/sqlite/SqlitePrefs.h"
-
-extern char** environ;
+#include "support/SpawnTonk.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -93,30 +92,8 @@ std::string checkAfterKill(const fs::path& store, const Snapshot& before, const 
 
 // Settings of a desktop without the play-games service: the lobby then counts each opening in the
 // store, so every run that reaches the lobby changes it.
-const fs::path& noCloudSettings() {
-    static tonktest::TempDir dir;
-    static const fs::path file = [] {
-        const fs::path f = dir.path() / "settings.json";
-        std::ofstream(f) << R"({"cloud": {"enabled": false}})";
-        return f;
-    }();
-    return file;
-}
-
 pid_t spawnTonk(const fs::path& dataDir, const char* seconds = "100000") {
-    std::vector<std::string> args = {TONK_EXE, "--settings", noCloudSettings().string(), "--headless", "--seconds", seconds,
-                                     "--pause-every", "0.05", "--data-dir", dataDir.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, TONK_EXE, &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
+    return tonktest::spawnHeadlessTonk({"--seconds", seconds, "--pause-every", "0.05", "--data-dir", dataDir.string()});
 }
 
 // Microseconds a whole short run takes (start, lobby, first saves, exit) on this build: a
@@ -125,8 +102,7 @@ int64_t shortRunUs() {
     tonktest::TempDir dir;
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = spawnTonk(dir.path(), "0.1");
-    int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
+    if (pid > 0) tonktest::waitExit(pid);
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -146,11 +122,7 @@ TEST(TonkKillLoop, KilledDuringItsOwnSavesTheStoreIsWholeEveryTime) {
         Snapshot before;
         pid_t pid = -1;
         // A run left over by a failed check is not left playing.
-        ~Chain() {
-            if (pid <= 0) return;
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        ~Chain() { tonktest::killAndReap(pid); }
     };
     std::vector<Chain> chains(kFolders);
     int withSave = 0, changed = 0;
@@ -167,9 +139,7 @@ TEST(TonkKillLoop, KilledDuringItsOwnSavesTheStoreIsWholeEveryTime) {
         usleep(static_cast<useconds_t>(delayUs(rng) * stretch));
         for (auto& c : chains) {
             usleep(static_cast<useconds_t>(delayUs(rng) * stretch / 8));  // each folder at its own moment
-            kill(c.pid, SIGKILL);
-            int status = 0;
-            waitpid(c.pid, &status, 0);
+            tonktest::killAndReap(c.pid);
             c.pid = -1;
             const fs::path store = c.dir.path() / "prefs.sqlite3";
             const Snapshot after = snapshot(store);

@@ -27,44 +27,16 @@
 
 #include "platform/PrefsKillLoop.h"
 #include "platform/sqlite/SqliteHandLedger.h"
-
-extern char** environ;
+#include "support/SpawnTonk.h"
 
 namespace {
 namespace fs = std::filesystem;
 using Seats = std::map<int, std::multiset<std::string>>;
 
-const fs::path& noCloudSettings() {
-    static tonktest::TempDir dir;
-    static const fs::path file = [] {
-        const fs::path f = dir.path() / "settings.json";
-        std::ofstream(f) << R"({"cloud": {"enabled": false}})";
-        return f;
-    }();
-    return file;
-}
-
 pid_t spawnTonk(const fs::path& dataDir, const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {TONK_EXE, "--settings", noCloudSettings().string(), "--headless", "--autoplay",
-                                     "--data-dir", dataDir.string()};
+    std::vector<std::string> args = {"--autoplay", "--data-dir", dataDir.string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, TONK_EXE, &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
-}
-
-int waitFor(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return tonktest::spawnHeadlessTonk(args);
 }
 
 // One saved key, read straight through SQLite (nothing when the store or the key is missing).
@@ -198,11 +170,7 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
         int64_t steps = 0;
         Expected want;
         // A run left over by a failed check is not left playing.
-        ~Chain() {
-            if (pid <= 0) return;
-            kill(pid, SIGKILL);
-            waitFor(pid);
-        }
+        ~Chain() { tonktest::killAndReap(pid); }
     };
     std::vector<Chain> chains(kFolders);
     int resumed = 0, checkedBalance = 0, longest = 0;
@@ -224,8 +192,7 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
                        << round << ", seed " << seed;
             }
             usleep(static_cast<useconds_t>(delayUs(rng) / 8));
-            kill(c.pid, SIGKILL);
-            waitFor(c.pid);
+            tonktest::killAndReap(c.pid);
             c.pid = -1;
         }
         for (auto& c : chains) {
@@ -235,7 +202,7 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
             ASSERT_GT(c.pid, 0);
         }
         for (auto& c : chains) {
-            const int exit = waitFor(c.pid);
+            const int exit = tonktest::waitExit(c.pid);
             c.pid = -1;
             ASSERT_EQ(exit, 0) << "round " << round << ", seed " << seed;
             const Expected& want = c.want;
