@@ -20,7 +20,7 @@ const char* const kPlayerDetail = "PlayerDetail";
 
 const std::vector<nrbf::ClassLayout>& classes() {
     using nrbf::Kind;
-    static const std::vector<nrbf::ClassLayout> specs = {
+    static const std::vector<nrbf::ClassLayout> layouts = {
         {kSaveData, {{"myInfo", Kind::Class, kPlayerDetail}}},
         {kPlayerDetail,
          {{"UserName", Kind::String, {}},
@@ -32,19 +32,19 @@ const std::vector<nrbf::ClassLayout>& classes() {
           {"totalNoKnockWin", Kind::Int32, {}},
           {"isFBLogin", Kind::Boolean, {}}}},
     };
-    return specs;
+    return layouts;
 }
 
 std::vector<uint8_t> encode(const SAVEDATA& data) {
-    const auto& specs = classes();
+    const auto& layouts = classes();
     const PlayerDetail& p = data.myInfo;
     nrbf::NrbfWriter w;
     w.reserve(400 + p.UserName.size() + p.profileUrl.size());
     w.header(kRootId);
     w.library(kLibraryId, kLibraryName);
-    w.classRecord(kRootId, specs[0], kLibraryId);
+    w.classRecord(kRootId, layouts[0], kLibraryId);
     w.reference(kProfileId);  // the profile follows as its own record
-    w.classRecord(kProfileId, specs[1], kLibraryId);
+    w.classRecord(kProfileId, layouts[1], kLibraryId);
     w.string(kNameId, p.UserName);
     w.int64(p.userChip);
     w.string(kUrlId, p.profileUrl);

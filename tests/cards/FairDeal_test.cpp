@@ -51,7 +51,7 @@ TEST(FairDeal, HexRoundTripsAndRejectsWhatIsNotASeed) {
     std::string upper = fair::toHex(s);
     for (char& c : upper) c = static_cast<char>(std::toupper(c));
     EXPECT_EQ(fair::seedFromHex(upper), s);
-    for (const std::string bad : {std::string(), std::string(63, 'a'), std::string(65, 'a'), std::string(64, 'g'),
+    for (const std::string& bad : {std::string(), std::string(63, 'a'), std::string(65, 'a'), std::string(64, 'g'),
                                   std::string(62, '0') + " 1"})
         EXPECT_FALSE(fair::seedFromHex(bad)) << bad;
 }

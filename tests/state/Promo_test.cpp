@@ -24,7 +24,7 @@ const std::string kPromoUrl = std::string(kHost) + "/services/promotional";
 const std::string kTwoGames =
     R"(<pre>{"error":false,"data":[{"name":"Spades","icon":"http:\/\/127.0.0.1:9\/a.png","link":"https:\/\/127.0.0.1:9\/s"},)"
     R"({"name":"Gin","icon":"127.0.0.1:9\/b.png","link":"http://127.0.0.1:9/g"}]}</pre>)";
-const std::string kOneGame = R"({"error":false,"data":[{"name":"Solo","icon":"http://127.0.0.1:9/c.png","link":"http://x/"}]})";
+const std::string kOneGame = R"({"error":false,"data":[{"name":"Solo","icon":"http://127.0.0.1:9/c.png","link":"http://127.0.0.1:9/solo"}]})";
 
 std::string banner(const std::string& prob) {
     return R"({"error":false,"data":{"background_image":"http:\/\/127.0.0.1:9\/banner.png","close_image":"http://127.0.0.1:9/close.png",)"
@@ -249,7 +249,7 @@ TEST_F(PromoTest, OpenMoreGamesWithoutAServiceSaysWhy) {
 
 TEST_F(PromoTest, OnlyWebLinksFromTheServiceAreOpened) {
     start({});
-    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "http://a b", "", "market://x"})
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "http://127.0.0.1:9/a b", "", "market://x"})
         EXPECT_FALSE(GS::OpenServiceLink(bad)) << bad;
     EXPECT_TRUE(GS::OpenServiceLink("https://127.0.0.1/x"));
     EXPECT_EQ(game->platform().openedUrls, (std::vector<std::string>{"https://127.0.0.1/x"}));
