@@ -122,9 +122,13 @@ const std::string* PlayUI::playingRobotName() const {
 
 void PlayUI::fillSituation(TableSituation& s) const {
     fillFacts(s);
+    fillWords(s, playingRobotName());
+}
+
+void PlayUI::fillWords(TableSituation& s, const std::string* robotName) const {
     // The strings are assigned in place: a snapshot refilled again and again keeps its storage.
     s.robotName.clear();
-    if (const std::string* name = playingRobotName()) s.robotName = *name;
+    if (robotName) s.robotName = *robotName;
     s.robotDoing.clear();
     if (s.phase == TableFacts::Phase::RobotTurn) {
         if (robotDoingRevision_ != moveLog.revision()) {
@@ -147,7 +151,8 @@ void PlayUI::RefreshStatus() {
                           doing == shownDoingRevision_ &&
                           (name ? *name == shownSituation_.robotName : shownSituation_.robotName.empty());
         if (!same) {
-            fillSituation(shownSituation_);
+            static_cast<TableFacts&>(shownSituation_) = now;
+            fillWords(shownSituation_, name);
             shownDoingRevision_ = doing;
             statusShown_ = true;
             std::string line = statusLine(shownSituation_);

@@ -219,6 +219,8 @@ public:
     void fillFacts(TableFacts& s) const;
     // The name shown on the playing robot's seat, or null when no robot plays or its seat has none.
     const std::string* playingRobotName() const;
+    // The snapshot's robot name and words, its facts already filled in.
+    void fillWords(TableSituation& s, const std::string* robotName) const;
     // Shows the status line and, while it is open, the move log.
     void RefreshStatus();
     // Opens or closes the move log panel.
