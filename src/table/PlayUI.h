@@ -300,6 +300,8 @@ private:
     // The deal: a fresh seed for the hand's generator when the run is not seeded, the shuffle,
     // the commitment on the table and the hand's first record.
     void DealRecordedHand();
+    // The deal's commitment under the deck (its plate shown only for a fair deal) and in full in the move log.
+    void ShowDealCommitment();
     // One move into the history, as it happens.
     void recordMove(int seat, const char* kind, const std::string& cards);
     static std::string cardNames(const CellList& cells);
