@@ -398,10 +398,7 @@ void Node::markDestroyed() {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
             c->alive_.reset();
-            if (e) {
-                e->scheduler().stopAll(c.get());
-                e->scheduler().cancelAll(c.get());
-            }
+            if (e) e->scheduler().dropOwner(c.get());
         }
     }
     if (e) e->tweens().noteNodesDestroyed();
