@@ -54,7 +54,9 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
     // A node freed by its owner rather than collected (one made on the stack in a test, say)
-    // must not leave its components on the engine's frame lists.
+    // must not leave its components on the engine's frame lists. A destroyed node's components
+    // left them when it was destroyed.
+    if (destroyed_) return;
     if (Engine* e = Engine::tryGet())
         for (auto& c : components_) e->untrackComponent(*c);
 }
@@ -398,7 +400,7 @@ void Node::markDestroyed() {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
             c->alive_.reset();
-            if (e) {
+            if (e && c->scheduled_) {
                 e->scheduler().stopAll(c.get());
                 e->scheduler().cancelAll(c.get());
             }

@@ -169,8 +169,11 @@ public:
     // them runs again, and the memory is released at the end of the frame.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
-    Ref<Node> ref() { return Ref<Node>(this, alive_); }
-    AliveWatch watch() const { return alive_; }
+    Ref<Node> ref() { return Ref<Node>(this, watch()); }
+    AliveWatch watch() const {
+        if (!alive_ && !destroyed_) alive_ = makeAliveToken();
+        return alive_;
+    }
     // Keeps this node alive across scene loads (moves it under the persistent root).
     void dontDestroyOnLoad();
 
@@ -215,7 +218,8 @@ private:
     uint16_t canvasGroups_ = 0;  // CanvasGroups ever added (never decremented)
     uint16_t scrollViews_ = 0;   // ScrollViews ever added (never decremented)
     uint16_t raycasters_ = 0;    // components with their own isRaycastTarget() ever added (same)
-    AliveToken alive_ = makeAliveToken();
+    // Made by the first ref() or watch(): most nodes of a scene are never watched.
+    mutable AliveToken alive_;
 };
 
 }  // namespace engine
