@@ -246,6 +246,20 @@ TEST(Node, DestroyIsDeferredButRefsReadNullAtOnce) {
     EXPECT_EQ(game.sceneRoot().childCount(), 0u);
 }
 
+// A node watched for the first time after its destroy (or made under a dying node) reads null too.
+TEST(Node, RefsTakenAfterTheDestroyReadNull) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    Node& kid = n.createChild("kid");
+    n.destroy();
+    EXPECT_FALSE(kid.ref());
+    EXPECT_TRUE(kid.watch().expired());
+    EXPECT_FALSE(n.createChild("late").ref());
+    Node& alive = game.sceneRoot().createChild("alive");
+    EXPECT_TRUE(alive.ref());
+    EXPECT_FALSE(alive.watch().expired());
+}
+
 // onDestroy that destroys more, or builds under a dying node, is collected in the same frame.
 TEST(Node, DestroysMadeDuringCollectionAreCollectedToo) {
     struct Chain : Component {
