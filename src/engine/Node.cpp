@@ -373,6 +373,7 @@ void Node::attach(std::unique_ptr<Component> c) {
 bool Node::componentDead(const Component& c) { return c.destroyed_; }
 void Node::markNoUpdate(Component& c) { c.noUpdate_ = true; }
 void Node::markNoFixedUpdate(Component& c) { c.noFixedUpdate_ = true; }
+void Node::markDisabled(Component& c) { c.enabled_ = false; }
 
 // --- lifetime -------------------------------------------------------------------------------
 

@@ -107,18 +107,14 @@ public:
     // --- components ---------------------------------------------------------------
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *c;
-        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
-        if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
-        // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
-        if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
-        // A type that keeps the base update() / fixedUpdate() never joins that frame list (the
-        // member pointer names Component's function only when nothing below overrides it).
-        if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) markNoUpdate(ref);
-        if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) markNoFixedUpdate(ref);
-        attach(std::move(c));
-        return ref;
+        return addComponentEnabled<T>(true, std::forward<Args>(args)...);
+    }
+    // The same, but the component starts disabled: it wakes as usual, and hears its first
+    // onEnable (and has its start() queued) only when it is enabled, instead of an onEnable and
+    // an onDisable at once.
+    template <class T, class... Args>
+    T& addDisabledComponent(Args&&... args) {
+        return addComponentEnabled<T>(false, std::forward<Args>(args)...);
     }
     template <class T>
     T* getComponent() const {
@@ -180,10 +176,27 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    template <class T, class... Args>
+    T& addComponentEnabled(bool enabled, Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
+        if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
+        // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
+        if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
+        // A type that keeps the base update() / fixedUpdate() never joins that frame list (the
+        // member pointer names Component's function only when nothing below overrides it).
+        if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) markNoUpdate(ref);
+        if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) markNoFixedUpdate(ref);
+        if (!enabled) markDisabled(ref);
+        attach(std::move(c));
+        return ref;
+    }
     void attach(std::unique_ptr<Component> c);
     static bool componentDead(const Component& c);
     static void markNoUpdate(Component& c);
     static void markNoFixedUpdate(Component& c);
+    static void markDisabled(Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

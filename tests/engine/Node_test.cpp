@@ -403,6 +403,28 @@ TEST(Node, ActiveFlagsDriveEnableDisableAndUpdates) {
     EXPECT_EQ(c.awakes, 1);
 }
 
+// A component added disabled wakes at once but is enabled, started and updated only once it is
+// switched on; destroying it while still off gives it no onDisable.
+TEST(Node, AComponentAddedDisabledWaitsToBeSwitchedOn) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    auto& c = n.addDisabledComponent<Counter>();
+    EXPECT_FALSE(c.enabled());
+    EXPECT_EQ(c.awakes, 1);
+    game.frame();
+    EXPECT_EQ(c.enables + c.disables + c.starts + c.updates, 0);
+    c.setEnabled(true);
+    EXPECT_EQ(c.enables, 1);
+    game.frame();
+    EXPECT_EQ(c.starts, 1);
+    EXPECT_EQ(c.updates, 1);
+
+    auto& off = n.addDisabledComponent<Counter>();
+    n.destroy();
+    EXPECT_EQ(off.disables, 0);
+    EXPECT_EQ(c.disables, 1);
+}
+
 TEST(Node, ANodeFreedByItsOwnerLeavesNothingBehind) {
     TestGame game;
     int updates = 0;
