@@ -81,6 +81,7 @@ int runSimulateCommand(int argc, const char* const* argv) {
     cli.add_option("--mode", mode, "Table mode")->check(CLI::IsMember({"classic", "noknock"}))->capture_default_str();
     cli.add_option("--boot", cfg.boot, "The table's boot")->check(cli_checks::kPositive)->capture_default_str();
     cli.add_option("--seed", cfg.seed, "Seed of the run: hand i is dealt from a generator seeded by it and i")
+        ->check(cli_checks::kSeed)
         ->capture_default_str();
     auto* policyOpt = cli.add_option("--policy", policy, "How the player's seat plays")
                           ->check(CLI::IsMember({"robot", "passive"}))

@@ -347,6 +347,7 @@ public:
             registerGame(*engine_);
         }
         engine::Engine& e = *engine_;
+        e.setRenderHook(config_.onFrame);
         platform::HeadlessRunner run(e);
         startGame(e, {.collectTimer = false, .rewardedVideos = false});
         run.frame();

@@ -31,6 +31,7 @@ struct SimulationConfig {
     int shard = 0;                    // this part, 0 … shards − 1
     int shards = 1;                   // 1: the whole run
     std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
+    std::function<void()> onFrame;              // called after every engine frame (a test's look at the table)
     const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
     engine::HandLedger* ledger = nullptr;       // records the hands (not owned); null: nothing is recorded
 };

@@ -21,10 +21,7 @@ void Component::destroy() {
     destroyed_ = true;
     alive_.reset();
     Engine* e = Engine::tryGet();
-    if (e && scheduled_) {
-        e->scheduler().stopAll(this);
-        e->scheduler().cancelAll(this);
-    }
+    if (e && scheduled_) e->scheduler().dropOwner(this);
     if (enabledHooked_) {
         enabledHooked_ = false;
         if (e) e->untrackComponent(*this);

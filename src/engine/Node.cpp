@@ -401,10 +401,7 @@ void Node::markDestroyed() {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
             c->alive_.reset();
-            if (e && c->scheduled_) {
-                e->scheduler().stopAll(c.get());
-                e->scheduler().cancelAll(c.get());
-            }
+            if (e && c->scheduled_) e->scheduler().dropOwner(c.get());
         }
     }
     if (e) e->tweens().noteNodesDestroyed();

@@ -145,3 +145,23 @@ TEST(CommandLine, ACountOfNoneIsRefusedInPlainWords) {
         EXPECT_EQ(err.find("not in range"), std::string::npos) << err;
     }
 }
+
+TEST(CommandLine, ASimulationSeedOutOfRangeIsRefusedNotWrappedOrClamped) {
+    struct Case { const char* seed; const char* says; };
+    const Case cases[] = {
+        {"-1", "whole number from 0 to 18446744073709551615, not \"-1\""},
+        {"+5", "whole number from 0 to 18446744073709551615"},
+        {"18446744073709551616", "the seed 18446744073709551616 is larger than 18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> args = {"simulate", "--hands", "1", "--seed", c.seed};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = runSimulateCommand(static_cast<int>(args.size()), args.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(code, 0) << c.seed;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(out.find("hands played"), std::string::npos) << out;  // no run with another seed
+    }
+}
