@@ -280,7 +280,7 @@ struct TweenManager::Impl {
     std::deque<Tween> storage;  // never shrinks; a deque keeps addresses stable as it grows
     std::vector<Tween*> spare;  // finished tweens ready for reuse
     std::vector<Tween*> list;   // live tweens, sorted by id
-    std::vector<Tween*> fresh;  // added since the last step: their deadlines are read live
+    size_t freshFrom = 0;       // list[freshFrom..] were added since the last step: their deadlines are read live
     std::vector<std::function<void()>> completions;  // scratch of step()
     TweenId nextId = 1;
     double minReal = kInf, minGame = kInf;
@@ -316,7 +316,7 @@ struct TweenManager::Impl {
     void releaseAll() {
         for (Tween* t : list) release(t);
         list.clear();
-        fresh.clear();
+        freshFrom = 0;
         minReal = minGame = kInf;
     }
 };
@@ -331,15 +331,14 @@ Tween& TweenManager::add(Tween::Kind kind, Node& node, double duration) {
     Tween& t = impl_->acquire(id, kind, node, capped ? std::min(duration, motionCap_) : duration);
     t.motionCapped_ = capped;
     impl_->list.push_back(&t);
-    impl_->fresh.push_back(&t);
     return t;
 }
 
 void TweenManager::step(double gameDt, double realDt) {
     Impl& m = *impl_;
-    m.fresh.clear();
     if (m.list.empty()) {
         // Nothing runs: no deadline, nothing to complete (many frames of a hand have no tween).
+        m.freshFrom = 0;
         m.minReal = m.minGame = kInf;
         deadlineDirty_ = false;
         return;
@@ -364,7 +363,7 @@ void TweenManager::step(double gameDt, double realDt) {
         const bool real = t.usesRealTime();
         if (!t.step(real ? realDt : gameDt)) {
             anyFinished = true;
-            if (!t.cancelled_ && t.node_ && t.onComplete_) completions.push_back(std::move(t.onComplete_));
+            if (t.onComplete_ && !t.cancelled_ && t.node_) completions.push_back(std::move(t.onComplete_));
             return;
         }
         const double left = t.remainingLive();  // it stepped: not finished, its node alive
@@ -381,6 +380,7 @@ void TweenManager::step(double gameDt, double realDt) {
     }
     for (; i < n; ++i) stepOne(*m.list[i]);
     const bool edited = edits != editsBefore;
+    m.freshFrom = n;  // those made by callbacks so far lie past the ones stepped
     if (edited || anyFinished) {
         // One pass drops the finished tweens and, after an edit, finds the next deadline anew.
         if (edited) minReal = minGame = kInf;
@@ -391,6 +391,7 @@ void TweenManager::step(double gameDt, double realDt) {
             Tween* t = list[r];
             if (t->finished_) {
                 m.release(t);
+                if (r < n) --m.freshFrom;
                 continue;
             }
             list[w++] = t;
@@ -416,12 +417,15 @@ void TweenManager::cancel(TweenId id) {
 
 void TweenManager::cancelAll(const Node& node, bool callComplete) {
     std::vector<std::function<void()>> completions;
+    bool any = false;
     for (Tween* t : impl_->list) {
         if (t->finished_ || t->node_.rawUnchecked() != &node) continue;
         t->cancel();
+        any = true;
         if (callComplete && t->onComplete_) completions.push_back(std::move(t->onComplete_));
     }
-    deadlineDirty_ = true;
+    // The kept deadline stands unless a tween stopped.
+    if (any) deadlineDirty_ = true;
     for (auto& fn : completions) fn();
 }
 
@@ -445,7 +449,8 @@ double TweenManager::nextDeadline(double timeScale) const {
         deadlineDirty_ = false;
     }
     double real = m.minReal, game = m.minGame;
-    for (Tween* t : m.fresh) {
+    for (size_t i = m.freshFrom; i < m.list.size(); ++i) {
+        const Tween* t = m.list[i];
         double r = t->remaining();
         if (t->usesRealTime()) real = std::min(real, r);
         else game = std::min(game, r);
