@@ -351,24 +351,31 @@ void TweenManager::step(double gameDt, double realDt) {
     // The next deadline is gathered as the tweens step. A callback may change any tween (cancel
     // one already stepped, make new ones); when one did, the deadlines are read again.
     const uint64_t editsBefore = edits;
-    bool anyFinished = false;
-    double minReal = kInf, minGame = kInf;
+    // What the steps share, in one place the out-of-line step reaches through one pointer. The
+    // clock is picked by a branch, not an index: which clock a tween follows is nearly always the
+    // same from one to the next, and an index would make every load and store wait for the flag.
+    struct Pass {
+        double gameDt, realDt;
+        double minGame, minReal;
+        std::vector<std::function<void()>>* completions;
+        bool anyFinished;
+    } pass{gameDt, realDt, kInf, kInf, &completions, false};
     // One tween's step, kept out of line: measured, the loop runs faster calling it than with it
     // inlined (fewer instructions, but more of them waiting on each other).
-    auto stepOne = [&](Tween& t) __attribute__((noinline)) {
+    auto stepOne = [](Tween& t, Pass& p) __attribute__((noinline)) {
         if (t.finished_) {
-            anyFinished = true;
+            p.anyFinished = true;
             return;
         }
         const bool real = t.usesRealTime();
-        if (!t.step(real ? realDt : gameDt)) {
-            anyFinished = true;
-            if (t.onComplete_ && !t.cancelled_ && t.node_) completions.push_back(std::move(t.onComplete_));
+        if (!t.step(real ? p.realDt : p.gameDt)) {
+            p.anyFinished = true;
+            if (t.onComplete_ && !t.cancelled_ && t.node_) p.completions->push_back(std::move(t.onComplete_));
             return;
         }
         const double left = t.remainingLive();  // it stepped: not finished, its node alive
-        if (real) minReal = std::min(minReal, left);
-        else minGame = std::min(minGame, left);
+        if (real) p.minReal = std::min(p.minReal, left);
+        else p.minGame = std::min(p.minGame, left);
     };
     // The list is read afresh at each step: a callback may add to it (and so move it).
     size_t i = 0;
@@ -376,9 +383,11 @@ void TweenManager::step(double gameDt, double realDt) {
         const Tween* next = m.list[i + kAhead];
         __builtin_prefetch(next);
         __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-        stepOne(*m.list[i]);
+        stepOne(*m.list[i], pass);
     }
-    for (; i < n; ++i) stepOne(*m.list[i]);
+    for (; i < n; ++i) stepOne(*m.list[i], pass);
+    const bool anyFinished = pass.anyFinished;
+    double minGame = pass.minGame, minReal = pass.minReal;
     const bool edited = edits != editsBefore;
     m.freshFrom = n;  // those made by callbacks so far lie past the ones stepped
     if (edited || anyFinished) {
