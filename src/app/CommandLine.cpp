@@ -15,17 +15,6 @@
 
 namespace {
 
-// A seed is plain decimal digits that fit in 64 bits: no sign, no wrap, no saturation.
-std::string checkSeed(const std::string& text) {
-    uint64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-        return "the seed must be a whole number from 0 to 18446744073709551615, not \"" + text + "\"";
-    if (ec != std::errc() || end != text.data() + text.size())
-        return "the seed " + text + " is larger than 18446744073709551615";
-    return {};
-}
-
 // A length of time: a finite number, above zero unless zero is allowed.
 CLI::Validator timeSpan(bool zeroAllowed) {
     return CLI::Validator(
@@ -70,7 +59,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
         ->check(kNotEmpty);
     std::string seedText;
     auto* seed = cli.add_option("--seed", seedText, "Seed for the random generator (repeatable runs)")
-                     ->check(CLI::Validator([](std::string& t) { return checkSeed(t); }, "UINT64"));
+                     ->check(cli_checks::kSeed);
     cli.add_flag("--headless", out.headless, "Run without a window on a virtual clock, then exit");
     cli.add_option("--seconds", out.seconds, "Virtual seconds a headless run lasts")
         ->check(timeSpan(false))

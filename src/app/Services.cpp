@@ -55,7 +55,8 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     s.http = std::make_unique<platform::CurlHttp>();
     // A run with a fixed --seed deals from that seed (repeatable), not from fresh seeds.
     s.ledger = std::make_unique<platform::SqliteHandLedger>(
-        std::filesystem::path(platform->dataDir()) / platform::SqliteHandLedger::kFileName, options.seed.has_value());
+        std::filesystem::path(platform->dataDir()) / platform::SqliteHandLedger::kFileName, options.seed.has_value(),
+        platform::SqliteHandLedger::Damaged::SetAside);
     s.analytics = std::make_unique<platform::FileAnalytics>(std::filesystem::path(platform->dataDir()) / "analytics.jsonl");
     // Switched off, there is no play-games service at all: a sign-in asked for anyway fails, as on
     // a phone without the app, and no cloud folder is touched.

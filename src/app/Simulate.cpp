@@ -81,6 +81,7 @@ int runSimulateCommand(int argc, const char* const* argv) {
     cli.add_option("--mode", mode, "Table mode")->check(CLI::IsMember({"classic", "noknock"}))->capture_default_str();
     cli.add_option("--boot", cfg.boot, "The table's boot")->check(cli_checks::kPositive)->capture_default_str();
     cli.add_option("--seed", cfg.seed, "Seed of the run: hand i is dealt from a generator seeded by it and i")
+        ->check(cli_checks::kSeed)
         ->capture_default_str();
     auto* policyOpt = cli.add_option("--policy", policy, "How the player's seat plays")
                           ->check(CLI::IsMember({"robot", "passive"}))
@@ -115,6 +116,11 @@ int runSimulateCommand(int argc, const char* const* argv) {
         const size_t slash = shard.find('/');
         cfg.shard = std::stoi(shard.substr(0, slash)) - 1;
         cfg.shards = std::stoi(shard.substr(slash + 1));
+    }
+    if (cfg.boot > largestBoot(cfg.hands)) {
+        std::fprintf(stderr, "tonk simulate: --boot: %lld is too large for %d hands; at most %lld keeps every chip figure exact\n",
+                     static_cast<long long>(cfg.boot), cfg.hands, static_cast<long long>(largestBoot(cfg.hands)));
+        return 2;
     }
     cfg.mode = mode == "noknock" ? gameMode::NoKnock : gameMode::Classic;
     cfg.policy = policy == "passive" ? SimulationConfig::Policy::Passive : SimulationConfig::Policy::Robot;

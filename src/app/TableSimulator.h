@@ -31,6 +31,7 @@ struct SimulationConfig {
     int shard = 0;                    // this part, 0 … shards − 1
     int shards = 1;                   // 1: the whole run
     std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
+    std::function<void()> onFrame;              // called after every engine frame (a test's look at the table)
     const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
     engine::HandLedger* ledger = nullptr;       // records the hands (not owned); null: nothing is recorded
 };
@@ -61,6 +62,11 @@ uint64_t handSeed(uint64_t seed, int hand);
 inline constexpr int kMaxShards = 1000000;
 // How many of a run's `hands` part `shard` (0-based) of `shards` plays.
 int shardHands(int hands, int shard, int shards);
+
+// The largest boot a run of `hands` hands can have with every chip figure exact: the player's seat
+// is given 20 boots for each hand and a winner takes at most 3, so no balance passes 23 boots, and
+// a seat's net moves by less than 3 boots a hand. Larger boots would saturate the balances.
+int64_t largestBoot(int hands);
 
 // Runs a simulation on its own engine (in-memory store, silent services).
 SimulationResult runTableSimulation(const SimulationConfig& config);

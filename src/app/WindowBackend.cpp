@@ -35,7 +35,7 @@ engine::Audio* makeAudio() { return new platform::MixerAudio(); }
 int runScreenshot(engine::Engine& engine, const AppOptions& options) {
     platform::ScreenshotRunner shot(engine, engine::Settings::current().get("font"));
     routeToOverlay(engine, shot.overlay());
-    bool ok = shot.capture(options.screenshot, options.after);
+    bool ok = shot.capture(options.screenshot, options.after, quitSignalled);
     unroute(engine);
     return ok ? 0 : 1;
 }

@@ -144,8 +144,10 @@ void HiLoGameScript::update() {
     PopupScreen::update();
     if (closing()) return;
     // The keys this screen uses are taken, so the keyboard focus does not act on them as well.
+    // A key acts only where a tap could: a notice opened over the screen (the win) takes the keys.
     engine::Input& in = engine::app().input();
-    if (guessesEnabled()) {
+    const auto reachable = [&in](const engine::Node* n) { return n && engine::KeyFocus::reachable(in, *n); };
+    if (guessesEnabled() && btnList[0] && reachable(&btnList[0]->node())) {
         if (in.takeKey(engine::Input::Key::Up)) HiLoButtons("high");
         else if (in.takeKey(engine::Input::Key::Down)) HiLoButtons("low");
     }
@@ -154,9 +156,10 @@ void HiLoGameScript::update() {
     const engine::KeyFocus& focus = engine::Engine::get().keyFocus();
     const bool focusElsewhere = focus.ringVisible() && !(BetInputText && focus.focused() == &BetInputText->node());
     if (!focusElsewhere && in.keyPressed(engine::Input::Key::Enter)) {
-        const char* action = ResetBtn && ResetBtn->activeSelf()               ? "reset"
-                             : BetSelection && BetSelection->activeSelf() ? "playnow"
-                                                                          : nullptr;
+        const char* action = nullptr;
+        if (ResetBtn && ResetBtn->activeSelf()) action = reachable(ResetBtn.get()) ? "reset" : nullptr;
+        else if (BetSelection && BetSelection->activeSelf() && BetInputText && reachable(&BetInputText->node()))
+            action = "playnow";
         if (action && in.takeKey(engine::Input::Key::Enter)) HiLoButtons(action);
     }
 }

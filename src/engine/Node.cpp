@@ -54,7 +54,9 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
     // A node freed by its owner rather than collected (one made on the stack in a test, say)
-    // must not leave its components on the engine's frame lists.
+    // must not leave its components on the engine's frame lists. A destroyed node's components
+    // left them when it was destroyed.
+    if (destroyed_) return;
     if (Engine* e = Engine::tryGet())
         for (auto& c : components_) e->untrackComponent(*c);
 }
@@ -362,6 +364,7 @@ void Node::attach(std::unique_ptr<Component> c) {
 bool Node::componentDead(const Component& c) { return c.destroyed_; }
 void Node::markNoUpdate(Component& c) { c.noUpdate_ = true; }
 void Node::markNoFixedUpdate(Component& c) { c.noFixedUpdate_ = true; }
+void Node::markDisabled(Component& c) { c.enabled_ = false; }
 
 // --- lifetime -------------------------------------------------------------------------------
 
@@ -389,10 +392,7 @@ void Node::markDestroyed() {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
             c->alive_.reset();
-            if (e) {
-                e->scheduler().stopAll(c.get());
-                e->scheduler().cancelAll(c.get());
-            }
+            if (e && c->scheduled_) e->scheduler().dropOwner(c.get());
         }
     }
     if (e) e->tweens().noteNodesDestroyed();

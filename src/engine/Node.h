@@ -113,18 +113,14 @@ public:
     // --- components ---------------------------------------------------------------
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *c;
-        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
-        if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
-        // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
-        if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
-        // A type that keeps the base update() / fixedUpdate() never joins that frame list (the
-        // member pointer names Component's function only when nothing below overrides it).
-        if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) markNoUpdate(ref);
-        if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) markNoFixedUpdate(ref);
-        attach(std::move(c));
-        return ref;
+        return addComponentEnabled<T>(true, std::forward<Args>(args)...);
+    }
+    // The same, but the component starts disabled: it wakes as usual, and hears its first
+    // onEnable (and has its start() queued) only when it is enabled, instead of an onEnable and
+    // an onDisable at once.
+    template <class T, class... Args>
+    T& addDisabledComponent(Args&&... args) {
+        return addComponentEnabled<T>(false, std::forward<Args>(args)...);
     }
     template <class T>
     T* getComponent() const {
@@ -175,18 +171,38 @@ public:
     // them runs again, and the memory is released at the end of the frame.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
-    Ref<Node> ref() { return Ref<Node>(this, alive_); }
-    AliveWatch watch() const { return alive_; }
+    Ref<Node> ref() { return Ref<Node>(this, watch()); }
+    AliveWatch watch() const {
+        if (!alive_ && !destroyed_) alive_ = makeAliveToken();
+        return alive_;
+    }
     // Keeps this node alive across scene loads (moves it under the persistent root).
     void dontDestroyOnLoad();
 
 private:
     friend class Engine;
     friend class Component;
+    template <class T, class... Args>
+    T& addComponentEnabled(bool enabled, Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
+        if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
+        // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
+        if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
+        // A type that keeps the base update() / fixedUpdate() never joins that frame list (the
+        // member pointer names Component's function only when nothing below overrides it).
+        if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) markNoUpdate(ref);
+        if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) markNoFixedUpdate(ref);
+        if (!enabled) markDisabled(ref);
+        attach(std::move(c));
+        return ref;
+    }
     void attach(std::unique_ptr<Component> c);
     static bool componentDead(const Component& c);
     static void markNoUpdate(Component& c);
     static void markNoFixedUpdate(Component& c);
+    static void markDisabled(Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -231,7 +247,8 @@ private:
     uint16_t canvasGroups_ = 0;  // CanvasGroups ever added (never decremented)
     uint16_t scrollViews_ = 0;   // ScrollViews ever added (never decremented)
     uint16_t raycasters_ = 0;    // components with their own isRaycastTarget() ever added (same)
-    AliveToken alive_ = makeAliveToken();
+    // Made by the first ref() or watch(): most nodes of a scene are never watched.
+    mutable AliveToken alive_;
 };
 
 }  // namespace engine

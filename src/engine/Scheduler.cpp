@@ -1,10 +1,9 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <exception>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/BlockPool.h"
 #include "engine/Engine.h"
@@ -20,15 +19,22 @@ constexpr double kEpsilon = 1e-9;
 
 namespace detail {
 
-struct TaskRoot {
+// What both kinds of record share: the id that names it, its owner and its place in the owner's list.
+struct Record {
+    uint64_t id = 0;  // 0 once dropped; ids never repeat, so a stale wait or firing never matches
+    const void* ownerKey = nullptr;
+    Record* prevOwned = nullptr;
+    Record* nextOwned = nullptr;
+    bool isTimer = false;
+};
+
+struct TaskRoot : Record {
     static void* operator new(std::size_t bytes) { return blockpool::allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { blockpool::release(p, bytes); }
 
-    CoroutineId id = 0;
     Task::Handle top;  // outermost frame; owns nested frames through their Task temporaries
     AliveWatch owner;
-    const void* ownerKey = nullptr;
-    uint64_t waitToken = 0;  // bumped on every resume: stale wait records are skipped
+    uint64_t waitToken = 0;  // bumped on every resume (and kept across reuse): stale waits are skipped
     bool running = false;
     bool done = false;
     bool killed = false;
@@ -50,74 +56,201 @@ void reportTaskException() noexcept {
 
 }  // namespace detail
 
+using detail::Record;
 using detail::TaskRoot;
 
 namespace {
-// The records of sequences and calls come and go by the dozen each hand: map nodes and lists come
-// from the block pools.
-template <class K, class V>
-using PooledMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, blockpool::Allocator<std::pair<const K, V>>>;
-using IdList = std::vector<uint64_t, blockpool::Allocator<uint64_t>>;
 
-// Ids of the sequences and calls of each owner. Every component asks on its way out whether it
-// has any, and most never had one: a count of listed owners per hash slot answers those without a
-// map lookup (a zero slot means none; a non-zero one is then looked up).
-class OwnerIndex {
+struct Timer : Record {
+    static void* operator new(std::size_t bytes) { return blockpool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { blockpool::release(p, bytes); }
+
+    AliveWatch owner;
+    double rate = -1;  // < 0: once
+    std::function<void()> fn;
+    std::string name;
+    bool firing = false;  // fn is running: the record (and fn) outlive a cancel until it returns
+};
+
+// The records of each owner, in the order they were made, as a list through the records; the
+// heads sit in an open-addressed table keyed by owner. Every component asks on its way out
+// whether it has any, and most never had one: that answer is one probe of the table.
+class OwnerTable {
 public:
-    const IdList* find(const void* key) const {
-        if (slots_[slotOf(key)] == 0) return nullptr;
-        auto it = map_.find(key);
-        return it == map_.end() ? nullptr : &it->second;
+    struct Slot {
+        const void* key;
+        Record* head;
+        Record* tail;
+    };
+
+    OwnerTable() { slots_.assign(kInitial, Slot{}); }
+
+    Record* head(const void* key) const {
+        if (count_ == 0) return nullptr;
+        key = normal(key);
+        for (size_t i = home(key);; i = (i + 1) & mask()) {
+            const Slot& s = slots_[i];
+            if (s.key == key) return s.head;
+            if (!s.key) return nullptr;
+        }
     }
-    void add(const void* key, uint64_t id) {
-        auto [it, inserted] = map_.try_emplace(key);
-        if (inserted) ++slots_[slotOf(key)];
-        it->second.push_back(id);
+
+    void link(Record* r) {
+        Slot& s = findOrInsert(normal(r->ownerKey));
+        r->prevOwned = s.tail;
+        r->nextOwned = nullptr;
+        if (s.tail) s.tail->nextOwned = r;
+        else s.head = r;
+        s.tail = r;
     }
-    void remove(const void* key, uint64_t id) {
-        if (slots_[slotOf(key)] == 0) return;
-        auto it = map_.find(key);
-        if (it == map_.end()) return;
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), id), v.end());
-        if (!v.empty()) return;
-        --slots_[slotOf(key)];
-        map_.erase(it);
+
+    void unlink(Record* r) {
+        const void* key = normal(r->ownerKey);
+        size_t i = home(key);
+        while (slots_[i].key != key) {
+            if (!slots_[i].key) return;  // not listed
+            i = (i + 1) & mask();
+        }
+        Slot& s = slots_[i];
+        if (r->prevOwned) r->prevOwned->nextOwned = r->nextOwned;
+        else s.head = r->nextOwned;
+        if (r->nextOwned) r->nextOwned->prevOwned = r->prevOwned;
+        else s.tail = r->prevOwned;
+        r->prevOwned = r->nextOwned = nullptr;
+        if (!s.head) erase(i);
     }
+
     void clear() {
-        map_.clear();
-        slots_.fill(0);
+        slots_.assign(kInitial, Slot{});
+        count_ = 0;
     }
 
 private:
-    static constexpr size_t kSlots = 1024;
-    static size_t slotOf(const void* key) {
-        const auto v = reinterpret_cast<uintptr_t>(key);
-        return ((v >> 4) ^ (v >> 14)) & (kSlots - 1);  // blocks are 16-byte aligned: the low bits say nothing
+    static constexpr size_t kInitial = 64;
+    // A null owner is a key like any other; the table's empty mark is null.
+    static const void* normal(const void* key) {
+        static const char kNoOwner = 0;
+        return key ? key : &kNoOwner;
     }
-    PooledMap<const void*, IdList> map_;
-    std::array<uint32_t, kSlots> slots_{};
+    size_t mask() const { return slots_.size() - 1; }
+    size_t home(const void* key) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask();
+    }
+
+    Slot& findOrInsert(const void* key) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        size_t i = home(key);
+        while (slots_[i].key && slots_[i].key != key) i = (i + 1) & mask();
+        if (!slots_[i].key) {
+            slots_[i] = {key, nullptr, nullptr};
+            ++count_;
+        }
+        return slots_[i];
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2, Slot{});
+        old.swap(slots_);
+        for (const Slot& s : old) {
+            if (!s.key) continue;
+            size_t i = home(s.key);
+            while (slots_[i].key) i = (i + 1) & mask();
+            slots_[i] = s;
+        }
+    }
+
+    // Linear probing keeps no tombstones: the slots after the hole move back where their probe
+    // sequence still finds them.
+    void erase(size_t hole) {
+        --count_;
+        for (size_t j = (hole + 1) & mask(); slots_[j].key; j = (j + 1) & mask()) {
+            const size_t h = home(slots_[j].key);
+            const bool stays = hole < j ? (h > hole && h <= j) : (h > hole || h <= j);
+            if (stays) continue;
+            slots_[hole] = slots_[j];
+            hole = j;
+        }
+        slots_[hole] = Slot{};
+    }
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
+// Records by id, for stop(id) and cancel(id): ids only grow, so appending keeps the list sorted.
+// Dropped records leave a hole that a later compaction closes.
+class IdIndex {
+public:
+    void add(Record* r) { list_.push_back({r->id, r}); }
+    Record* find(uint64_t id) const {
+        auto it = lowerBound(id);
+        return it != list_.end() && it->first == id ? it->second : nullptr;
+    }
+    void remove(uint64_t id) {
+        auto it = lowerBound(id);
+        if (it == list_.end() || it->first != id || !it->second) return;
+        it->second = nullptr;
+        if (++holes_ > 32 && holes_ * 2 > list_.size()) compact();
+    }
+    // The live records in id order.
+    template <class Fn>
+    void collect(Fn&& keep) const {
+        for (auto& [id, r] : list_)
+            if (r) keep(r);
+    }
+    void clear() {
+        list_.clear();
+        holes_ = 0;
+    }
+
+private:
+    using List = std::vector<std::pair<uint64_t, Record*>>;
+    List::const_iterator lowerBound(uint64_t id) const {
+        return std::lower_bound(list_.begin(), list_.end(), id, [](const auto& e, uint64_t v) { return e.first < v; });
+    }
+    List::iterator lowerBound(uint64_t id) {
+        return std::lower_bound(list_.begin(), list_.end(), id, [](const auto& e, uint64_t v) { return e.first < v; });
+    }
+    void compact() {
+        std::erase_if(list_, [](const auto& e) { return e.second == nullptr; });
+        holes_ = 0;
+    }
+    List list_;
+    size_t holes_ = 0;
+};
+
+// Records are reused, never freed while the scheduler lives: a wait or firing still queued for a
+// dropped record can always read its id to see that it is stale.
+template <class T>
+class RecordPool {
+public:
+    T* make() {
+        if (free_.empty()) {
+            all_.push_back(std::make_unique<T>());
+            return all_.back().get();
+        }
+        T* r = free_.back();
+        free_.pop_back();
+        return r;
+    }
+    void recycle(T* r) { free_.push_back(r); }
+
+private:
+    std::vector<std::unique_ptr<T>> all_;
+    std::vector<T*> free_;
 };
 }  // namespace
 
 struct Scheduler::Impl {
-    struct Timer {
-        TimerId id;
-        AliveWatch owner;
-        const void* ownerKey;
-        double rate;  // < 0: once
-        std::function<void()> fn;
-        std::string name;
-        Clock clock;
-    };
     // One pending timed event: a sequence's wait or a delayed call.
     struct Entry {
         double due;
         uint64_t seq;  // FIFO among equal deadlines
-        uint64_t id;
+        uint64_t id;   // the record's id when this was queued
         uint64_t token;  // sequences only
         uint64_t notBeforeFrame;
         std::coroutine_handle<> handle;  // null for delayed calls
+        Record* rec;
     };
     struct Later {
         bool operator()(const Entry& a, const Entry& b) const {
@@ -125,6 +258,7 @@ struct Scheduler::Impl {
         }
     };
     struct Waiter {
+        TaskRoot* root;
         uint64_t id;
         uint64_t token;
         uint64_t notBeforeFrame;
@@ -135,38 +269,42 @@ struct Scheduler::Impl {
     uint64_t nextId = 1;
     uint64_t nextSeq = 1;
     uint64_t frame = 0;
-    PooledMap<CoroutineId, std::unique_ptr<TaskRoot>> roots;
-    PooledMap<TimerId, std::shared_ptr<Timer>> timers;
-    OwnerIndex byOwner;  // roots and timers per owner
+    size_t liveRoots = 0, liveTimers = 0;
+    RecordPool<TaskRoot> rootPool;
+    RecordPool<Timer> timerPool;
+    IdIndex byId;
+    OwnerTable byOwner;
+    std::vector<std::pair<Record*, uint64_t>> walk;  // snapshots of owner lists, used as a stack
     std::vector<Entry> heap[2];  // indexed by Clock
+    std::vector<std::pair<Clock, Entry>> deferred;  // scratch of runDue
+    bool inRunDue = false;
     std::vector<Waiter> frameWaiters, untilWaiters, physicsWaiters;
 
     static int idx(Clock c) { return c == Clock::Game ? 1 : 0; }
 
-    void push(Clock c, Entry e) {
+    void push(Clock c, const Entry& e) {
         auto& h = heap[idx(c)];
-        h.push_back(std::move(e));
+        h.push_back(e);
         std::push_heap(h.begin(), h.end(), Later{});
     }
 
-    bool entryLive(const Entry& e) const {
-        if (e.handle) {
-            auto it = roots.find(e.id);
-            return it != roots.end() && it->second->waitToken == e.token && !it->second->killed;
-        }
-        return timers.count(e.id) != 0;
+    static bool waiting(const TaskRoot* r, uint64_t id, uint64_t token) {
+        return r->id == id && r->waitToken == token && !r->killed;
     }
 
-    bool anyLive(const std::vector<Waiter>& list) const {
-        for (auto& w : list) {
-            auto it = roots.find(w.id);
-            if (it != roots.end() && it->second->waitToken == w.token && !it->second->killed) return true;
-        }
+    static bool entryLive(const Entry& e) {
+        if (e.handle) return waiting(static_cast<const TaskRoot*>(e.rec), e.id, e.token);
+        return e.rec->id == e.id;
+    }
+
+    static bool anyLive(const std::vector<Waiter>& list) {
+        for (auto& w : list)
+            if (waiting(w.root, w.id, w.token)) return true;
         return false;
     }
 
     // Drops dead records from the top of both heaps so the next deadline is a real one.
-    void pruneTops() {
+    [[gnu::always_inline]] void pruneTops() {
         for (auto& h : heap)
             while (!h.empty() && !entryLive(h.front())) {
                 std::pop_heap(h.begin(), h.end(), Later{});
@@ -174,79 +312,116 @@ struct Scheduler::Impl {
             }
     }
 
-    void unlinkOwner(const void* key, uint64_t id) { byOwner.remove(key, id); }
+    TaskRoot* findRoot(CoroutineId id) const {
+        Record* r = byId.find(id);
+        return r && !r->isTimer ? static_cast<TaskRoot*>(r) : nullptr;
+    }
+    Timer* findTimer(TimerId id) const {
+        Record* r = byId.find(id);
+        return r && r->isTimer ? static_cast<Timer*>(r) : nullptr;
+    }
 
-    void destroyRoot(CoroutineId id) {
-        auto it = roots.find(id);
-        if (it == roots.end()) return;
-        std::unique_ptr<TaskRoot> root = std::move(it->second);
-        roots.erase(it);
-        unlinkOwner(root->ownerKey, id);
+    void forget(Record& r) {
+        byId.remove(r.id);
+        byOwner.unlink(&r);
+        r.id = 0;
+    }
+
+    void destroyRoot(TaskRoot& root) {
+        forget(root);
+        --liveRoots;
         // Locals' destructors may call back into the scheduler: the record is already gone.
-        if (root->top) root->top.destroy();
+        if (Task::Handle top = std::exchange(root.top, {})) top.destroy();
+        root.owner.reset();
+        root.running = root.done = root.killed = false;
+        rootPool.recycle(&root);
     }
 
     void resume(TaskRoot& root, std::coroutine_handle<> h) {
         if (root.killed || root.done) return;
         if (root.owner.expired()) {
-            destroyRoot(root.id);
+            destroyRoot(root);
             return;
         }
         ++root.waitToken;
         root.running = true;
         h.resume();
         root.running = false;
-        if (root.done || root.killed) destroyRoot(root.id);
+        if (root.done || root.killed) destroyRoot(root);
     }
 
     void resumeWaiter(const Waiter& w) {
-        auto it = roots.find(w.id);
-        if (it == roots.end() || it->second->waitToken != w.token) return;
-        resume(*it->second, w.handle);
+        if (w.root->id != w.id || w.root->waitToken != w.token) return;
+        resume(*w.root, w.handle);
     }
 
-    void fireTimer(TimerId id) {
-        auto it = timers.find(id);
-        if (it == timers.end()) return;
-        std::shared_ptr<Timer> t = it->second;  // keeps fn alive even if it cancels itself
-        if (t->owner.expired()) {
-            unlinkOwner(t->ownerKey, id);
-            timers.erase(it);
+    void recycleTimer(Timer& t) {
+        t.fn = nullptr;
+        t.name.clear();
+        t.owner.reset();
+        timerPool.recycle(&t);
+    }
+
+    void dropTimer(Timer& t) {
+        forget(t);
+        --liveTimers;
+        if (!t.firing) recycleTimer(t);
+    }
+
+    void fireTimer(Timer& t) {
+        if (t.owner.expired()) {
+            dropTimer(t);
             return;
         }
-        if (t->rate < 0) {
-            unlinkOwner(t->ownerKey, id);
-            timers.erase(it);
-        }
-        if (t->fn) t->fn();
-    }
-
-    void cancelTimer(TimerId id) {
-        auto it = timers.find(id);
-        if (it == timers.end()) return;
-        unlinkOwner(it->second->ownerKey, id);
-        timers.erase(it);
-    }
-
-    // The owner's list changes as its records go: these walk a copy.
-    [[gnu::noinline]] void stopListed(IdList ids) {
-        for (uint64_t id : ids)
-            if (roots.count(id)) stop(id);
-    }
-    [[gnu::noinline]] void cancelListed(IdList ids) {
-        for (uint64_t id : ids)
-            if (timers.count(id)) cancelTimer(id);
-    }
-
-    void stop(CoroutineId id) {
-        auto it = roots.find(id);
-        if (it == roots.end()) return;
-        if (it->second->running) {
-            it->second->killed = true;  // destroyed once its current resume returns
+        if (t.rate < 0) {
+            std::function<void()> fn = std::move(t.fn);
+            dropTimer(t);
+            if (fn) fn();
             return;
         }
-        destroyRoot(id);
+        t.firing = true;  // fn may cancel its own timer
+        if (t.fn) t.fn();
+        t.firing = false;
+        if (t.id == 0) recycleTimer(t);
     }
+
+    // Takes a copy of an owner's list onto the walk stack (its records go as the walk runs);
+    // returns where the copy begins.
+    size_t snapshot(const void* key) {
+        const size_t from = walk.size();
+        for (Record* r = byOwner.head(key); r; r = r->nextOwned) walk.emplace_back(r, r->id);
+        return from;
+    }
+
+    void stop(TaskRoot& root) {
+        if (root.running) {
+            root.killed = true;  // destroyed once its current resume returns
+            return;
+        }
+        destroyRoot(root);
+    }
+
+    [[gnu::noinline]] void stopListed(const void* key) {
+        const size_t from = snapshot(key);
+        for (size_t i = from; i < walk.size(); ++i) {
+            auto [r, id] = walk[i];
+            if (!r->isTimer && r->id == id) stop(*static_cast<TaskRoot*>(r));
+        }
+        walk.resize(from);
+    }
+
+    [[gnu::noinline]] void cancelListed(const void* key, const std::string* name) {
+        const size_t from = snapshot(key);
+        for (size_t i = from; i < walk.size(); ++i) {
+            auto [r, id] = walk[i];
+            if (!r->isTimer || r->id != id) continue;
+            auto& t = *static_cast<Timer*>(r);
+            if (!name || t.name == *name) dropTimer(t);
+        }
+        walk.resize(from);
+    }
+
+    bool hasListed(const void* key) const { return byOwner.head(key) != nullptr; }
 };
 
 Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
@@ -254,72 +429,79 @@ Scheduler::~Scheduler() { clear(); }
 
 CoroutineId Scheduler::start(Task task, AliveWatch owner, const void* ownerKey) {
     if (!task.valid() || owner.expired()) return 0;
-    auto root = std::make_unique<TaskRoot>();
-    root->id = impl_->nextId++;
-    root->top = task.release();
-    root->owner = std::move(owner);
-    root->ownerKey = ownerKey;
-    root->top.promise().root = root.get();
-    TaskRoot& r = *root;
-    CoroutineId id = r.id;
-    impl_->roots.emplace(id, std::move(root));
-    impl_->byOwner.add(ownerKey, id);
-    impl_->resume(r, r.top);
+    Impl& m = *impl_;
+    TaskRoot& r = *m.rootPool.make();
+    r.id = m.nextId++;
+    r.ownerKey = ownerKey;
+    r.top = task.release();
+    r.owner = std::move(owner);
+    r.top.promise().root = &r;
+    const CoroutineId id = r.id;
+    m.byId.add(&r);
+    m.byOwner.link(&r);
+    ++m.liveRoots;
+    m.resume(r, r.top);
     return id;
 }
 
-void Scheduler::stop(CoroutineId id) { impl_->stop(id); }
+void Scheduler::stop(CoroutineId id) {
+    if (TaskRoot* r = impl_->findRoot(id)) impl_->stop(*r);
+}
 
-// Every component asks both on its way out, and most have nothing listed: the lists are walked
-// out of line, so the common answer costs a slot check.
+// Every component asks on its way out, and most have nothing listed: the lists are walked out of
+// line, so the common answer costs one probe.
 void Scheduler::stopAll(const void* ownerKey) {
-    if (const IdList* listed = impl_->byOwner.find(ownerKey)) impl_->stopListed(*listed);
+    if (impl_->hasListed(ownerKey)) impl_->stopListed(ownerKey);
+}
+
+void Scheduler::dropOwner(const void* ownerKey) {
+    if (!impl_->hasListed(ownerKey)) return;
+    impl_->stopListed(ownerKey);
+    impl_->cancelListed(ownerKey, nullptr);
 }
 
 bool Scheduler::isRunning(CoroutineId id) const {
-    auto it = impl_->roots.find(id);
-    return it != impl_->roots.end() && !it->second->killed && !it->second->done;
+    const TaskRoot* r = impl_->findRoot(id);
+    return r && !r->killed && !r->done;
 }
 
 TimerId Scheduler::invoke(AliveWatch owner, const void* ownerKey, double delay, double rate,
                           std::function<void()> fn, std::string name, Clock clock) {
     if (owner.expired()) return 0;
-    TimerId id = impl_->nextId++;
-    auto t = std::allocate_shared<Impl::Timer>(blockpool::Allocator<Impl::Timer>{},
-                                               Impl::Timer{id, std::move(owner), ownerKey, rate, std::move(fn),
-                                                           std::move(name), clock});
-    impl_->timers.emplace(id, std::move(t));
-    impl_->byOwner.add(ownerKey, id);
+    Impl& m = *impl_;
+    Timer& t = *m.timerPool.make();
+    t.id = m.nextId++;
+    t.ownerKey = ownerKey;
+    t.isTimer = true;
+    t.owner = std::move(owner);
+    t.rate = rate;
+    t.fn = std::move(fn);
+    t.name = std::move(name);
+    m.byId.add(&t);
+    m.byOwner.link(&t);
+    ++m.liveTimers;
     double now = Engine::tryGet() ? (clock == Clock::Game ? Engine::get().time().gameTime
                                                           : Engine::get().time().realTime)
                                   : 0.0;
-    impl_->push(clock, {now + std::max(0.0, delay), impl_->nextSeq++, id, 0, impl_->frame + 1, {}});
-    return id;
+    m.push(clock, {now + std::max(0.0, delay), m.nextSeq++, t.id, 0, m.frame + 1, {}, &t});
+    return t.id;
 }
 
-void Scheduler::cancel(TimerId id) { impl_->cancelTimer(id); }
+void Scheduler::cancel(TimerId id) {
+    if (Timer* t = impl_->findTimer(id)) impl_->dropTimer(*t);
+}
 
 void Scheduler::cancelAll(const void* ownerKey) {
-    if (const IdList* listed = impl_->byOwner.find(ownerKey)) impl_->cancelListed(*listed);
+    if (impl_->hasListed(ownerKey)) impl_->cancelListed(ownerKey, nullptr);
 }
 
 void Scheduler::cancel(const void* ownerKey, const std::string& name) {
-    const IdList* listed = impl_->byOwner.find(ownerKey);
-    if (!listed) return;
-    const IdList ids = *listed;
-    for (uint64_t id : ids) {
-        auto t = impl_->timers.find(id);
-        if (t != impl_->timers.end() && t->second->name == name) cancel(id);
-    }
+    if (impl_->hasListed(ownerKey)) impl_->cancelListed(ownerKey, &name);
 }
 
 bool Scheduler::isInvoking(const void* ownerKey, const std::string& name) const {
-    const IdList* listed = impl_->byOwner.find(ownerKey);
-    if (!listed) return false;
-    for (uint64_t id : *listed) {
-        auto t = impl_->timers.find(id);
-        if (t != impl_->timers.end() && (name.empty() || t->second->name == name)) return true;
-    }
+    for (const Record* r = impl_->byOwner.head(ownerKey); r; r = r->nextOwned)
+        if (r->isTimer && (name.empty() || static_cast<const Timer*>(r)->name == name)) return true;
     return false;
 }
 
@@ -331,22 +513,22 @@ void Scheduler::waitTime(TaskRoot* root, std::coroutine_handle<> h, double secon
     const Time& t = Engine::get().time();
     double now = clock == Clock::Game ? t.gameTime : t.realTime;
     impl_->push(clock, {now + std::max(0.0, seconds), impl_->nextSeq++, root->id, root->waitToken,
-                        impl_->frame + 1, h});
+                        impl_->frame + 1, h, root});
 }
 
 void Scheduler::waitFrame(TaskRoot* root, std::coroutine_handle<> h) {
     if (!root) return;
-    impl_->frameWaiters.push_back({root->id, root->waitToken, impl_->frame + 1, h, {}});
+    impl_->frameWaiters.push_back({root, root->id, root->waitToken, impl_->frame + 1, h, {}});
 }
 
 void Scheduler::waitPhysics(TaskRoot* root, std::coroutine_handle<> h) {
     if (!root) return;
-    impl_->physicsWaiters.push_back({root->id, root->waitToken, 0, h, {}});
+    impl_->physicsWaiters.push_back({root, root->id, root->waitToken, 0, h, {}});
 }
 
 void Scheduler::waitUntil(TaskRoot* root, std::coroutine_handle<> h, std::function<bool()> pred) {
     if (!root) return;
-    impl_->untilWaiters.push_back({root->id, root->waitToken, impl_->frame + 1, h, std::move(pred)});
+    impl_->untilWaiters.push_back({root, root->id, root->waitToken, impl_->frame + 1, h, std::move(pred)});
 }
 
 void Scheduler::setFrame(uint64_t frame) { impl_->frame = frame; }
@@ -372,8 +554,7 @@ void Scheduler::runDue(double realNow, double gameNow) {
         auto batch = std::move(m.untilWaiters);
         m.untilWaiters.clear();
         for (auto& w : batch) {
-            auto it = m.roots.find(w.id);
-            if (it == m.roots.end() || it->second->waitToken != w.token) continue;
+            if (w.root->id != w.id || w.root->waitToken != w.token) continue;
             if (w.notBeforeFrame <= m.frame && (!w.pred || w.pred())) m.resumeWaiter(w);
             else m.untilWaiters.push_back(std::move(w));
         }
@@ -381,7 +562,11 @@ void Scheduler::runDue(double realNow, double gameNow) {
 
     // Timed events of both clocks, earliest first. Those registered during this frame wait for
     // the next one even when already due (a zero wait still yields a frame).
-    std::vector<std::pair<Clock, Impl::Entry>> deferred;
+    // The deferred list keeps its storage from frame to frame (a call made from inside this one,
+    // which nothing in the engine does, would use one of its own).
+    std::vector<std::pair<Clock, Impl::Entry>> nested;
+    auto& deferred = m.inRunDue ? nested : m.deferred;
+    m.inRunDue = true;
     const double now[2] = {realNow, gameNow};
     for (;;) {
         int pick = -1;
@@ -398,34 +583,35 @@ void Scheduler::runDue(double realNow, double gameNow) {
         if (pick < 0) break;
         auto& h = m.heap[pick];
         std::pop_heap(h.begin(), h.end(), Impl::Later{});
-        Impl::Entry e = std::move(h.back());
+        const Impl::Entry e = h.back();
         h.pop_back();
         Clock clock = pick == 1 ? Clock::Game : Clock::Real;
-        if (!m.entryLive(e)) continue;
+        if (!Impl::entryLive(e)) continue;
         if (e.notBeforeFrame > m.frame) {
-            deferred.emplace_back(clock, std::move(e));
+            deferred.emplace_back(clock, e);
             continue;
         }
         if (e.handle) {
-            auto it = m.roots.find(e.id);
-            m.resume(*it->second, e.handle);
+            m.resume(*static_cast<TaskRoot*>(e.rec), e.handle);
             continue;
         }
-        auto t = m.timers.find(e.id);
-        if (t->second->rate >= 0) {
+        auto& t = *static_cast<Timer*>(e.rec);
+        if (t.rate >= 0) {
             // Repeats catch up within a frame, as a jumping clock would see them one by one;
             // a zero rate fires once per frame.
-            double rate = t->second->rate;
-            m.push(clock, {e.due + rate, m.nextSeq++, e.id, 0, rate > kEpsilon ? 0 : m.frame + 1, {}});
+            const double rate = t.rate;
+            m.push(clock, {e.due + rate, m.nextSeq++, e.id, 0, rate > kEpsilon ? 0 : m.frame + 1, {}, &t});
         }
-        m.fireTimer(e.id);
+        m.fireTimer(t);
     }
-    for (auto& [clock, e] : deferred) m.push(clock, std::move(e));
+    for (auto& [clock, e] : deferred) m.push(clock, e);
+    deferred.clear();
+    if (&deferred == &m.deferred) m.inRunDue = false;
 }
 
 double Scheduler::nextDeadline(double realNow, double gameNow, double timeScale) const {
     Impl& m = *impl_;
-    if (m.anyLive(m.frameWaiters) || m.anyLive(m.untilWaiters)) return 0;
+    if (Impl::anyLive(m.frameWaiters) || Impl::anyLive(m.untilWaiters)) return 0;
     m.pruneTops();
     double d = kInf;
     if (!m.heap[0].empty()) d = m.heap[0].front().due - realNow;
@@ -434,13 +620,29 @@ double Scheduler::nextDeadline(double realNow, double gameNow, double timeScale)
 }
 
 bool Scheduler::hasPhysicsWaiters() const { return !impl_->physicsWaiters.empty(); }
-size_t Scheduler::sequenceCount() const { return impl_->roots.size(); }
-size_t Scheduler::timerCount() const { return impl_->timers.size(); }
+size_t Scheduler::sequenceCount() const { return impl_->liveRoots; }
+size_t Scheduler::timerCount() const { return impl_->liveTimers; }
 
 void Scheduler::clear() {
     Impl& m = *impl_;
-    while (!m.roots.empty()) m.destroyRoot(m.roots.begin()->first);
-    m.timers.clear();
+    // Sequences first, then delayed calls. Frames' destructors may start more: go on until none
+    // is left.
+    std::vector<std::pair<Record*, uint64_t>> all;
+    for (int round = 0; round < 64 && m.liveRoots + m.liveTimers > 0; ++round) {
+        all.clear();
+        m.byId.collect([&](Record* r) {
+            if (!r->isTimer) all.emplace_back(r, r->id);
+        });
+        m.byId.collect([&](Record* r) {
+            if (r->isTimer) all.emplace_back(r, r->id);
+        });
+        for (auto [r, id] : all) {
+            if (r->id != id) continue;
+            if (r->isTimer) m.dropTimer(*static_cast<Timer*>(r));
+            else m.destroyRoot(*static_cast<TaskRoot*>(r));
+        }
+    }
+    m.byId.clear();
     m.byOwner.clear();
     for (auto& h : m.heap) h.clear();
     m.frameWaiters.clear();

@@ -24,6 +24,8 @@ public:
     CoroutineId start(Task task, AliveWatch owner, const void* ownerKey);
     void stop(CoroutineId id);
     void stopAll(const void* ownerKey);
+    // stopAll and cancelAll in one: what a departing owner calls.
+    void dropOwner(const void* ownerKey);
     bool isRunning(CoroutineId id) const;
 
     // Delayed call; rate < 0 means once, otherwise it repeats every `rate` seconds.

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/HomeDir.h"
 
 namespace engine {
 namespace {
@@ -181,7 +182,7 @@ std::filesystem::path Settings::defaultFile() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::filesystem::path base;
     if (xdg && *xdg == '/') base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".config";
+    else if (const std::filesystem::path home = homeDir(); !home.empty()) base = home / ".config";
     else base = ".config";
     return base / "tonk" / "settings.json";
 }

@@ -124,8 +124,9 @@ void buildDashboard(engine::Node& root) {
     lobby._StartAdding = anim.ref<engine::Animator>();
 
     auto& star = lobbyui::image(header, "LevelStar", LobbyArt::kLevelStar, {64, 64}, {-215, 0, 0});
-    // Dark on the gold star: a light number would vanish into it.
-    auto& level = lobbyui::text(star.node(), "Level", "1", 26, {50, 34}, {0, -2, 0}, engine::Color::rgba8(74, 44, 0));
+    // Dark on the gold star: a light number would vanish into it. Its box is the star's body, so a
+    // number of three digits or more shrinks to stay on the gold.
+    auto& level = lobbyui::text(star.node(), "Level", "1", 26, {30, 30}, {0, -4, 0}, engine::Color::rgba8(74, 44, 0));
     level.bold = true;
     lobby.levelText = level.ref<engine::Text>();
     lobbyui::image(header, "LevelBarBg", LobbyArt::kBarBg, {180, 22}, {-80, 0, 0});

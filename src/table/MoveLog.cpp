@@ -2,58 +2,101 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "cards/CardLabel.h"
 
 namespace {
 
-// "a", "a and b", "a, b and c".
-std::string joinAnd(const std::vector<std::string>& parts) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += i + 1 == parts.size() ? " and " : ", ";
-        out += parts[i];
+// Parts appended one by one into `out`, `count` in all, read as "a", "a and b", "a, b and c".
+// The words go straight into one string: the newest turn is told again at each of its steps.
+class AndList {
+public:
+    AndList(std::string& out, size_t count) : out_(out), count_(count) {}
+    // The string to append the next part to, its separator already written.
+    std::string& next() {
+        if (written_ > 0) out_ += written_ + 1 == count_ ? " and " : ", ";
+        ++written_;
+        return out_;
     }
-    return out;
+
+private:
+    std::string& out_;
+    size_t count_;
+    size_t written_ = 0;
+};
+
+void appendCard(std::string& out, const CardRef& c) {
+    if (c) out += cardLabel(*c);
+    else out += '?';
 }
 
-std::string spreadLabel(const CardList& cards) {
-    if (cards.empty()) return "nothing";
+void appendSpread(std::string& out, const CardList& cards) {
+    if (cards.empty()) {
+        out += "nothing";
+        return;
+    }
     bool sameRank = std::all_of(cards.begin(), cards.end(), [&](const CardRef& c) { return c && c->card_value == cards[0]->card_value; });
-    if (sameRank && cards[0]) return rankGroupLabel(int(cards.size()), cards[0]->card_value);
-    auto label = [](const CardRef& c) { return c ? cardLabel(*c) : std::string("?"); };
-    if (cards.size() > 4) return label(cards.front()) + " to " + label(cards.back());
-    std::string out;
-    for (const CardRef& c : cards) out += (out.empty() ? "" : " ") + label(c);
-    return out;
+    if (sameRank && cards[0]) {
+        out += rankGroupLabel(int(cards.size()), cards[0]->card_value);
+    } else if (cards.size() > 4) {
+        appendCard(out, cards.front());
+        out += " to ";
+        appendCard(out, cards.back());
+    } else {
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (i > 0) out += ' ';
+            appendCard(out, cards[i]);
+        }
+    }
 }
 
-// The turn's steps joined, lower case: "drew from the deck and discarded K♣" (empty before the first).
-std::string stepsOf(const RobotTurnRecord& t) {
-    std::vector<std::string> steps;
-    if (t.draw == RobotTurnRecord::Draw::Deck) steps.push_back("drew from the deck");
-    if (t.draw == RobotTurnRecord::Draw::OpenCard)
-        steps.push_back("took the open " + (t.openCard ? cardLabel(*t.openCard) : std::string("card")));
+// The turn's steps joined, lower case: "drew from the deck and discarded K♣" (nothing before the
+// first), appended to `out`.
+void appendSteps(std::string& out, const RobotTurnRecord& t) {
+    const size_t count = size_t(t.draw != RobotTurnRecord::Draw::None) + size_t(!t.spreads.empty()) +
+                         size_t(!t.hits.empty()) + size_t(bool(t.discard)) + size_t(t.knocked) + size_t(t.tonked);
+    AndList steps(out, count);
+    if (t.draw == RobotTurnRecord::Draw::Deck) steps.next() += "drew from the deck";
+    if (t.draw == RobotTurnRecord::Draw::OpenCard) {
+        steps.next() += "took the open ";
+        if (t.openCard) out += cardLabel(*t.openCard);
+        else out += "card";
+    }
     if (!t.spreads.empty()) {
-        std::vector<std::string> s;
-        for (const CardList& l : t.spreads) s.push_back(spreadLabel(l));
-        steps.push_back("spread " + joinAnd(s));
+        steps.next() += "spread ";
+        AndList spreads(out, t.spreads.size());
+        for (const CardList& l : t.spreads) appendSpread(spreads.next(), l);
     }
     if (!t.hits.empty()) {
-        std::vector<std::string> h;
-        for (const CardRef& c : t.hits) h.push_back(c ? cardLabel(*c) : "?");
-        steps.push_back("hit " + joinAnd(h));
+        steps.next() += "hit ";
+        AndList hits(out, t.hits.size());
+        for (const CardRef& c : t.hits) appendCard(hits.next(), c);
     }
-    if (t.discard) steps.push_back("discarded " + cardLabel(*t.discard));
-    if (t.knocked) steps.push_back("knocked");
-    if (t.tonked) steps.push_back("went out with a tonk");
-    return joinAnd(steps);
+    if (t.discard) {
+        steps.next() += "discarded ";
+        out += cardLabel(*t.discard);
+    }
+    if (t.knocked) steps.next() += "knocked";
+    if (t.tonked) steps.next() += "went out with a tonk";
+}
+
+std::string stepsOf(const RobotTurnRecord& t) {
+    std::string out;
+    appendSteps(out, t);
+    return out;
 }
 
 // The sentence and the caption of a turn whose steps read `steps`.
 std::string sentenceOf(const std::string& robot, const std::string& steps) {
-    const std::string who = robot.empty() ? "A robot" : robot;
-    return steps.empty() ? who + " is thinking" : who + " " + steps;
+    const std::string_view who = robot.empty() ? std::string_view("A robot") : std::string_view(robot);
+    const std::string_view rest = steps.empty() ? std::string_view(" is thinking") : std::string_view(steps);
+    std::string out;
+    out.reserve(who.size() + 1 + rest.size());
+    out += who;
+    if (!steps.empty()) out += ' ';
+    out += rest;
+    return out;
 }
 
 std::string captionOf(std::string steps) {
@@ -105,7 +148,8 @@ std::vector<std::string> MoveLog::lines() const {
 
 const std::string& MoveLog::latestSteps() const {
     if (stepsRevision_ != revision_) {
-        stepsText_ = stepsOf(turns_.back());
+        stepsText_.clear();  // keeps its storage
+        appendSteps(stepsText_, turns_.back());
         stepsRevision_ = revision_;
     }
     return stepsText_;

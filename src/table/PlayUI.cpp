@@ -95,8 +95,8 @@ TableSituation PlayUI::situation() const {
     return s;
 }
 
-void PlayUI::fillSituation(TableSituation& s) const {
-    using P = TableSituation::Phase;
+void PlayUI::fillFacts(TableFacts& s) const {
+    using P = TableFacts::Phase;
     const GS* g = GS::Inst.get();
     HUDPlayer* me = seat(0);
     if (handOver_) s.phase = P::Ended;
@@ -112,12 +112,25 @@ void PlayUI::fillSituation(TableSituation& s) const {
     s.knockTable = !g || g->_gameMode == gameMode::Classic;
     s.knockUsable = s.knockTable && _knockBtn && _knockBtn->interactable;
     s.knockCounter = me ? me->knockCounter : 0;
-    // The strings are assigned in place: a snapshot refilled every frame keeps its storage.
+}
+
+const std::string* PlayUI::playingRobotName() const {
+    HUDPlayer* r = robotSeatPlaying_ >= 0 ? seat(robotSeatPlaying_) : nullptr;
+    const engine::Text* name = r ? r->playerData.Name.get() : nullptr;
+    return name ? &name->text : nullptr;
+}
+
+void PlayUI::fillSituation(TableSituation& s) const {
+    fillFacts(s);
+    fillWords(s, playingRobotName());
+}
+
+void PlayUI::fillWords(TableSituation& s, const std::string* robotName) const {
+    // The strings are assigned in place: a snapshot refilled again and again keeps its storage.
     s.robotName.clear();
-    if (HUDPlayer* r = robotSeatPlaying_ >= 0 ? seat(robotSeatPlaying_) : nullptr)
-        if (r->playerData.Name) s.robotName = r->playerData.Name->text;
+    if (robotName) s.robotName = *robotName;
     s.robotDoing.clear();
-    if (s.phase == P::RobotTurn) {
+    if (s.phase == TableFacts::Phase::RobotTurn) {
         if (robotDoingRevision_ != moveLog.revision()) {
             robotDoing_ = moveLog.latest();
             robotDoingRevision_ = moveLog.revision();
@@ -128,12 +141,22 @@ void PlayUI::fillSituation(TableSituation& s) const {
 
 void PlayUI::RefreshStatus() {
     if (engine::Text* t = statusTxt.get()) {
-        fillSituation(nextSituation_);
-        if (!statusShown_ || nextSituation_ != shownSituation_) {
-            std::string line = statusLine(nextSituation_);
-            if (t->text != line) t->text = std::move(line);
-            std::swap(shownSituation_, nextSituation_);
+        // The line is worked out again only when something it reads has changed: the facts, the
+        // playing robot's name or, in a robot's turn, the move log (which words the robot's steps).
+        TableFacts now;
+        fillFacts(now);
+        const std::string* name = playingRobotName();
+        const uint64_t doing = now.phase == TableFacts::Phase::RobotTurn ? moveLog.revision() : kNoRevision;
+        const bool same = statusShown_ && now == static_cast<const TableFacts&>(shownSituation_) &&
+                          doing == shownDoingRevision_ &&
+                          (name ? *name == shownSituation_.robotName : shownSituation_.robotName.empty());
+        if (!same) {
+            static_cast<TableFacts&>(shownSituation_) = now;
+            fillWords(shownSituation_, name);
+            shownDoingRevision_ = doing;
             statusShown_ = true;
+            std::string line = statusLine(shownSituation_);
+            if (t->text != line) t->text = std::move(line);
         }
     }
     // The playing robot's caption follows its turn and stays until its next one.

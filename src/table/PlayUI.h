@@ -213,8 +213,14 @@ public:
     // --- status line ----------------------------------------------------------------------------------
     // The table as the status line reads it.
     TableSituation situation() const;
-    // The same written over `s`, whose strings keep their storage (the status line reads it every frame).
+    // The same written over `s`, whose strings keep their storage.
     void fillSituation(TableSituation& s) const;
+    // The snapshot's facts alone (everything but the robot's name and words).
+    void fillFacts(TableFacts& s) const;
+    // The name shown on the playing robot's seat, or null when no robot plays or its seat has none.
+    const std::string* playingRobotName() const;
+    // The snapshot's robot name and words, its facts already filled in.
+    void fillWords(TableSituation& s, const std::string* robotName) const;
     // Shows the status line and, while it is open, the move log.
     void RefreshStatus();
     // Opens or closes the move log panel.
@@ -233,6 +239,8 @@ public:
     void SetTouch(bool on, bool forGood = false);
     // A hand-ending sequence has started.
     bool handOver() const { return handOver_; }
+    // The seat of the robot whose turn runs, or -1.
+    int robotSeatPlaying() const { return robotSeatPlaying_; }
     // What the player may do now is decided on this (cards/TableRules.h).
     rules::TurnState turnState() const;
     // The hand's view of the player's card with this name, or null.
@@ -292,6 +300,8 @@ private:
     // The deal: a fresh seed for the hand's generator when the run is not seeded, the shuffle,
     // the commitment on the table and the hand's first record.
     void DealRecordedHand();
+    // The deal's commitment under the deck (its plate shown only for a fair deal) and in full in the move log.
+    void ShowDealCommitment();
     // One move into the history, as it happens.
     void recordMove(int seat, const char* kind, const std::string& cards);
     static std::string cardNames(const CellList& cells);
@@ -320,11 +330,13 @@ private:
     int robotSeatPlaying_ = -1;  // the seat of the robot whose turn runs, or -1
     uint64_t shownLogRevision_ = ~0ull;  // the move log revision the open log panel shows
     uint64_t captionRevision_ = 0;       // the move log revision the seat captions show
-    // The status line is worked out again only when the snapshot it comes from changes (it is
-    // checked every frame); the robot's sentence is kept per move log revision.
+    // The status line as last worked out, and the move log revision its robot's words come from
+    // (kNoRevision outside a robot's turn); RefreshStatus compares the table with them every frame.
+    static constexpr uint64_t kNoRevision = ~0ull;
     TableSituation shownSituation_;
-    TableSituation nextSituation_;  // refilled each frame (its strings keep their storage)
+    uint64_t shownDoingRevision_ = kNoRevision;
     bool statusShown_ = false;
+    // The robot's sentence, kept per move log revision.
     mutable std::string robotDoing_;
     mutable uint64_t robotDoingRevision_ = ~0ull;
     Ending ending_ = Ending::None;

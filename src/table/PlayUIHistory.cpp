@@ -83,6 +83,10 @@ void PlayUI::DealRecordedHand() {
     for (int i = 0; i < g.totalPlayer; ++i) start.strengths.push_back(robotStrengthName(g.strengthOf(i)));
     chipsAtDeal_ = g.myProfile.userChip;
     handId_ = ledger.begin(start);
+    ShowDealCommitment();
+}
+
+void PlayUI::ShowDealCommitment() {
     if (auto* t = dealTxt.get()) {
         t->text = commitment_.empty() ? std::string() : "fair deal " + fair::shortCommitment(commitment_);
         if (engine::Node* plate = t->node().parent()) plate->setActive(!commitment_.empty());
@@ -174,8 +178,8 @@ void PlayUI::DealReplayedHand() {
     commitment_ = h.commitment;
     // The balance before the boot, as the end of the hand counts its result from it.
     chipsAtDeal_ = g.myProfile.userChip + (replay_->startSaved ? g.boot_amount : 0);
-    if (auto* t = dealTxt.get()) t->text = commitment_.empty() ? std::string() : "fair deal " + fair::shortCommitment(commitment_);
-    if (auto* t = dealFullTxt.get()) t->text = "Deal commitment (SHA-256): " + commitment_;
+    // A rebuilt or replayed hand shows the commitment it was dealt under, as when it was played.
+    ShowDealCommitment();
     if (!seed) return ReplayDiverged("the record has no seed to deal from");
     if (deck != h.deck) return ReplayDiverged("the deck dealt from the seed is not the recorded deck");
     audioMutedBeforeReplay_ = engine::app().audio().muted();
@@ -271,14 +275,15 @@ bool PlayUI::ApplyPlayerMove(const engine::HandMove& m) {
         TakeCardFromDeck(m.kind == "open" ? 1 : 0);
         return true;
     }
+    // A knock while the button is lit, before or after the draw; spreads and hits before or
+    // after it too; a discard only after it.
     if (m.kind == "knock") {
-        if (cardTaken || !situation().knockUsable) return false;
+        if (!situation().knockUsable) return false;
         OnGamesOptions("knock");
         return true;
     }
-    if (!cardTaken) return false;
     if (m.kind == "discard") {
-        CardCell* c = names.size() == 1 ? userCardByName(names[0]) : nullptr;
+        CardCell* c = names.size() == 1 && cardTaken ? userCardByName(names[0]) : nullptr;
         if (!c) return false;
         ThrowCard(*c);
         return true;

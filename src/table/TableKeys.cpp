@@ -46,11 +46,11 @@ engine::Node* TableKeys::chosenHandCard() {
 }
 
 void TableKeys::update() {
-    PlayUI* t = PlayUI::Inst.get();
-    if (!t) return;
     engine::Input& in = input();
     // Everything below answers a key; most frames have none.
     if (!in.anyKeyThisFrame()) return;
+    PlayUI* t = PlayUI::Inst.get();
+    if (!t) return;
     if (in.takeChar('d')) press(nodeOf(t->deckInitCard.get()));
     if (in.takeChar('o')) {
         CardCell* open = t->OpenCard.get();

@@ -20,7 +20,12 @@ std::string playerAction(const TableSituation& s) {
 
 std::string knockLine(const TableSituation& s) {
     if (!s.knockTable || s.knockCounter <= 0) return {};
-    return fmt::format("Knock unlocks in {} round{}", s.knockCounter, s.knockCounter == 1 ? "" : "s");
+    // Appended piece by piece: the line is worked out again at every step of the player's turn.
+    const fmt::format_int count(s.knockCounter);
+    std::string line = "Knock unlocks in ";
+    line.append(count.data(), count.size());
+    line += s.knockCounter == 1 ? " round" : " rounds";
+    return line;
 }
 
 std::string statusLine(const TableSituation& s) {
@@ -39,7 +44,10 @@ std::string statusLine(const TableSituation& s) {
         std::string line = playerAction(s);
         // The knock note only joins the plain draw or discard prompt, to keep the line short.
         if (s.hitMarkers == 0 && s.selected < 3)
-            if (std::string k = knockLine(s); !k.empty()) line += " \u00b7 " + k;
+            if (std::string k = knockLine(s); !k.empty()) {
+                line += " \u00b7 ";
+                line += k;
+            }
         return line;
     }
     }

@@ -4,7 +4,9 @@
 // never change a rule; the table fills the snapshot and shows the line.
 #include <string>
 
-struct TableSituation {
+// Everything the line reads apart from the robot's words: plain values, cheap to compare, so the
+// table can tell every frame whether the line may have changed.
+struct TableFacts {
     enum class Phase {
         Dealing,     // boot, deal and reveal
         PlayerTurn,  // the player's turn
@@ -20,6 +22,11 @@ struct TableSituation {
     bool knockTable = true;       // the player may knock at this table (Classic)
     bool knockUsable = false;     // the knock button can be pressed now
     int knockCounter = 0;         // the player's discards still needed before a knock
+
+    bool operator==(const TableFacts&) const = default;
+};
+
+struct TableSituation : TableFacts {
     std::string robotName;        // the robot whose turn runs (RobotTurn)
     std::string robotDoing;       // what that robot has done so far this turn, or empty
 

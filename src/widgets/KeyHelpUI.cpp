@@ -60,7 +60,9 @@ void KeyHelpHotkey::awake() {
 }
 
 void KeyHelpHotkey::update() {
-    if (!engine::app().input().takeKey(engine::Input::Key::Help)) return;
+    engine::Input& in = engine::app().input();
+    // Most frames have no key at all.
+    if (!in.anyKeyThisFrame() || !in.takeKey(engine::Input::Key::Help)) return;
     GS* gs = GS::Inst.get();
     if (KeyHelpUI::Inst || !gs || !gs->keyHelpPrefeb) return;
     gs->keyHelpPrefeb(lobbyui::popupParent());

@@ -2,9 +2,12 @@
 
 #include "app/HistoryCommands.h"
 #include "app/Simulate.h"
+#include "app/TableSimulator.h"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -143,5 +146,43 @@ TEST(CommandLine, ACountOfNoneIsRefusedInPlainWords) {
         const std::string says = fmt::format("{}: must be 1 or more, not {}", c.args[1], c.args[2]);
         EXPECT_NE(err.find(says), std::string::npos) << err;
         EXPECT_EQ(err.find("not in range"), std::string::npos) << err;
+    }
+}
+
+TEST(CommandLine, ASimulationSeedOutOfRangeIsRefusedNotWrappedOrClamped) {
+    struct Case { const char* seed; const char* says; };
+    const Case cases[] = {
+        {"-1", "whole number from 0 to 18446744073709551615, not \"-1\""},
+        {"+5", "whole number from 0 to 18446744073709551615"},
+        {"18446744073709551616", "the seed 18446744073709551616 is larger than 18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> args = {"simulate", "--hands", "1", "--seed", c.seed};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = runSimulateCommand(static_cast<int>(args.size()), args.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(code, 0) << c.seed;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(out.find("hands played"), std::string::npos) << out;  // no run with another seed
+    }
+}
+
+TEST(CommandLine, ASimulationBootTooLargeForExactChipsIsRefused) {
+    const int64_t most = largestBoot(3);
+    EXPECT_GT(most, int64_t{1000000000000000});  // every boot a table could sensibly have
+    for (int64_t boot : {most + 1, std::numeric_limits<int64_t>::max()}) {
+        const std::string text = std::to_string(boot);
+        std::vector<const char*> args = {"simulate", "--hands", "3", "--boot", text.c_str()};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = runSimulateCommand(static_cast<int>(args.size()), args.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << err;
+        EXPECT_NE(err.find("--boot: " + text + " is too large for 3 hands; at most " + std::to_string(most)),
+                  std::string::npos) << err;
+        EXPECT_EQ(out.find("hands played"), std::string::npos) << out;
     }
 }

@@ -12,6 +12,8 @@
 #include "support/TestGame.h"
 #include "app/AutoPlay.h"
 #include "app/GameAssembly.h"
+#include "engine/Node.h"
+#include "engine/ui/Text.h"
 #include "cards/RobotMove.h"
 #include "lobby/DashboardUI.h"
 #include "state/GS.h"
@@ -40,6 +42,7 @@ struct TableState {
     size_t deck = 0;
     int64_t balance = 0;
     std::vector<engine::HandMove> moves;
+    std::string commitmentShown;  // the plate under the deck, empty while it is hidden
     bool operator==(const TableState&) const = default;
 };
 
@@ -54,6 +57,8 @@ TableState tableState(TestGame& game) {
     s.deck = gs.totalCards.size();
     s.balance = gs.myProfile.userChip;
     s.moves = game.ledger().hands.rbegin()->second.moves;
+    if (const engine::Text* deal = t.dealTxt.get())
+        if (const engine::Node* plate = deal->node().parent(); plate && plate->activeSelf()) s.commitmentShown = deal->text;
     return s;
 }
 
@@ -114,6 +119,7 @@ TEST(HandResume, YesRebuildsTheTableExactlyAsItStoodAndPlaysOn) {
         ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() != PlayUI::ReplayState::Running; }, 30, true));
         ASSERT_EQ(PlayUI::Inst->replayState(), PlayUI::ReplayState::Done) << PlayUI::Inst->replayProblem();
         EXPECT_EQ(tableState(*game), before);
+        EXPECT_FALSE(before.commitmentShown.empty());
         EXPECT_GE(before.moves.size(), c.moves);
         EXPECT_EQ(PlayUI::Inst->handRecordId(), id);
         EXPECT_EQ(game->ledger().hands.size(), left.hands.size()) << "no second hand was begun";

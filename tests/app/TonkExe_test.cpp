@@ -113,12 +113,15 @@ TEST(TonkExe, SecretSettingsNeverReachTheLog) {
     EXPECT_EQ(r.output.find("Zq7Tn2LxVb9RcK4m"), std::string::npos) << r.output;
 }
 
-// A tonk running in the background (headless, long), its output in a file.
+// A tonk running in the background (headless and long unless `mode` says otherwise), its output
+// in a file.
 class Background {
 public:
-    Background(const fs::path& dataDir, const fs::path& log) {
-        std::vector<std::string> args = {TONK_EXE, "--settings", "/dev/null", "--headless", "--seconds", "1000000",
-                                         "--data-dir", dataDir.string()};
+    Background(const fs::path& dataDir, const fs::path& log,
+               const std::vector<std::string>& mode = {"--headless", "--seconds", "1000000"}) {
+        std::vector<std::string> args = {TONK_EXE, "--settings", "/dev/null"};
+        args.insert(args.end(), mode.begin(), mode.end());
+        args.insert(args.end(), {"--data-dir", dataDir.string()});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -140,11 +143,14 @@ public:
         for (int i = 0; i < 2000 && !fs::exists(file); ++i) usleep(1000);
         return fs::exists(file);
     }
-    // Sends `sig` and waits for the end; the exit code, or 128 + the signal that ended it.
+    // Sends `sig` and waits (a bounded while) for the end; the exit code, or 128 + the signal that
+    // ended it, or -1 when the game did not end (it is then killed).
     int stop(int sig) {
         kill(pid_, sig);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        pid_t ended = 0;
+        for (int i = 0; i < 20000 && (ended = waitpid(pid_, &status, WNOHANG)) == 0; ++i) usleep(1000);
+        if (ended != pid_) return -1;  // the destructor kills and reaps it
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -240,6 +246,42 @@ TEST(TonkExe, HangUpAndAnEarlyTerminateQuitAndSaveLikeAnyOtherQuit) {
     ASSERT_TRUE(waitForLobby(data / "prefs.sqlite3"));
     EXPECT_EQ(game.stop(SIGHUP), 0) << readText(dir.path() / "game.log");
     EXPECT_TRUE(holdsSave(data / "prefs.sqlite3"));
+}
+
+TEST(TonkExe, TerminateDuringALongScreenshotQuitsSavesAndWritesNoPicture) {
+    tonktest::TempDir dir;
+    const fs::path data = dir.path() / "data", picture = dir.path() / "shot.png";
+    Background game(data, dir.path() / "game.log", {"--screenshot", picture.string(), "--after", "100000000"});
+    ASSERT_GT(game.pid(), 0);
+    ASSERT_TRUE(waitForLobby(data / "prefs.sqlite3"));
+    EXPECT_EQ(game.stop(SIGTERM), 1) << readText(dir.path() / "game.log");
+    EXPECT_NE(readText(dir.path() / "game.log").find("screenshot not taken"), std::string::npos);
+    EXPECT_FALSE(fs::exists(picture));
+    EXPECT_TRUE(holdsSave(data / "prefs.sqlite3"));
+}
+
+TEST(TonkExe, ACommandWhoseOutputCannotBeWrittenFails) {
+    tonktest::TempDir dir;
+    auto played = tonk({"--headless", "--autoplay", "--seconds", "60", "--data-dir", dir.path().string()});
+    ASSERT_EQ(played.code, 0) << played.output;
+    const std::string data = dir.path().string(), err = (dir.path() / "err.txt").string();
+    const std::vector<std::string> commands = {
+        "simulate --hands 2 -q",
+        "simulate --hands 2 -q --json",
+        "history --data-dir " + data,
+        "history --all --json --data-dir " + data,
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command);
+        // A full disk: every write to /dev/full fails.
+        const int status = std::system((std::string(TONK_EXE) + " " + command + " > /dev/full 2> " + err).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        const std::string said = readText(err);
+        EXPECT_EQ(said.rfind("tonk " + command.substr(0, command.find(' ')) + ": ", 0), 0u) << said;
+        EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+        EXPECT_EQ(said.find("terminate called"), std::string::npos) << said;
+    }
 }
 
 TEST(TonkExe, SaveThatFailsAtQuitIsAnErrorOnStderr) {

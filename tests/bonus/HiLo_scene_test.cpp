@@ -216,6 +216,24 @@ TEST_F(HiLo, TheKeyboardPlaysAWholeGame) {
     EXPECT_EQ(chips(), 9500 + 500 * x);
 }
 
+TEST_F(HiLo, KeysDoNothingBehindTheWinNotice) {
+    HiLoGameScript& h = open({"L_5", "K_9"});
+    stake(h, "500");
+    g.eng().input().keyEnter();
+    g.advance(0.6);
+    const int32_t x = g.gs().HiLoRewardXChips;
+    for (int i = 0; i < x; ++i) {
+        g.eng().input().keyPress(h.lastCard->card_value == 5 ? engine::Input::Key::Up : engine::Input::Key::Down);
+        g.advance(1.6);
+    }
+    ASSERT_EQ(alertMessage(), "You won " + std::to_string(500 * x) + " chips in Hi-Lo game");
+    // The stake is still typed in the field under the notice: Enter must not stake it again.
+    g.eng().input().keyEnter();
+    g.advance(0.6);
+    EXPECT_FALSE(h.GameInfoObj->activeSelf()) << "no game starts behind the notice";
+    EXPECT_EQ(chips(), 9500 + 500 * x);
+}
+
 TEST_F(HiLo, ClosingMidGameKeepsTheStakeLost) {
     HiLoGameScript& h = open({"L_5", "K_9"});
     stake(h, "700");

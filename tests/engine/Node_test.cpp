@@ -255,6 +255,20 @@ TEST(Node, DestroyIsDeferredButRefsReadNullAtOnce) {
     EXPECT_EQ(game.sceneRoot().childCount(), 0u);
 }
 
+// A node watched for the first time after its destroy (or made under a dying node) reads null too.
+TEST(Node, RefsTakenAfterTheDestroyReadNull) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    Node& kid = n.createChild("kid");
+    n.destroy();
+    EXPECT_FALSE(kid.ref());
+    EXPECT_TRUE(kid.watch().expired());
+    EXPECT_FALSE(n.createChild("late").ref());
+    Node& alive = game.sceneRoot().createChild("alive");
+    EXPECT_TRUE(alive.ref());
+    EXPECT_FALSE(alive.watch().expired());
+}
+
 // onDestroy that destroys more, or builds under a dying node, is collected in the same frame.
 TEST(Node, DestroysMadeDuringCollectionAreCollectedToo) {
     struct Chain : Component {
@@ -396,6 +410,28 @@ TEST(Node, ActiveFlagsDriveEnableDisableAndUpdates) {
     EXPECT_EQ(c.enables, 3);
     EXPECT_EQ(c.starts, 1);
     EXPECT_EQ(c.awakes, 1);
+}
+
+// A component added disabled wakes at once but is enabled, started and updated only once it is
+// switched on; destroying it while still off gives it no onDisable.
+TEST(Node, AComponentAddedDisabledWaitsToBeSwitchedOn) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    auto& c = n.addDisabledComponent<Counter>();
+    EXPECT_FALSE(c.enabled());
+    EXPECT_EQ(c.awakes, 1);
+    game.frame();
+    EXPECT_EQ(c.enables + c.disables + c.starts + c.updates, 0);
+    c.setEnabled(true);
+    EXPECT_EQ(c.enables, 1);
+    game.frame();
+    EXPECT_EQ(c.starts, 1);
+    EXPECT_EQ(c.updates, 1);
+
+    auto& off = n.addDisabledComponent<Counter>();
+    n.destroy();
+    EXPECT_EQ(off.disables, 0);
+    EXPECT_EQ(c.disables, 1);
 }
 
 TEST(Node, ANodeFreedByItsOwnerLeavesNothingBehind) {

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Node.h"
+#include "engine/Tween.h"
 #include "support/TestGame.h"
 
 using namespace engine;
@@ -283,6 +284,91 @@ TEST(Scheduler, WaitUntilResumesOnTheFirstFrameThePredicateHolds) {
     w.flag = true;
     game.frame();
     EXPECT_EQ(w.done, 1);
+}
+
+// Everything due in one frame runs in one fixed order: updates, next-frame waits, conditions,
+// then timed waits and delayed calls of both clocks by deadline (a tie goes to the real clock,
+// then to the earlier registration), then tween steps in the order the tweens were made, and
+// last the completions. A tween made by a delayed call steps in the same frame.
+TEST(Scheduler, OneFrameRunsItsWorkInAFixedOrder) {
+    struct Logger : Component {
+        std::vector<std::string> log;
+        bool armed = false;
+        bool flag = false;
+        void update() override {
+            if (armed) log.push_back("update");
+        }
+        Task afterFrame() {
+            co_await nextFrame();
+            log.push_back("nextFrame");
+        }
+        Task until() {
+            co_await waitUntil([this] { return flag; });
+            log.push_back("until");
+        }
+        Task real(double s, std::string tag) {
+            co_await wait(s);
+            log.push_back(tag);
+        }
+        Task game(double s, std::string tag) {
+            co_await waitGame(s);
+            log.push_back(tag);
+        }
+        void valueTween(const char* tag, double seconds) {
+            const std::string name = tag;
+            tween::value(node(), 0, 1, seconds, [this, name](float) { log.push_back(name + ".update"); })
+                .setOnComplete([this, name] { log.push_back(name + ".done"); });
+        }
+    };
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Logger>();
+    game.frame();
+    s.invoke(0.3, [&] { s.log.push_back("call.3"); });
+    s.startCoroutine(s.real(0.3, "real.3"));
+    s.startCoroutine(s.game(0.1, "game.1"));
+    s.invoke(0.2, [&] {
+        s.log.push_back("call.2");
+        s.valueTween("C", 0.1);
+    }, {}, Clock::Real);
+    s.startCoroutine(s.game(0.3, "game.3"));
+    s.startCoroutine(s.until());
+    s.startCoroutine(s.afterFrame());
+    s.valueTween("A", 0.25);
+    s.valueTween("B", 0.5);
+    s.flag = true;
+    s.armed = true;
+    game.engine().step(1.0);
+    EXPECT_EQ(s.log, (std::vector<std::string>{"update", "nextFrame", "until", "game.1", "call.2", "real.3", "call.3",
+                                               "game.3", "A.update", "B.update", "C.update", "A.done", "B.done",
+                                               "C.done"}));
+}
+
+// Records of stopped sequences and cancelled calls are used again: what the old ones still had
+// queued must not wake the new ones early.
+TEST(Scheduler, WhatAStoppedOneQueuedNeverWakesTheOneAfterIt) {
+    struct Late : Component {
+        Task soon(int* n) {
+            co_await wait(0.1);
+            ++*n;
+        }
+        Task late(int* n) {
+            co_await wait(1.0);
+            ++*n;
+        }
+    };
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Late>();
+    int soon = 0, late = 0, soonCalls = 0, lateCalls = 0;
+    s.stopCoroutine(s.startCoroutine(s.soon(&soon)));
+    s.startCoroutine(s.late(&late));
+    s.cancelInvoke(s.invoke(0.1, [&] { ++soonCalls; }));
+    s.invoke(1.0, [&] { ++lateCalls; });
+    game.advance(0.5);
+    EXPECT_EQ(soon + late + soonCalls + lateCalls, 0);
+    game.advance(0.6);
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(lateCalls, 1);
+    EXPECT_EQ(soon + soonCalls, 0);
 }
 
 }  // namespace

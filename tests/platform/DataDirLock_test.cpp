@@ -51,4 +51,13 @@ TEST(DataDirLock, FolderThatCannotBeUsedIsAnError) {
     EXPECT_NE(error.find("cannot use the data folder"), std::string::npos) << error;
 }
 
+TEST(DataDirLock, FolderThatCannotBeMadeSaysWhyNotThatTheLockIsMissing) {
+    // No one, root included, may make a folder directly under /sys.
+    const std::filesystem::path data = "/sys/tonk-data-folder-test";
+    std::string error;
+    EXPECT_FALSE(DataDirLock::acquire(data, error));
+    EXPECT_NE(error.find("cannot create the data folder " + data.string() + ": "), std::string::npos) << error;
+    EXPECT_EQ(error.find("No such file"), std::string::npos) << error;
+}
+
 }  // namespace

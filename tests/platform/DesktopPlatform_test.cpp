@@ -1,6 +1,8 @@
 #include "platform/desktop/DesktopPlatform.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/Settings.h"
 #include "platform/PrefsKillLoop.h"
+#include "platform/desktop/FolderPlayGames.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -68,6 +72,21 @@ TEST(DesktopPlatform, FoldersFollowXdgRules) {
         EXPECT_EQ(DesktopPlatform::defaultDataDir(), "/home/someone/.local/share/tonk");
         EXPECT_EQ(DesktopPlatform::defaultStateDir(), "/home/someone/.local/state/tonk");
         EXPECT_EQ(DesktopPlatform::defaultCacheDir(), "/home/someone/.cache/tonk");
+    }
+}
+
+TEST(DesktopPlatform, WithoutAnAbsoluteHomeTheFoldersFallUnderThePasswordDatabasesHome) {
+    const passwd* me = getpwuid(getuid());
+    ASSERT_TRUE(me && me->pw_dir && me->pw_dir[0] == '/');
+    const fs::path home = me->pw_dir;
+    EnvVar data("XDG_DATA_HOME", nullptr);
+    EnvVar config("XDG_CONFIG_HOME", nullptr);
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        SCOPED_TRACE(value ? value : "(unset)");
+        EnvVar unset("HOME", value);
+        EXPECT_EQ(DesktopPlatform::defaultDataDir(), home / ".local/share/tonk");
+        EXPECT_EQ(platform::FolderPlayGames::defaultCloudDir(), home / ".local/share/tonk-cloud");
+        EXPECT_EQ(engine::Settings::defaultFile(), home / ".config/tonk/settings.json");
     }
 }
 

@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "cards/FairDeal.h"
 #include "platform/sqlite/SqliteHandLedger.h"
@@ -146,4 +150,72 @@ TEST(SqliteHandLedger, AHistoryOfTheFirstLayoutKeepsItsHandsAndGainsTheRobotsStr
     const int64_t id = l.begin(h);
     ASSERT_TRUE(l.find(id));
     EXPECT_EQ(l.find(id)->strengths, h.strengths);
+}
+
+namespace {
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The files of `dir` whose names start with `prefix`.
+std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+}  // namespace
+
+TEST(SqliteHandLedger, ADamagedHistoryIsMovedAsideByTheGameAndANewOneRecords) {
+    // A whole page of noise (not a database), and a history cut short inside its first page.
+    const std::string noise(4096, '\x5a');
+    std::string cut;
+    {
+        TempDir whole;
+        SqliteHandLedger l(whole.file(), false);
+        l.begin(startOf("classic 2 seats"));
+        sqlite3* db = nullptr;  // folds the journal in so the file holds everything
+        sqlite3_open(whole.file().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        cut = bytesOf(whole.file()).substr(0, 100);
+    }
+    for (const std::string& damaged : {noise, cut}) {
+        TempDir d;
+        std::ofstream(d.file(), std::ios::binary) << damaged;
+        {
+            // A command that only reads leaves the file as it is and says why, in SQLite's words.
+            SqliteHandLedger reader(d.file(), false);
+            EXPECT_FALSE(reader.isOpen());
+            EXPECT_NE(reader.error().find("cannot be read: "), std::string::npos) << reader.error();
+            EXPECT_EQ(bytesOf(d.file()), damaged);
+        }
+        SqliteHandLedger game(d.file(), false, SqliteHandLedger::Damaged::SetAside);
+        ASSERT_TRUE(game.isOpen()) << game.error();
+        const auto kept = filesStartingWith(d.path, std::string(SqliteHandLedger::kFileName) + ".broken-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(bytesOf(kept[0]), damaged);
+        const int64_t id = game.begin(startOf("classic 2 seats"));
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(game.find(id));
+    }
+}
+
+TEST(SqliteHandLedger, AHistoryFromANewerVersionIsLeftAloneEvenByTheGame) {
+    TempDir d;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(d.file().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA application_id=1416579176; PRAGMA user_version=99; CREATE TABLE later(x);", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string before = bytesOf(d.file());
+    SqliteHandLedger l(d.file(), false, SqliteHandLedger::Damaged::SetAside);
+    EXPECT_FALSE(l.isOpen());
+    EXPECT_NE(l.error().find("was written by a newer version (layout 99)"), std::string::npos) << l.error();
+    EXPECT_EQ(l.error().find("not an error"), std::string::npos) << l.error();
+    EXPECT_EQ(bytesOf(d.file()), before);
+    EXPECT_TRUE(filesStartingWith(d.path, std::string(SqliteHandLedger::kFileName) + ".broken-").empty());
 }

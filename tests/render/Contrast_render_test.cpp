@@ -137,6 +137,18 @@ TEST(ContrastRender, LobbyAndItsMenuScreensAreReadable) {
     }
 }
 
+TEST(ContrastRender, AThreeDigitLevelStaysOnItsStar) {
+    // The number is dark on the gold star: any of it drawn past the star is dark on the dark header.
+    LobbyGame g({{"version", std::string("0.1.0")}, {"currentLevel", std::string("150")}});
+    g.load("Dashboard");
+    g.advance(0.8);
+    platform::OffscreenRenderer out(1280, 720, {}, &g.eng().sprites());
+    const std::vector<Reading> found = readings(out, [&] { out.render(g.eng()); }, "level150");
+    const auto level = std::find_if(found.begin(), found.end(), [](const Reading& r) { return r.text == "150"; });
+    ASSERT_NE(level, found.end());
+    expectReadable({*level}, 1);
+}
+
 TEST(ContrastRender, TheOtherLobbyScreensAndThePlayOptionsAreReadable) {
     struct Case { const char* button; const char* name; size_t texts; };
     const Case cases[] = {{"Menu_quest", "quests", 4},         {"Play_playontable", "table list", 4},

@@ -20,7 +20,10 @@ std::optional<DataDirLock> DataDirLock::acquire(const fs::path& dataDir, std::st
     const fs::path path = dataDir / kFileName;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = fmt::format("cannot use the data folder {}: {}", dataDir.string(), std::strerror(errno));
+        const int err = errno;
+        // A folder that could not be made says why (no permission, say), not that the lock file is missing.
+        error = ec && !fs::exists(dataDir) ? fmt::format("cannot create the data folder {}: {}", dataDir.string(), ec.message())
+                                           : fmt::format("cannot use the data folder {}: {}", dataDir.string(), std::strerror(err));
         return std::nullopt;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -18,6 +18,7 @@
 
 #include "engine/Log.h"
 #include "platform/desktop/PngFile.h"
+#include "engine/HomeDir.h"
 
 extern char** environ;
 
@@ -30,9 +31,8 @@ fs::path xdgDir(const char* var, const char* fallbackUnderHome) {
     const char* v = std::getenv(var);
     // The XDG rules ignore relative values.
     if (v && *v == '/') return fs::path(v) / "tonk";
-    const char* home = std::getenv("HOME");
-    fs::path base = home && *home ? fs::path(home) : fs::temp_directory_path();
-    return base / fallbackUnderHome / "tonk";
+    const fs::path home = engine::homeDir();
+    return (home.empty() ? fs::temp_directory_path() : home) / fallbackUnderHome / "tonk";
 }
 
 std::string ensureDir(const fs::path& p) {
@@ -161,7 +161,7 @@ std::vector<fs::path> DesktopPlatform::applicationDirs() {
     std::vector<fs::path> out;
     const char* home = std::getenv("XDG_DATA_HOME");
     if (home && *home == '/') out.push_back(fs::path(home) / "applications");
-    else if (const char* h = std::getenv("HOME"); h && *h) out.push_back(fs::path(h) / ".local/share/applications");
+    else if (const fs::path h = engine::homeDir(); !h.empty()) out.push_back(h / ".local/share/applications");
     const char* dirs = std::getenv("XDG_DATA_DIRS");
     std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
     for (size_t start = 0; start <= list.size();) {

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "platform/desktop/AtomicFile.h"
+#include "engine/HomeDir.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -93,9 +94,8 @@ FolderPlayGames::FolderPlayGames(Options options) : options_(std::move(options))
 fs::path FolderPlayGames::defaultCloudDir() {
     const char* v = std::getenv("XDG_DATA_HOME");
     if (v && *v == '/') return fs::path(v) / "tonk-cloud";
-    const char* home = std::getenv("HOME");
-    fs::path base = home && *home ? fs::path(home) : fs::temp_directory_path();
-    return base / ".local" / "share" / "tonk-cloud";
+    const fs::path home = engine::homeDir();
+    return (home.empty() ? fs::temp_directory_path() : home) / ".local" / "share" / "tonk-cloud";
 }
 
 bool FolderPlayGames::isValidName(const std::string& name) {

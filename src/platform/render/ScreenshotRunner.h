@@ -1,6 +1,7 @@
 #pragma once
 // Runs an Engine on the virtual clock without a display, then writes what the screen would show
 // as a PNG: for the README, for tests and for bug reports.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,9 @@ public:
     // Where toasts and vibrations are shown (they appear in the picture while they last).
     ToastOverlay& overlay();
     // Steps fixed 1/60 s frames for `seconds` of virtual time (fewer if the game quits), draws
-    // the frame and writes it to `path`. False when the file could not be written.
-    bool capture(const std::string& path, double seconds);
+    // the frame and writes it to `path`. False when the file could not be written, or when
+    // `stop` answered true first (a quit signal): the game quits then and nothing is written.
+    bool capture(const std::string& path, double seconds, const std::function<bool()>& stop = {});
     OffscreenRenderer& target() { return *out_; }
 
 private:

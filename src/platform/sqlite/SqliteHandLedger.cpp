@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "engine/Log.h"
+#include "platform/sqlite/BrokenFile.h"
 
 namespace platform {
 
@@ -94,12 +95,29 @@ constexpr const char* kSchema =
 
 }  // namespace
 
-SqliteHandLedger::SqliteHandLedger(std::filesystem::path file, bool developmentRun)
+SqliteHandLedger::SqliteHandLedger(std::filesystem::path file, bool developmentRun, Damaged onDamage)
     : file_(std::move(file)), development_(developmentRun) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    open();
+    if (!db_ && broken_ && onDamage == Damaged::SetAside) {
+        const std::string why = error_;
+        const std::filesystem::path kept = setAsideBroken(file_, ec);
+        if (ec) {
+            engine::log::warn("{}; cannot move it aside: {}; hands are not recorded", why, ec.message());
+            return;
+        }
+        engine::log::warn("{}; kept as {}, and a new hand history is started", why, kept.string());
+        error_.clear();
+        broken_ = false;
+        open();
+    }
+    if (!db_) engine::log::warn("{}; hands are not recorded", error_);
+}
+
+void SqliteHandLedger::open() {
     if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        fail("cannot open");
+        fail("cannot be opened");
         return;
     }
     sqlite3_busy_timeout(db_, 2000);
@@ -108,9 +126,9 @@ SqliteHandLedger::SqliteHandLedger(std::filesystem::path file, bool developmentR
         return st.step() == SQLITE_ROW ? st.integer(0) : -1;
     };
     const int64_t appId = pragma("PRAGMA application_id");
-    const int64_t schema = pragma("PRAGMA user_version");
+    const int64_t schema = appId < 0 ? -1 : pragma("PRAGMA user_version");
     if (appId < 0 || schema < 0) {
-        fail("cannot read");
+        fail("cannot be read");
         return;
     }
     if (appId != 0 && appId != kApplicationId) {
@@ -136,9 +154,11 @@ SqliteHandLedger::SqliteHandLedger(std::filesystem::path file, bool developmentR
 SqliteHandLedger::~SqliteHandLedger() { sqlite3_close(db_); }
 
 void SqliteHandLedger::fail(const std::string& what) {
+    // SQLite's own words only when it reported an error: a refusal of ours has none ("not an error").
+    const bool sqliteError = db_ && sqlite3_errcode(db_) != SQLITE_OK;
     error_ = fmt::format("the hand history {} {}{}", file_.string(), what,
-                         db_ ? fmt::format(": {}", sqlite3_errmsg(db_)) : std::string());
-    engine::log::warn("{}; hands are not recorded", error_);
+                         sqliteError ? fmt::format(": {}", sqlite3_errmsg(db_)) : std::string());
+    broken_ = sqliteError && saysBroken(db_);
     sqlite3_close(db_);
     db_ = nullptr;
 }

@@ -18,10 +18,15 @@ public:
     static constexpr int kApplicationId = 0x546f4868;  // "ToHh"
     static constexpr int kSchemaVersion = 2;
 
+    // What to do with a file SQLite calls damaged: leave it and record nothing (the commands that
+    // only read it), or move it aside as "<file>.broken-<time>" and start a new history (the game,
+    // which holds the data folder's lock).
+    enum class Damaged { Report, SetAside };
+
     // Opens (or creates) the history at `file`. `developmentRun`: the run has a fixed --seed, so no
     // fresh seeds are drawn (hands are still recorded). A file that cannot be opened leaves the
     // ledger recording nothing; error() says why.
-    SqliteHandLedger(std::filesystem::path file, bool developmentRun);
+    SqliteHandLedger(std::filesystem::path file, bool developmentRun, Damaged onDamage = Damaged::Report);
     ~SqliteHandLedger() override;
     SqliteHandLedger(const SqliteHandLedger&) = delete;
     SqliteHandLedger& operator=(const SqliteHandLedger&) = delete;
@@ -43,12 +48,14 @@ public:
 
 private:
     std::vector<engine::HandRecord> select(const std::string& where, int64_t arg) const;
+    void open();
     void fail(const std::string& what);
 
     std::filesystem::path file_;
     bool development_;
     sqlite3* db_ = nullptr;
     std::string error_;
+    bool broken_ = false;  // the last failure was SQLite finding the file damaged
     std::map<int64_t, int64_t> nextSeq_;  // next move number of each hand begun in this run
 };
 

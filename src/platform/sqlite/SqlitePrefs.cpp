@@ -1,7 +1,5 @@
 #include "platform/sqlite/SqlitePrefs.h"
 
-#include <chrono>
-#include <ctime>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -9,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "engine/Log.h"
+#include "platform/sqlite/BrokenFile.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -43,24 +42,6 @@ std::optional<std::string> queryText(sqlite3* db, const char* sql) {
     if (!st || sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
     const unsigned char* t = sqlite3_column_text(st.s, 0);
     return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-}
-
-std::string timestampSuffix() {
-    auto now = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-
-// Whether the last error on `db` is SQLite saying the file is not a database or is damaged:
-// the only failures that justify moving the player's file out of the way.
-bool saysBroken(sqlite3* db) {
-    const int code = sqlite3_errcode(db) & 0xff;
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
 // Reads every row of the prefs table into `rows`, stopping at the first that fails; the step
@@ -262,21 +243,13 @@ void SqlitePrefs::noteFallback(const std::string& key, const char* wanted) const
 }
 
 void SqlitePrefs::setAsideBrokenFile() {
-    const std::string base = file_.string() + ".broken-" + timestampSuffix();
-    fs::path target = base;
-    for (int n = 1; fs::exists(target); ++n) target = base + "-" + std::to_string(n);
     std::error_code ec;
-    fs::rename(file_, target, ec);
+    const fs::path target = setAsideBroken(file_, ec);
     if (ec) {
         engine::log::error("prefs: cannot move {} aside: {}", file_.string(), ec.message());
         return;
     }
     setAside_ = target;
-    // Its journal belongs to the broken file: left in place it could be replayed into the new one.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        fs::path side = file_.string() + suffix;
-        if (fs::exists(side, ec)) fs::rename(side, target.string() + suffix, ec);
-    }
     engine::log::warn("prefs: broken store kept as {}", target.string());
 }
 
