@@ -45,7 +45,7 @@ int32_t HUDPlayer::playerDeadwood() const {
 }
 
 engine::Vec3 HUDPlayer::slot(int i) const {
-    return {_Posx + _factor * static_cast<float>(i), isCurrentUser ? 32.0f : 0.0f, 0};
+    return {_Posx + _factor * static_cast<float>(i), isCurrentUser ? kPlayerCardLift : 0.0f, 0};
 }
 
 engine::Vec3 HUDPlayer::getLastTargetPosition() const {

@@ -61,4 +61,6 @@ public:
     void ResetUserCards();
     // Slot i of the current layout.
     engine::Vec3 slot(int i) const;
+    // How much higher than a robot's the player's cards sit in their container.
+    static constexpr float kPlayerCardLift = 32;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "table/CardCell.h"
 #include "state/GS.h"
 #include "table/HUDPlayer.h"
 #include "table/PlayUI.h"
@@ -26,11 +28,19 @@ void HandSize::apply() {
     const float s = gs && gs->playOptions.largeCards ? kLargeScale : 1.0f;
     const TableLayout::SeatLayout& at = TableLayout::kSeats[0];
     // Scaled about the hand's centre (x = 2.5 steps into the container), then lifted as far as the
-    // larger cards need to stay on the canvas.
+    // larger cards need to stay clear of the status strip under them. A card's bottom edge stays
+    // put when it is raised; its top edge then reaches `raisedTop` above the container.
     const float centreX = 2.5f * at.factor;
-    const float halfHeight = TableLayout::kHandCard.y / 2 * s;
-    const float bottomEdge = -360;  // the canvas's bottom edge (the usual hand sits just above it)
-    const float lift = std::max(0.0f, bottomEdge - (at.hand.y - halfHeight));
+    const float bottom = HUDPlayer::kPlayerCardLift - TableLayout::kHandCard.y / 2;
+    const float raisedTop = bottom + TableLayout::kHandCard.y * CardCell::kRaisedScale;
+    const float stripTop = TableLayout::kStatusLine.y + TableLayout::kStatusSize.y / 2;
+    const float handY = std::max(at.hand.y, stripTop - bottom * s);
     hand->setLocalScale({s, s, 1});
-    hand->setLocalPosition({at.hand.x + centreX * (1 - s), at.hand.y + lift, at.hand.z});
+    hand->setLocalPosition({at.hand.x + centreX * (1 - s), handY, at.hand.z});
+    // The spread prompt shows while cards are raised: it moves up out of their way when they reach it.
+    if (engine::Button* spread = t->_tableSpreadBtn.get()) {
+        const float clear = handY + raisedTop * s + TableLayout::kSpreadHintSize.y / 2 + kPromptGap;
+        const engine::Vec3 at0 = TableLayout::kSpreadHint;
+        spread->node().setLocalPosition({at0.x, std::max(at0.y, clear), at0.z});
+    }
 }

@@ -14,6 +14,9 @@ public:
     // Lays the hand's container out for the current option.
     void apply();
 
+    // Space kept between the raised hand and the spread prompt above it.
+    static constexpr float kPromptGap = 2;
+
 private:
     engine::Hook<>::Id listener_ = 0;
 };

@@ -275,14 +275,15 @@ bool PlayUI::ApplyPlayerMove(const engine::HandMove& m) {
         TakeCardFromDeck(m.kind == "open" ? 1 : 0);
         return true;
     }
+    // A knock while the button is lit, before or after the draw; spreads and hits before or
+    // after it too; a discard only after it.
     if (m.kind == "knock") {
-        if (cardTaken || !situation().knockUsable) return false;
+        if (!situation().knockUsable) return false;
         OnGamesOptions("knock");
         return true;
     }
-    if (!cardTaken) return false;
     if (m.kind == "discard") {
-        CardCell* c = names.size() == 1 ? userCardByName(names[0]) : nullptr;
+        CardCell* c = names.size() == 1 && cardTaken ? userCardByName(names[0]) : nullptr;
         if (!c) return false;
         ThrowCard(*c);
         return true;

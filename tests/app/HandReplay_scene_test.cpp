@@ -12,10 +12,13 @@
 #include "app/GameAssembly.h"
 #include "app/HistoryCommands.h"
 #include "app/ReplayCommand.h"
+#include "cards/RobotMove.h"
 #include "platform/sqlite/SqliteHandLedger.h"
 #include "support/RunTonk.h"
 #include "state/GS.h"
 #include "support/TestGame.h"
+#include "table/CardCell.h"
+#include "table/PlayUI.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +138,81 @@ TEST(HandReplay, APlayerMoveTheTableWouldNotAllowIsNotMade) {
     EXPECT_FALSE(v.ok);
     EXPECT_EQ(v.movesReproduced, static_cast<size_t>(m - h.moves.begin()));
     EXPECT_NE(v.problem.find("cannot be made"), std::string::npos) << v.problem;
+}
+
+// Finished hands of a Classic table where the player, through the table's own controls (not the
+// replay's), spreads a meld before drawing whenever it holds one and knocks after drawing whenever
+// the button is lit; played until both have happened.
+static std::vector<engine::HandRecord> handsSpreadingEarlyAndKnockingLate() {
+    TestGame game;
+    for (int i = 0; i < 60; ++i) {
+        engine::Seed256 s{};
+        for (size_t b = 0; b < s.size(); ++b) s[b] = static_cast<uint8_t>(i * 11 + static_cast<int>(b) * 5 + 3);
+        game.ledger().seeds.push_back(s);
+    }
+    assembleGame(game.engine(), {.collectTimer = false, .rewardedVideos = false});
+    game.frame();
+    GS::Inst->isVibrateOn = false;
+    game.loadScene("Dashboard");
+    AutoPlayConfig cfg;  // only for the lobby and the result screen: the player's turns are below
+    AutoPlayer lobby(cfg);
+    auto spreadBeforeDraw = [](const engine::HandRecord& h) {
+        for (size_t i = 1; i < h.moves.size(); ++i)
+            if (h.moves[i].seat == 0 && h.moves[i].kind == "spread" && h.moves[i - 1].seat != 0) return true;
+        return false;
+    };
+    auto knockAfterDraw = [](const engine::HandRecord& h) {
+        for (size_t i = 1; i < h.moves.size(); ++i)
+            if (h.moves[i].seat == 0 && h.moves[i].kind == "knock" && h.moves[i - 1].seat == 0 &&
+                (h.moves[i - 1].kind == "deck" || h.moves[i - 1].kind == "open"))
+                return true;
+        return false;
+    };
+    auto seen = [&](auto&& test) {
+        return std::any_of(game.ledger().hands.begin(), game.ledger().hands.end(),
+                           [&](const auto& e) { return e.second.finished && test(e.second); });
+    };
+    const bool both = game.driveUntil([&] {
+        PlayUI* t = PlayUI::Inst.get();
+        if (!t || !t->PlayerMayMove()) {
+            lobby.step();
+        } else if (!t->cardTaken) {
+            RobotMove melds;
+            melds.MakeAllPossible(RobotMove::getList(t->UserCards), 3);
+            auto meld = std::find_if(melds._roboList.begin(), melds._roboList.end(), [](const CardList& m) { return m.size() >= 3; });
+            if (meld != melds._roboList.end() && t->UserCards.size() > meld->size()) {
+                t->_tmpGrpList = *meld;
+                t->OnGamesOptions("spread");
+            } else {
+                t->OnGamesOptions("deck");
+            }
+        } else if (t->situation().knockUsable) {
+            t->OnGamesOptions("knock");
+        } else {
+            CardCell* highest = nullptr;
+            for (const auto& r : t->UserCards)
+                if (CardCell* c = r.get(); c && c->_card && (!highest || c->_card->card_value > highest->_card->card_value)) highest = c;
+            if (highest) t->ThrowCard(*highest);
+        }
+        return seen(spreadBeforeDraw) && seen(knockAfterDraw);
+    }, 40000);
+    EXPECT_TRUE(both) << "no hand with a spread before the draw and one with a knock after it";
+    std::vector<engine::HandRecord> out;
+    for (const auto& [id, h] : game.ledger().hands)
+        if (h.finished) out.push_back(h);
+    return out;
+}
+
+// The table lets the player spread and hit before drawing and knock after drawing; hands played
+// that way come out again too (as they must to be resumed).
+TEST(HandReplay, SpreadsBeforeTheDrawAndKnocksAfterItReplay) {
+    const auto hands = handsSpreadingEarlyAndKnockingLate();
+    ASSERT_FALSE(hands.empty());
+    for (const auto& h : hands) {
+        const ReplayVerdict v = replayHeadless(h);
+        EXPECT_TRUE(v.ok) << "hand " << h.id << " (" << h.ending << "): " << v.problem;
+        EXPECT_EQ(v.movesReproduced, h.moves.size()) << h.id;
+    }
 }
 
 TEST(HandReplay, CommandLineChecksAHandAndSaysWhy) {

@@ -408,6 +408,33 @@ TEST(PlayerTurn, ASelectedCardRisesAndComesBackDown) {
     EXPECT_NEAR(down.h, flat.h, 0.5f);
 }
 
+// Three cards raised for a spread, in the usual size and with large cards: the spread prompt that
+// shows over the hand leaves their corners in view, and the hand stays clear of the status strip.
+TEST(PlayerTurn, TheSpreadPromptAndTheStatusStripLeaveTheRaisedHandInView) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large cards" : "usual cards");
+        TableFixture t(2);
+        PlayOptions o = TableFixture::gs().playOptions;
+        o.largeCards = large;
+        TableFixture::gs().setPlayOptions(o);
+        t.open({{"L4", "L5", "L6", "C9", "F12"}, kRobot}, {"F2"}, 0);
+        ASSERT_TRUE(t.waitForMyTurn());
+        t.settle();
+        for (const char* c : {"L4", "L5", "L6"}) {
+            t.game.tap(t.mine(c)->node());
+            t.settle(0.3);
+        }
+        engine::Node* prompt = t.node("Table/SpreadHint");
+        ASSERT_TRUE(prompt && prompt->activeInHierarchy());
+        const engine::Rect strip = t.node("Table/StatusLine")->worldRect();
+        for (CardCell* c : t.seat(0).playerCardList()) {
+            const engine::Rect r = c->node().worldRect();
+            EXPECT_FALSE(r.overlaps(prompt->worldRect())) << TableFixture::shortOf(*c->_card) << (c->isCardUp ? " raised" : "");
+            EXPECT_GE(r.y, strip.y + strip.h - 0.5f) << TableFixture::shortOf(*c->_card);
+        }
+    }
+}
+
 // The status line as the table shows it through one round: the deal, the robot's turn, each step
 // of the player's turn, and the hand's end.
 TEST(PlayerTurn, StatusLineFollowsTheRound) {
