@@ -40,7 +40,7 @@ void DashboardUI::awake() {
     auto self = ref<DashboardUI>();
     if (GS* gs = GS::Inst.get())
         walletListener_ = gs->onWalletChanged.connect([self](int64_t) {
-            if (auto* d = self.get(); d && !d->counting_) d->SetuserDetail();
+            if (auto* d = self.get(); d && d->counting_ == 0) d->SetuserDetail();
         });
     if (GS* gs = GS::Inst.get())
         profileListener_ = gs->onProfileChanged.connect([self] {
@@ -393,10 +393,14 @@ void DashboardUI::CurrveCoinAnimations(int32_t chips, std::vector<engine::Vec3> 
         if (auto* t = counter.get()) t->text = GS::FormatNumber(static_cast<int64_t>(v));
     }).setEase(engine::Ease::OutExpo).setOnComplete([anim, self] {  // StopAnim
         if (auto* a = anim.get()) a->setTrigger("Stop");
-        if (auto* d = self.get()) d->counting_ = false;
+        // The last count-up to end shows the wallet as it is now: chips it gained or paid while
+        // the counter counted (a stake, another reward) are not lost from the header.
+        if (auto* d = self.get(); d && --d->counting_ == 0)
+            if (auto* t = d->userChip.get())
+                if (GS* g = GS::Inst.get()) t->text = GS::FormatNumber(g->myProfile.userChip);
     });
     // The counter counts up on its own; the wallet hook must not jump it to the end first.
-    counting_ = true;
+    ++counting_;
     gs->addChips(chips);
     startCoroutine(CoinCollectAnimation(std::move(path)));
     ShowToastDASHBOARD(chips, 2);

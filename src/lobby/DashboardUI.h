@@ -97,7 +97,7 @@ public:
 
 private:
     int walletListener_ = 0, profileListener_ = 0, timersListener_ = 0;
-    bool counting_ = false;  // the chip counter is counting up to the new balance
+    int counting_ = 0;  // count-ups of the chip counter running (each to the balance of its reward)
     bool PromotionalEligible() const;
     void ShowPromotional();
     void SetBadges(int quests, int achievements);

@@ -419,6 +419,20 @@ TEST(LobbyCollectBonus, CreditsAtOnceCountsUpAndToastsTwoSecondsLater) {
     EXPECT_EQ(g.gs().myProfile.userChip, 50500);
 }
 
+TEST(LobbyCollectBonus, AChangeWhileTheCounterCountsUpIsShownWhenItEnds) {
+    LobbyGame g(withChips(50000));
+    g.load("Dashboard");
+    DashboardUI& lobby = *DashboardUI::Inst;
+    g.advance(61.6);
+    ASSERT_TRUE(lobby.isopen);
+    g.tap(lobby.bonusBtn1->node());
+    g.advance(0.5);
+    g.gs().addChips(-100);  // a Hi-Lo stake taken while the coins fly
+    g.advance(2.0);
+    EXPECT_EQ(g.gs().myProfile.userChip, 50400);
+    EXPECT_EQ(lobby.userChip->text, "50,400");
+}
+
 TEST(LobbyCoinFlight, TheLastLevelBonusCoinClosesTheLevelUpPopup) {
     LobbyGame g({{"rate", 1}, {"userChip", std::string("20000")}});
     g.load("Dashboard");
