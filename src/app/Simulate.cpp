@@ -117,6 +117,11 @@ int runSimulateCommand(int argc, const char* const* argv) {
         cfg.shard = std::stoi(shard.substr(0, slash)) - 1;
         cfg.shards = std::stoi(shard.substr(slash + 1));
     }
+    if (cfg.boot > largestBoot(cfg.hands)) {
+        std::fprintf(stderr, "tonk simulate: --boot: %lld is too large for %d hands; at most %lld keeps every chip figure exact\n",
+                     static_cast<long long>(cfg.boot), cfg.hands, static_cast<long long>(largestBoot(cfg.hands)));
+        return 2;
+    }
     cfg.mode = mode == "noknock" ? gameMode::NoKnock : gameMode::Classic;
     cfg.policy = policy == "passive" ? SimulationConfig::Policy::Passive : SimulationConfig::Policy::Robot;
     if (!seats.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 #include <cstdlib>
@@ -34,6 +35,9 @@
 #include "table/WinUI.h"
 
 namespace {
+
+// The player's seat is given this many boots before each hand (or the game's starting chips).
+constexpr int64_t kPlayerBoots = 20;
 
 class SilentAudio : public engine::Audio {
 public:
@@ -355,7 +359,7 @@ public:
         gs.totalPlayer = std::clamp(config_.players, 2, 3);
         gs._gameMode = config_.mode;
         gs.boot_amount = std::max<int64_t>(1, config_.boot);
-        gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * 20) - gs.myProfile.userChip);
+        gs.addChips(std::max<int64_t>(gs.INITIALCHIP, gs.boot_amount * kPlayerBoots) - gs.myProfile.userChip);
         gs.isVibrateOn = false;
         for (size_t p = 0; p < config_.seats.size() && p < gs.seatStrengths.size(); ++p)
             gs.seatStrengths[p] = config_.seats[p];
@@ -418,6 +422,11 @@ SimulationResult runTableSimulation(const SimulationConfig& config) {
         }
     }
     return total;
+}
+
+int64_t largestBoot(int hands) {
+    return std::min(std::numeric_limits<int64_t>::max() / (kPlayerBoots + 3),
+                    std::numeric_limits<int64_t>::max() / 3 / std::max(1, hands));
 }
 
 int shardHands(int hands, int shard, int shards) {

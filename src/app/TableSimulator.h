@@ -63,6 +63,11 @@ inline constexpr int kMaxShards = 1000000;
 // How many of a run's `hands` part `shard` (0-based) of `shards` plays.
 int shardHands(int hands, int shard, int shards);
 
+// The largest boot a run of `hands` hands can have with every chip figure exact: the player's seat
+// is given 20 boots for each hand and a winner takes at most 3, so no balance passes 23 boots, and
+// a seat's net moves by less than 3 boots a hand. Larger boots would saturate the balances.
+int64_t largestBoot(int hands);
+
 // Runs a simulation on its own engine (in-memory store, silent services).
 SimulationResult runTableSimulation(const SimulationConfig& config);
 

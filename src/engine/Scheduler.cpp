@@ -277,6 +277,7 @@ struct Scheduler::Impl {
     std::vector<std::pair<Record*, uint64_t>> walk;  // snapshots of owner lists, used as a stack
     std::vector<Entry> heap[2];  // indexed by Clock
     std::vector<std::pair<Clock, Entry>> deferred;  // scratch of runDue
+    bool inRunDue = false;
     std::vector<Waiter> frameWaiters, untilWaiters, physicsWaiters;
 
     static int idx(Clock c) { return c == Clock::Game ? 1 : 0; }
@@ -303,7 +304,7 @@ struct Scheduler::Impl {
     }
 
     // Drops dead records from the top of both heaps so the next deadline is a real one.
-    void pruneTops() {
+    [[gnu::always_inline]] void pruneTops() {
         for (auto& h : heap)
             while (!h.empty() && !entryLive(h.front())) {
                 std::pop_heap(h.begin(), h.end(), Later{});
@@ -561,8 +562,11 @@ void Scheduler::runDue(double realNow, double gameNow) {
 
     // Timed events of both clocks, earliest first. Those registered during this frame wait for
     // the next one even when already due (a zero wait still yields a frame).
-    std::vector<std::pair<Clock, Impl::Entry>> deferred = std::move(m.deferred);
-    deferred.clear();
+    // The deferred list keeps its storage from frame to frame (a call made from inside this one,
+    // which nothing in the engine does, would use one of its own).
+    std::vector<std::pair<Clock, Impl::Entry>> nested;
+    auto& deferred = m.inRunDue ? nested : m.deferred;
+    m.inRunDue = true;
     const double now[2] = {realNow, gameNow};
     for (;;) {
         int pick = -1;
@@ -602,7 +606,7 @@ void Scheduler::runDue(double realNow, double gameNow) {
     }
     for (auto& [clock, e] : deferred) m.push(clock, e);
     deferred.clear();
-    m.deferred = std::move(deferred);
+    if (&deferred == &m.deferred) m.inRunDue = false;
 }
 
 double Scheduler::nextDeadline(double realNow, double gameNow, double timeScale) const {

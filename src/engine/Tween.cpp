@@ -164,20 +164,24 @@ void Tween::captureFrom(Node& n) {
 
 [[gnu::always_inline]] inline void Tween::apply(Node& n, float eased) {
     if (kind_ == Kind::MoveLocal && !(flight_ && motionCapped_)) [[likely]] n.setLocalPosition(lerp(from, to, eased));
-    else applyOther(n, eased);
+    else if (kind_ != Kind::Value) applyOther(n, eased);  // a value only reaches its onUpdate
     if (onUpdate_) [[unlikely]] onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
 }
 
+// Reduced motion: the flight stands where it lands and fades out there.
+void Tween::applyLanding(Node& n, float eased) {
+    const bool onPath = kind_ == Kind::PathLocal || kind_ == Kind::PathWorld;
+    const Vec3 end = onPath ? (path.empty() ? n.localPosition() : path.back()) : to;
+    if (kind_ == Kind::MoveLocal || kind_ == Kind::PathLocal) n.setLocalPosition(end);
+    else n.setPosition(end);
+    CanvasGroup* g = n.getComponent<CanvasGroup>();
+    if (!g) g = &n.addComponent<CanvasGroup>();
+    g->alpha = 1 - eased;
+}
+
 void Tween::applyOther(Node& n, float eased) {
-    if (flight_ && motionCapped_) {
-        // Reduced motion: the flight stands where it lands and fades out there.
-        const bool onPath = kind_ == Kind::PathLocal || kind_ == Kind::PathWorld;
-        const Vec3 end = onPath ? (path.empty() ? n.localPosition() : path.back()) : to;
-        if (kind_ == Kind::MoveLocal || kind_ == Kind::PathLocal) n.setLocalPosition(end);
-        else n.setPosition(end);
-        CanvasGroup* g = n.getComponent<CanvasGroup>();
-        if (!g) g = &n.addComponent<CanvasGroup>();
-        g->alpha = 1 - eased;
+    if (flight_ && motionCapped_) [[unlikely]] {
+        applyLanding(n, eased);
         return;
     }
     switch (kind_) {
@@ -334,6 +338,12 @@ Tween& TweenManager::add(Tween::Kind kind, Node& node, double duration) {
 void TweenManager::step(double gameDt, double realDt) {
     Impl& m = *impl_;
     m.fresh.clear();
+    if (m.list.empty()) {
+        // Nothing runs: no deadline, nothing to complete (many frames of a hand have no tween).
+        m.minReal = m.minGame = kInf;
+        deadlineDirty_ = false;
+        return;
+    }
     std::vector<std::function<void()>> completions = std::move(m.completions);
     completions.clear();
     const size_t n = m.list.size();  // tweens made by callbacks wait for the next frame

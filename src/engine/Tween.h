@@ -103,6 +103,7 @@ private:
     bool endLeg(Node& n);
     void apply(Node& n, float eased);
     void applyOther(Node& n, float eased);
+    [[gnu::noinline]] void applyLanding(Node& n, float eased);
     float shape(double legT) const;
     double remainingLive() const;  // remaining() of a tween known to be unfinished with its node alive
     void captureFrom(Node& n);

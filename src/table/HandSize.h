@@ -16,6 +16,8 @@ public:
 
     // Space kept between the raised hand and the spread prompt above it.
     static constexpr float kPromptGap = 2;
+    // Space kept between a full hand and the seat panel and deadwood figure beside it.
+    static constexpr float kClearance = 8;
 
 private:
     engine::Hook<>::Id listener_ = 0;

@@ -2,9 +2,12 @@
 
 #include "app/HistoryCommands.h"
 #include "app/Simulate.h"
+#include "app/TableSimulator.h"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -163,5 +166,23 @@ TEST(CommandLine, ASimulationSeedOutOfRangeIsRefusedNotWrappedOrClamped) {
         EXPECT_NE(code, 0) << c.seed;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(out.find("hands played"), std::string::npos) << out;  // no run with another seed
+    }
+}
+
+TEST(CommandLine, ASimulationBootTooLargeForExactChipsIsRefused) {
+    const int64_t most = largestBoot(3);
+    EXPECT_GT(most, int64_t{1000000000000000});  // every boot a table could sensibly have
+    for (int64_t boot : {most + 1, std::numeric_limits<int64_t>::max()}) {
+        const std::string text = std::to_string(boot);
+        std::vector<const char*> args = {"simulate", "--hands", "3", "--boot", text.c_str()};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = runSimulateCommand(static_cast<int>(args.size()), args.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << err;
+        EXPECT_NE(err.find("--boot: " + text + " is too large for 3 hands; at most " + std::to_string(most)),
+                  std::string::npos) << err;
+        EXPECT_EQ(out.find("hands played"), std::string::npos) << out;
     }
 }

@@ -71,3 +71,23 @@ TEST(SimulateHandsAlone, EachHandOfARunPlaysAsOnATableOfItsOwn) {
 }
 
 }  // namespace
+
+TEST(SimulateHandsAlone, TheLargestBootAllowedMovesChipsExactlyAsASmallOne) {
+    // Past a few thousand chips the boot no longer changes the play: only the figures scale.
+    SimulationConfig small;
+    small.hands = 3;
+    small.boot = 1000000000;
+    SimulationConfig large = small;
+    large.boot = largestBoot(large.hands);
+    const SimulationResult a = runTableSimulation(small), b = runTableSimulation(large);
+    ASSERT_EQ(a.hands, 3);
+    ASSERT_EQ(b.hands, 3);
+    EXPECT_EQ(a.knocks, b.knocks);
+    EXPECT_EQ(a.tonks, b.tonks);
+    for (size_t s = 0; s < a.seats.size(); ++s) {
+        SCOPED_TRACE("seat " + std::to_string(s));
+        EXPECT_EQ(a.seats[s].wins, b.seats[s].wins);
+        EXPECT_TRUE(static_cast<__int128>(a.seats[s].net) * large.boot == static_cast<__int128>(b.seats[s].net) * small.boot)
+            << a.seats[s].net << " at " << small.boot << " against " << b.seats[s].net << " at " << large.boot;
+    }
+}
