@@ -7,8 +7,11 @@ namespace BonusArt {
 void registerSprites() {
     auto* e = engine::Engine::tryGet();
     if (!e) return;
+    auto& reg = e->sprites();
+    if (reg.registeredUnchanged(&kAll)) return;  // every screen after the first
     for (const auto& s : kAll)
-        if (!e->sprites().has(s.name)) e->sprites().add(s.name, s.size);
+        if (!reg.has(s.name)) reg.add(s.name, s.size);
+    reg.noteRegistered(&kAll);
 }
 
 }  // namespace BonusArt

@@ -12,11 +12,14 @@ std::string faceName(char suitLetter, int rank) {
 
 }  // namespace cardfaces
 
-std::vector<engine::Sprite> cardFaceSprites() {
-    std::vector<engine::Sprite> faces;
-    faces.reserve(52);
-    for (char suit : {'L', 'K', 'C', 'F'})
-        for (int rank = 1; rank <= 13; ++rank) faces.push_back(engine::Sprite{cardfaces::faceName(suit, rank)});
+const std::vector<engine::Sprite>& cardFaceSprites() {
+    static const std::vector<engine::Sprite> faces = [] {
+        std::vector<engine::Sprite> list;
+        list.reserve(52);
+        for (char suit : {'L', 'K', 'C', 'F'})
+            for (int rank = 1; rank <= 13; ++rank) list.push_back(engine::Sprite{cardfaces::faceName(suit, rank)});
+        return list;
+    }();
     return faces;
 }
 

@@ -22,8 +22,9 @@ std::string faceName(char suitLetter, int rank);
 
 }  // namespace cardfaces
 
-// The 52 face pictures in a fixed order: suits L, K, C, F, each from rank 1 to 13.
-std::vector<engine::Sprite> cardFaceSprites();
+// The 52 face pictures in a fixed order: suits L, K, C, F, each from rank 1 to 13 (made once: every
+// new game and every change of the deck's look reads them).
+const std::vector<engine::Sprite>& cardFaceSprites();
 // Registers the 52 faces, their four-colour versions and the back, each at the card size.
 void registerCardSprites(engine::SpriteRegistry& registry);
 // Draws every face in four colours (each suit its own ink) or in the usual two.

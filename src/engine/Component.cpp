@@ -21,7 +21,7 @@ void Component::destroy() {
     destroyed_ = true;
     alive_.reset();
     Engine* e = Engine::tryGet();
-    if (e) e->scheduler().dropOwner(this);
+    if (e && scheduled_) e->scheduler().dropOwner(this);
     if (enabledHooked_) {
         enabledHooked_ = false;
         if (e) e->untrackComponent(*this);
@@ -33,6 +33,7 @@ void Component::destroy() {
 CoroutineId Component::startCoroutine(Task task) {
     Engine* e = Engine::tryGet();
     if (!e || destroyed_) return 0;  // the task (and its frame) is dropped here
+    scheduled_ = true;
     return e->scheduler().start(std::move(task), alive_, this);
 }
 
@@ -47,6 +48,7 @@ void Component::stopAllCoroutines() {
 TimerId Component::invoke(double delay, std::function<void()> fn, std::string name, Clock clock) {
     Engine* e = Engine::tryGet();
     if (!e || destroyed_) return 0;
+    scheduled_ = true;
     return e->scheduler().invoke(alive_, this, delay, -1, std::move(fn), std::move(name), clock);
 }
 
@@ -54,6 +56,7 @@ TimerId Component::invokeRepeating(double delay, double rate, std::function<void
                                    Clock clock) {
     Engine* e = Engine::tryGet();
     if (!e || destroyed_) return 0;
+    scheduled_ = true;
     return e->scheduler().invoke(alive_, this, delay, rate < 0 ? 0 : rate, std::move(fn), std::move(name), clock);
 }
 

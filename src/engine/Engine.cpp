@@ -338,14 +338,10 @@ void Engine::collectDestroyed() {
             auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
             if (it != list.end()) list.erase(it);
         }
+        // A destroyed node's components left the frame lists when they were unhooked (markDestroyed
+        // unhooks each one, and a destroyed component is never tracked again), so a subtree is
+        // freed without walking it.
         for (Node* top : tops) {
-            stack.assign(1, top);
-            while (!stack.empty()) {
-                Node* n = stack.back();
-                stack.pop_back();
-                for (auto& c : n->components()) untrackComponent(*c);
-                for (auto& ch : n->children()) stack.push_back(ch.get());
-            }
             Node* parent = top->parent();
             if (!parent) continue;
             auto& sib = parent->children_;

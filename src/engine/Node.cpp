@@ -54,7 +54,9 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
     // A node freed by its owner rather than collected (one made on the stack in a test, say)
-    // must not leave its components on the engine's frame lists.
+    // must not leave its components on the engine's frame lists. A destroyed node's components
+    // left them when it was destroyed.
+    if (destroyed_) return;
     if (Engine* e = Engine::tryGet())
         for (auto& c : components_) e->untrackComponent(*c);
 }
@@ -205,8 +207,7 @@ Affine Node::localMatrix() const {
     return {c * sx, s * sx, -s * sy, c * sy, localPosition_.x, localPosition_.y};
 }
 
-Affine Node::worldMatrix() const {
-    if (!worldDirty_) return world_;
+const Affine& Node::refreshWorld() const {
     Affine m = localMatrix();
     if (parent_) {
         // Most ancestors only translate; adding the offset gives the same floats as the full product.
@@ -220,7 +221,8 @@ Affine Node::worldMatrix() const {
     }
     world_ = m;
     worldDirty_ = false;
-    return m;
+    worldMovedOnly_ = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+    return world_;
 }
 
 void Node::markSubtreeWorldDirty() {
@@ -268,19 +270,10 @@ Rect Node::worldRect() const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-bool Node::containsWorldPoint(Vec2 p) const {
-    const Affine m = worldMatrix();
-    Vec2 q;
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1) {
-        // Only moved (most nodes): the inverse's product reduces to these differences exactly.
-        q = {p.x - m.tx, p.y - m.ty};
-    } else {
-        if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // squashed flat: no area
-        q = m.inverse().apply(p);
-    }
-    float l = -pivot_.x * size_.x, r = (1 - pivot_.x) * size_.x;
-    float b = -pivot_.y * size_.y, t = (1 - pivot_.y) * size_.y;
-    return q.x >= l && q.x <= r && q.y >= b && q.y <= t;
+bool Node::containsTransformed(Vec2 p) const {
+    const Affine& m = world_;
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // squashed flat: no area
+    return localContains(m.inverse().apply(p));
 }
 
 Vec2 Node::worldToLocal(Vec2 p) const { return worldMatrix().inverse().apply(p); }
@@ -371,6 +364,7 @@ void Node::attach(std::unique_ptr<Component> c) {
 bool Node::componentDead(const Component& c) { return c.destroyed_; }
 void Node::markNoUpdate(Component& c) { c.noUpdate_ = true; }
 void Node::markNoFixedUpdate(Component& c) { c.noFixedUpdate_ = true; }
+void Node::markDisabled(Component& c) { c.enabled_ = false; }
 
 // --- lifetime -------------------------------------------------------------------------------
 
@@ -398,7 +392,7 @@ void Node::markDestroyed() {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
             c->alive_.reset();
-            if (e) e->scheduler().dropOwner(c.get());
+            if (e && c->scheduled_) e->scheduler().dropOwner(c.get());
         }
     }
     if (e) e->tweens().noteNodesDestroyed();

@@ -81,7 +81,7 @@ public:
     // Local → parent transform (2D: rotation about z, y rotation as a horizontal squash).
     Affine localMatrix() const;
     // Local → canvas (world) transform, kept until this node or an ancestor moves.
-    Affine worldMatrix() const;
+    Affine worldMatrix() const { return worldDirty_ ? refreshWorld() : world_; }
     // Position of the pivot in world (canvas) space.
     Vec3 position() const;
     // Moves the node so that its pivot sits at a world position.
@@ -90,8 +90,14 @@ public:
     Vec3 lossyScale() const;
     // Bounding box of the node's rectangle in world space.
     Rect worldRect() const;
-    // Whether a world point falls inside the (possibly rotated) rectangle.
-    bool containsWorldPoint(Vec2 p) const;
+    // Whether a world point falls inside the (possibly rotated) rectangle. Hit tests ask it of
+    // node after node, so the usual case (a node that is only moved) is answered inline.
+    bool containsWorldPoint(Vec2 p) const {
+        if (worldDirty_) refreshWorld();
+        // Only moved: the inverse's product reduces to these differences exactly.
+        if (worldMovedOnly_) return localContains({p.x - world_.tx, p.y - world_.ty});
+        return containsTransformed(p);
+    }
     // Converts between world and this node's local space.
     Vec2 worldToLocal(Vec2 p) const;
     Vec2 localToWorld(Vec2 p) const;
@@ -107,18 +113,14 @@ public:
     // --- components ---------------------------------------------------------------
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *c;
-        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
-        if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
-        // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
-        if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
-        // A type that keeps the base update() / fixedUpdate() never joins that frame list (the
-        // member pointer names Component's function only when nothing below overrides it).
-        if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) markNoUpdate(ref);
-        if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) markNoFixedUpdate(ref);
-        attach(std::move(c));
-        return ref;
+        return addComponentEnabled<T>(true, std::forward<Args>(args)...);
+    }
+    // The same, but the component starts disabled: it wakes as usual, and hears its first
+    // onEnable (and has its start() queued) only when it is enabled, instead of an onEnable and
+    // an onDisable at once.
+    template <class T, class... Args>
+    T& addDisabledComponent(Args&&... args) {
+        return addComponentEnabled<T>(false, std::forward<Args>(args)...);
     }
     template <class T>
     T* getComponent() const {
@@ -169,18 +171,38 @@ public:
     // them runs again, and the memory is released at the end of the frame.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
-    Ref<Node> ref() { return Ref<Node>(this, alive_); }
-    AliveWatch watch() const { return alive_; }
+    Ref<Node> ref() { return Ref<Node>(this, watch()); }
+    AliveWatch watch() const {
+        if (!alive_ && !destroyed_) alive_ = makeAliveToken();
+        return alive_;
+    }
     // Keeps this node alive across scene loads (moves it under the persistent root).
     void dontDestroyOnLoad();
 
 private:
     friend class Engine;
     friend class Component;
+    template <class T, class... Args>
+    T& addComponentEnabled(bool enabled, Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
+        if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
+        // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
+        if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
+        // A type that keeps the base update() / fixedUpdate() never joins that frame list (the
+        // member pointer names Component's function only when nothing below overrides it).
+        if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) markNoUpdate(ref);
+        if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) markNoFixedUpdate(ref);
+        if (!enabled) markDisabled(ref);
+        attach(std::move(c));
+        return ref;
+    }
     void attach(std::unique_ptr<Component> c);
     static bool componentDead(const Component& c);
     static void markNoUpdate(Component& c);
     static void markNoFixedUpdate(Component& c);
+    static void markDisabled(Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -194,6 +216,15 @@ private:
         if (!worldDirty_) markSubtreeWorldDirty();
     }
     void markSubtreeWorldDirty();
+    // Recomputes and caches the world matrix (and whether it only translates); returns it.
+    const Affine& refreshWorld() const;
+    // Whether a point in local space falls inside the rectangle.
+    bool localContains(Vec2 q) const {
+        float l = -pivot_.x * size_.x, r = (1 - pivot_.x) * size_.x;
+        float b = -pivot_.y * size_.y, t = (1 - pivot_.y) * size_.y;
+        return q.x >= l && q.x <= r && q.y >= b && q.y <= t;
+    }
+    bool containsTransformed(Vec2 p) const;
     void propagateActive(bool nowActive);
     void refreshActive();
     static void syncComponent(Component& c);
@@ -209,13 +240,15 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     mutable Affine world_{};         // cached worldMatrix(), valid unless worldDirty_
     mutable bool worldDirty_ = true;
+    mutable bool worldMovedOnly_ = false;  // cached world matrix is a pure translation
     bool active_ = true;
     bool activeInHierarchy_ = true;  // cached: active_ here and on every ancestor
     bool destroyed_ = false;
     uint16_t canvasGroups_ = 0;  // CanvasGroups ever added (never decremented)
     uint16_t scrollViews_ = 0;   // ScrollViews ever added (never decremented)
     uint16_t raycasters_ = 0;    // components with their own isRaycastTarget() ever added (same)
-    AliveToken alive_ = makeAliveToken();
+    // Made by the first ref() or watch(): most nodes of a scene are never watched.
+    mutable AliveToken alive_;
 };
 
 }  // namespace engine

@@ -5,8 +5,27 @@
 namespace engine {
 
 void SpriteRegistry::add(std::string_view name, Vec2 size) {
-    if (auto it = sizes_.find(name); it != sizes_.end()) it->second = size;
-    else sizes_.emplace(std::string(name), size);
+    if (auto it = sizes_.find(name); it != sizes_.end()) {
+        if (it->second != size) ++edits_;
+        it->second = size;
+    } else {
+        sizes_.emplace(std::string(name), size);
+    }
+}
+
+bool SpriteRegistry::registeredUnchanged(const void* list) const {
+    for (const auto& [known, edits] : lists_)
+        if (known == list) return edits == edits_;
+    return false;
+}
+
+void SpriteRegistry::noteRegistered(const void* list) {
+    for (auto& [known, edits] : lists_)
+        if (known == list) {
+            edits = edits_;
+            return;
+        }
+    lists_.emplace_back(list, edits_);
 }
 
 Vec2 SpriteRegistry::size(std::string_view name) const {
@@ -24,7 +43,7 @@ std::vector<std::string> SpriteRegistry::names() const {
 
 void SpriteRegistry::addPicture(const std::string& name, std::shared_ptr<const Picture> picture) {
     if (!picture || picture->empty()) return;
-    sizes_[name] = {float(picture->width), float(picture->height)};
+    add(name, {float(picture->width), float(picture->height)});
     pictures_[name] = std::move(picture);
 }
 
@@ -35,7 +54,10 @@ std::shared_ptr<const Picture> SpriteRegistry::picture(const std::string& name) 
 
 void SpriteRegistry::removePicture(const std::string& name) {
     if (!pictures_.erase(name)) return;
-    if (auto it = sizes_.find(name); it != sizes_.end()) sizes_.erase(it);
+    if (auto it = sizes_.find(name); it != sizes_.end()) {
+        sizes_.erase(it);
+        ++edits_;
+    }
 }
 
 void SpriteRegistry::setAlias(const std::string& from, const std::string& to) {

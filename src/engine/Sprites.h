@@ -39,6 +39,12 @@ public:
     // Every known name, in order.
     std::vector<std::string> names() const;
 
+    // A screen registers the same fixed list of its art each time it is built. After the list at
+    // `list` was registered here (noteRegistered), registeredUnchanged is true until a known
+    // name's size changes or a name goes, so registering the list again would change nothing.
+    bool registeredUnchanged(const void* list) const;
+    void noteRegistered(const void* list);
+
     // Draws every sprite named `from` as `to` (a look the player chose, such as four-colour
     // faces); an empty `to` removes the alias.
     void setAlias(const std::string& from, const std::string& to);
@@ -66,6 +72,8 @@ private:
         }
     };
     std::unordered_map<std::string, Vec2, NameHash, std::equal_to<>> sizes_;
+    uint64_t edits_ = 0;  // sizes of known names changed and names removed, ever
+    std::vector<std::pair<const void*, uint64_t>> lists_;  // a registered list and edits_ then
     std::map<std::string, std::string> aliases_;
     std::map<std::string, std::shared_ptr<const Picture>> pictures_;
 };

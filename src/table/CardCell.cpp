@@ -19,11 +19,10 @@ CardCell& CardCell::Create(engine::Node& parent) {
     engine::Node& n = parent.createChild("Card");
     n.setSize({cardfaces::kCardWidth, cardfaces::kCardHeight});
     auto& img = n.addComponent<engine::Image>(cardfaces::kCardBackName);
-    auto& shadow = n.addComponent<engine::Shadow>();
-    shadow.setEnabled(false);
-    auto& btn = n.addComponent<engine::Button>();
-    btn.setEnabled(false);
-    CardCell& cell = n.addComponent<CardCell>();
+    // The shadow, the button and the cell start switched off: the deal turns them on.
+    auto& shadow = n.addDisabledComponent<engine::Shadow>();
+    auto& btn = n.addDisabledComponent<engine::Button>();
+    CardCell& cell = n.addDisabledComponent<CardCell>();
     cell.card_img = img.ref<engine::Image>();
     cell.cardUpShadow = shadow.ref<engine::Shadow>();
     cell.cardBtn = btn.ref<engine::Button>();
@@ -33,7 +32,6 @@ CardCell& CardCell::Create(engine::Node& parent) {
     btn.addListener([self] {
         if (auto* c = self.get()) c->OnCardButtonClick();
     });
-    cell.setEnabled(false);
     return cell;
 }
 

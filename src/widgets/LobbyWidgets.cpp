@@ -92,8 +92,11 @@ void openRateLink() {
 void registerSprites() {
     auto* e = engine::Engine::tryGet();
     if (!e) return;
+    auto& reg = e->sprites();
+    if (reg.registeredUnchanged(&LobbyArt::kAll)) return;  // every screen after the first
     for (const auto& s : LobbyArt::kAll)
-        if (!e->sprites().has(s.name)) e->sprites().add(s.name, s.size);
+        if (!reg.has(s.name)) reg.add(s.name, s.size);
+    reg.noteRegistered(&LobbyArt::kAll);
 }
 
 }  // namespace lobbyui

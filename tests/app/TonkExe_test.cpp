@@ -260,6 +260,30 @@ TEST(TonkExe, TerminateDuringALongScreenshotQuitsSavesAndWritesNoPicture) {
     EXPECT_TRUE(holdsSave(data / "prefs.sqlite3"));
 }
 
+TEST(TonkExe, ACommandWhoseOutputCannotBeWrittenFails) {
+    tonktest::TempDir dir;
+    auto played = tonk({"--headless", "--autoplay", "--seconds", "60", "--data-dir", dir.path().string()});
+    ASSERT_EQ(played.code, 0) << played.output;
+    const std::string data = dir.path().string(), err = (dir.path() / "err.txt").string();
+    const std::vector<std::string> commands = {
+        "simulate --hands 2 -q",
+        "simulate --hands 2 -q --json",
+        "history --data-dir " + data,
+        "history --all --json --data-dir " + data,
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command);
+        // A full disk: every write to /dev/full fails.
+        const int status = std::system((std::string(TONK_EXE) + " " + command + " > /dev/full 2> " + err).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        const std::string said = readText(err);
+        EXPECT_EQ(said.rfind("tonk " + command.substr(0, command.find(' ')) + ": ", 0), 0u) << said;
+        EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+        EXPECT_EQ(said.find("terminate called"), std::string::npos) << said;
+    }
+}
+
 TEST(TonkExe, SaveThatFailsAtQuitIsAnErrorOnStderr) {
     tonktest::TempDir dir;
     // Another program's database where the store belongs: left alone, so nothing can be saved.

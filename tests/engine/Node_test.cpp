@@ -166,6 +166,13 @@ TEST(Node, AWorldMatrixFollowsEveryChangeAboveIt) {
     Node& c = b.createChild("c");
     Node& other = root.createChild("other");
     c.setLocalPosition({5, 7, 0});
+    c.setSize({10, 4});
+    // Local points just inside and just outside c's rectangle (x -5..5, y -2..2): a turn or scale
+    // above c that its hit test missed would move one of them across an edge.
+    const std::vector<std::pair<Vec2, bool>> probes = {
+        {{4.5f, 0}, true}, {{0, 1.8f}, true}, {{-4.5f, -1.8f}, true}, {{5.5f, 0}, false}, {{0, 2.2f}, false},
+        {{-4.5f, 2.2f}, false},
+    };
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -192,6 +199,8 @@ TEST(Node, AWorldMatrixFollowsEveryChangeAboveIt) {
         EXPECT_NEAR(got.d, want.d, 1e-4) << step.what;
         EXPECT_NEAR(got.tx, want.tx, 1e-3) << step.what;
         EXPECT_NEAR(got.ty, want.ty, 1e-3) << step.what;
+        for (auto [local, inside] : probes)
+            EXPECT_EQ(c.containsWorldPoint(want.apply(local)), inside) << step.what << " at " << local.x << "," << local.y;
     }
     EXPECT_NEAR(c.position().x, 12, 1e-3);
     EXPECT_NEAR(c.position().y, 34, 1e-3);
@@ -244,6 +253,20 @@ TEST(Node, DestroyIsDeferredButRefsReadNullAtOnce) {
     EXPECT_EQ(game.sceneRoot().childCount(), 1u);
     game.frame();
     EXPECT_EQ(game.sceneRoot().childCount(), 0u);
+}
+
+// A node watched for the first time after its destroy (or made under a dying node) reads null too.
+TEST(Node, RefsTakenAfterTheDestroyReadNull) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    Node& kid = n.createChild("kid");
+    n.destroy();
+    EXPECT_FALSE(kid.ref());
+    EXPECT_TRUE(kid.watch().expired());
+    EXPECT_FALSE(n.createChild("late").ref());
+    Node& alive = game.sceneRoot().createChild("alive");
+    EXPECT_TRUE(alive.ref());
+    EXPECT_FALSE(alive.watch().expired());
 }
 
 // onDestroy that destroys more, or builds under a dying node, is collected in the same frame.
@@ -387,6 +410,28 @@ TEST(Node, ActiveFlagsDriveEnableDisableAndUpdates) {
     EXPECT_EQ(c.enables, 3);
     EXPECT_EQ(c.starts, 1);
     EXPECT_EQ(c.awakes, 1);
+}
+
+// A component added disabled wakes at once but is enabled, started and updated only once it is
+// switched on; destroying it while still off gives it no onDisable.
+TEST(Node, AComponentAddedDisabledWaitsToBeSwitchedOn) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    auto& c = n.addDisabledComponent<Counter>();
+    EXPECT_FALSE(c.enabled());
+    EXPECT_EQ(c.awakes, 1);
+    game.frame();
+    EXPECT_EQ(c.enables + c.disables + c.starts + c.updates, 0);
+    c.setEnabled(true);
+    EXPECT_EQ(c.enables, 1);
+    game.frame();
+    EXPECT_EQ(c.starts, 1);
+    EXPECT_EQ(c.updates, 1);
+
+    auto& off = n.addDisabledComponent<Counter>();
+    n.destroy();
+    EXPECT_EQ(off.disables, 0);
+    EXPECT_EQ(c.disables, 1);
 }
 
 TEST(Node, ANodeFreedByItsOwnerLeavesNothingBehind) {

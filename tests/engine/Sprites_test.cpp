@@ -36,4 +36,35 @@ TEST(Sprites, ANameIsKnownOnceAndListedInOrder) {
     EXPECT_TRUE(reg.has("table_felt"));
 }
 
+// A fixed list needs registering again only after a known name's size changed or a name went;
+// new names and sizes set to what they were already leave it current.
+TEST(Sprites, ARegisteredListStaysCurrentUntilAKnownNameChanges) {
+    SpriteRegistry reg;
+    const int list = 0, other = 0;
+    EXPECT_FALSE(reg.registeredUnchanged(&list));
+    reg.add("felt", {1280, 720});
+    reg.noteRegistered(&list);
+    EXPECT_TRUE(reg.registeredUnchanged(&list));
+    EXPECT_FALSE(reg.registeredUnchanged(&other));
+    reg.add("new_name", {10, 10});
+    reg.add("felt", {1280, 720});
+    EXPECT_TRUE(reg.registeredUnchanged(&list));
+    reg.add("felt", {640, 360});
+    EXPECT_FALSE(reg.registeredUnchanged(&list));
+    reg.noteRegistered(&list);
+    EXPECT_TRUE(reg.registeredUnchanged(&list));
+
+    Picture pic;
+    pic.width = 4;
+    pic.height = 2;
+    pic.rgba.assign(4 * 2 * 4, 255);
+    reg.addPicture("download_1", std::make_shared<const Picture>(pic));  // a new name
+    EXPECT_TRUE(reg.registeredUnchanged(&list));
+    reg.addPicture("felt", std::make_shared<const Picture>(pic));  // a known name resized
+    EXPECT_FALSE(reg.registeredUnchanged(&list));
+    reg.noteRegistered(&list);
+    reg.removePicture("download_1");
+    EXPECT_FALSE(reg.registeredUnchanged(&list));
+}
+
 }  // namespace
