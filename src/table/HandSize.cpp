@@ -4,6 +4,7 @@
 
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "table/CardCell.h"
 #include "state/GS.h"
 #include "table/HUDPlayer.h"
@@ -51,4 +52,13 @@ void HandSize::apply() {
         const engine::Vec3 at0 = TableLayout::kSpreadHint;
         spread->node().setLocalPosition({at0.x, std::max(at0.y, clear), at0.z});
     }
+    // The hint's line shows over the hand lying flat (the next tap takes it away): it moves up out
+    // of the way of the larger cards' corners.
+    if (engine::Text* hint = t->hintTxt.get())
+        if (engine::Node* line = hint->node().parent()) {
+            const float flatTop = bottom + TableLayout::kHandCard.y;
+            const float clear = handY + flatTop * s + TableLayout::kHintLineSize.y / 2 + kPromptGap;
+            const engine::Vec3 at0 = TableLayout::kHintLine;
+            line->setLocalPosition({at0.x, std::max(at0.y, clear), at0.z});
+        }
 }

@@ -14,7 +14,7 @@ public:
     // Lays the hand's container out for the current option.
     void apply();
 
-    // Space kept between the raised hand and the spread prompt above it.
+    // Space kept between the hand and the spread prompt or hint line above it.
     static constexpr float kPromptGap = 2;
     // Space kept between a full hand and the seat panel and deadwood figure beside it.
     static constexpr float kClearance = 8;
