@@ -302,6 +302,20 @@ TEST(TonkExe, WithoutADisplayTheGameSaysSoInsteadOfPlayingInAWindowNoOneSees) {
     }
 }
 
+TEST(TonkExe, ANetworkSettingItDoesNotKnowIsNamedNotQuietlyTakenForAuto) {
+    tonktest::TempDir dir;
+    for (const char* value : {"false", "off", "maybe"}) {
+        auto r = tonk({"--headless", "--seconds", "0.1", "--set", std::string("network.reachable=") + value,
+                       "--data-dir", dir.path().string()});
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find(std::string("setting network.reachable: '") + value + "' is not auto, yes or no; using auto"),
+                  std::string::npos)
+            << r.output;
+    }
+    auto known = tonk({"--headless", "--seconds", "0.1", "--set", "network.reachable=no", "--data-dir", dir.path().string()});
+    EXPECT_EQ(known.output.find("network.reachable"), std::string::npos) << known.output;
+}
+
 TEST(TonkExe, SaveThatFailsAtQuitIsAnErrorOnStderr) {
     tonktest::TempDir dir;
     // Another program's database where the store belongs: left alone, so nothing can be saved.
