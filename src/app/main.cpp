@@ -1,5 +1,9 @@
 // The `tonk` executable: parse the command line, assemble the services, start the first scene
 // and hand the engine to the chosen backend.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,30 @@
 #include "platform/desktop/DesktopPlatform.h"
 #include "state/GS.h"
 
+namespace {
+
+// Runs a subcommand. Output that could not be written (a full disk, say) makes it fail, and so
+// does anything it throws, in one line: a script that keeps its output must not take a cut-off
+// file for a result.
+int runCommand(int (*command)(int, const char* const*), int argc, char** argv, const std::string& name) {
+    int code = 0;
+    try {
+        code = command(argc, argv);
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        fmt::print(stderr, "tonk {}: {}\n", name, e.what());
+        return 1;
+    }
+    const bool flushed = std::fflush(stdout) == 0;
+    const int err = errno;
+    if (flushed && !std::ferror(stdout)) return code;
+    fmt::print(stderr, "tonk {}: the output could not be written{}\n", name,
+               flushed ? std::string() : std::string(": ") + std::strerror(err));
+    return code == 0 ? 1 : code;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #ifdef TONK_MIMALLOC
     // Pages freed go back to the system at once instead of after the allocator's short delay: the
@@ -39,10 +67,10 @@ int main(int argc, char** argv) {
     subArgv.push_back(nullptr);
     const int subArgc = static_cast<int>(args.size()) - 1;
     char** sub = subArgv.data() + 1;
-    if (argc > 1 && args[1] == "simulate") return runSimulateCommand(subArgc, sub);
-    if (argc > 1 && args[1] == "history") return runHistoryCommand(subArgc, sub);
-    if (argc > 1 && args[1] == "verify") return runVerifyCommand(subArgc, sub);
-    if (argc > 1 && args[1] == "replay") return runReplayCommand(subArgc, sub);
+    if (argc > 1 && args[1] == "simulate") return runCommand(runSimulateCommand, subArgc, sub, args[1]);
+    if (argc > 1 && args[1] == "history") return runCommand(runHistoryCommand, subArgc, sub, args[1]);
+    if (argc > 1 && args[1] == "verify") return runCommand(runVerifyCommand, subArgc, sub, args[1]);
+    if (argc > 1 && args[1] == "replay") return runCommand(runReplayCommand, subArgc, sub, args[1]);
     AppOptions options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
     // Before anything slow: a quit request during start-up is kept and honoured by the loop.

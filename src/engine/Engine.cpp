@@ -287,6 +287,7 @@ void Engine::runUpdates() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = updaters_[i];
         if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
+        if (c->keysOnly_ && !input_.anyKeyThisFrame()) continue;
         c->update();
         if (c->noUpdate_ && c->updateSlot_ >= 0) {
             updaters_[c->updateSlot_] = nullptr;

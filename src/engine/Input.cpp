@@ -23,13 +23,12 @@ bool groupsBlockRaycasts(const Node& n) {
 // Most nodes never had a CanvasGroup: their answer needs no call.
 inline bool blocksRaycastsHere(const Node& n) { return !n.mayHaveCanvasGroup() || groupsBlockRaycasts(n); }
 
-bool componentsTarget(const Node& n) {
+inline bool isTargetHere(const Node& n) {
+    if (!n.mayBeRaycastTarget()) return false;
     for (auto& c : n.components())
         if (!c->isDestroyed() && c->enabled() && c->isRaycastTarget()) return true;
     return false;
 }
-
-inline bool isTargetHere(const Node& n) { return n.mayBeRaycastTarget() && componentsTarget(n); }
 
 // Whether a node's own subtree may be entered at all.
 inline bool enterable(const Node& n) { return !n.isDestroyed() && n.activeSelf() && blocksRaycastsHere(n); }
@@ -45,12 +44,13 @@ Node* hitIn(Node& n, Vec2 pos) {
         const auto& children = n.children();
         for (size_t i = children.size(); i-- > 0;) {
             Node& ch = *children[i];
-            if (!enterable(ch)) continue;
-            // Most nodes are leaves: their test needs no call of its own.
+            if (ch.isDestroyed() || !ch.activeSelf()) continue;
+            // Most nodes are leaves: their test needs no call of its own (and no group lookup
+            // unless they are a target).
             if (ch.childCount() == 0) {
-                if (isTargetHere(ch) && ch.containsWorldPoint(pos)) return &ch;
-            } else if (Node* h = hitIn(ch, pos)) {
-                return h;
+                if (isTargetHere(ch) && blocksRaycastsHere(ch) && ch.containsWorldPoint(pos)) return &ch;
+            } else if (blocksRaycastsHere(ch)) {
+                if (Node* h = hitIn(ch, pos)) return h;
             }
         }
     }

@@ -207,8 +207,7 @@ Affine Node::localMatrix() const {
     return {c * sx, s * sx, -s * sy, c * sy, localPosition_.x, localPosition_.y};
 }
 
-Affine Node::worldMatrix() const {
-    if (!worldDirty_) return world_;
+const Affine& Node::refreshWorld() const {
     Affine m = localMatrix();
     if (parent_) {
         // Most ancestors only translate; adding the offset gives the same floats as the full product.
@@ -222,7 +221,8 @@ Affine Node::worldMatrix() const {
     }
     world_ = m;
     worldDirty_ = false;
-    return m;
+    worldMovedOnly_ = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+    return world_;
 }
 
 void Node::markSubtreeWorldDirty() {
@@ -270,19 +270,10 @@ Rect Node::worldRect() const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-bool Node::containsWorldPoint(Vec2 p) const {
-    const Affine m = worldMatrix();
-    Vec2 q;
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1) {
-        // Only moved (most nodes): the inverse's product reduces to these differences exactly.
-        q = {p.x - m.tx, p.y - m.ty};
-    } else {
-        if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // squashed flat: no area
-        q = m.inverse().apply(p);
-    }
-    float l = -pivot_.x * size_.x, r = (1 - pivot_.x) * size_.x;
-    float b = -pivot_.y * size_.y, t = (1 - pivot_.y) * size_.y;
-    return q.x >= l && q.x <= r && q.y >= b && q.y <= t;
+bool Node::containsTransformed(Vec2 p) const {
+    const Affine& m = world_;
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // squashed flat: no area
+    return localContains(m.inverse().apply(p));
 }
 
 Vec2 Node::worldToLocal(Vec2 p) const { return worldMatrix().inverse().apply(p); }

@@ -85,7 +85,7 @@ public:
     // Local → parent transform (2D: rotation about z, y rotation as a horizontal squash).
     Affine localMatrix() const;
     // Local → canvas (world) transform, kept until this node or an ancestor moves.
-    Affine worldMatrix() const;
+    Affine worldMatrix() const { return worldDirty_ ? refreshWorld() : world_; }
     // Position of the pivot in world (canvas) space.
     Vec3 position() const;
     // Moves the node so that its pivot sits at a world position.
@@ -94,8 +94,14 @@ public:
     Vec3 lossyScale() const;
     // Bounding box of the node's rectangle in world space.
     Rect worldRect() const;
-    // Whether a world point falls inside the (possibly rotated) rectangle.
-    bool containsWorldPoint(Vec2 p) const;
+    // Whether a world point falls inside the (possibly rotated) rectangle. Hit tests ask it of
+    // node after node, so the usual case (a node that is only moved) is answered inline.
+    bool containsWorldPoint(Vec2 p) const {
+        if (worldDirty_) refreshWorld();
+        // Only moved: the inverse's product reduces to these differences exactly.
+        if (worldMovedOnly_) return localContains({p.x - world_.tx, p.y - world_.ty});
+        return containsTransformed(p);
+    }
     // Converts between world and this node's local space.
     Vec2 worldToLocal(Vec2 p) const;
     Vec2 localToWorld(Vec2 p) const;
@@ -214,6 +220,15 @@ private:
         if (!worldDirty_) markSubtreeWorldDirty();
     }
     void markSubtreeWorldDirty();
+    // Recomputes and caches the world matrix (and whether it only translates); returns it.
+    const Affine& refreshWorld() const;
+    // Whether a point in local space falls inside the rectangle.
+    bool localContains(Vec2 q) const {
+        float l = -pivot_.x * size_.x, r = (1 - pivot_.x) * size_.x;
+        float b = -pivot_.y * size_.y, t = (1 - pivot_.y) * size_.y;
+        return q.x >= l && q.x <= r && q.y >= b && q.y <= t;
+    }
+    bool containsTransformed(Vec2 p) const;
     void propagateActive(bool nowActive);
     void refreshActive();
     static void syncComponent(Component& c);
@@ -229,6 +244,7 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     mutable Affine world_{};         // cached worldMatrix(), valid unless worldDirty_
     mutable bool worldDirty_ = true;
+    mutable bool worldMovedOnly_ = false;  // cached world matrix is a pure translation
     bool active_ = true;
     bool activeInHierarchy_ = true;  // cached: active_ here and on every ancestor
     bool destroyed_ = false;

@@ -260,6 +260,48 @@ TEST(TonkExe, TerminateDuringALongScreenshotQuitsSavesAndWritesNoPicture) {
     EXPECT_TRUE(holdsSave(data / "prefs.sqlite3"));
 }
 
+TEST(TonkExe, ACommandWhoseOutputCannotBeWrittenFails) {
+    tonktest::TempDir dir;
+    auto played = tonk({"--headless", "--autoplay", "--seconds", "60", "--data-dir", dir.path().string()});
+    ASSERT_EQ(played.code, 0) << played.output;
+    const std::string data = dir.path().string(), err = (dir.path() / "err.txt").string();
+    const std::vector<std::string> commands = {
+        "simulate --hands 2 -q",
+        "simulate --hands 2 -q --json",
+        "history --data-dir " + data,
+        "history --all --json --data-dir " + data,
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command);
+        // A full disk: every write to /dev/full fails.
+        const int status = std::system((std::string(TONK_EXE) + " " + command + " > /dev/full 2> " + err).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        const std::string said = readText(err);
+        EXPECT_EQ(said.rfind("tonk " + command.substr(0, command.find(' ')) + ": ", 0), 0u) << said;
+        EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+        EXPECT_EQ(said.find("terminate called"), std::string::npos) << said;
+    }
+}
+
+TEST(TonkExe, WithoutADisplayTheGameSaysSoInsteadOfPlayingInAWindowNoOneSees) {
+    tonktest::TempDir dir;
+    const fs::path log = dir.path() / "game.log";
+    for (const char* display : {"", "DISPLAY=:97 "}) {  // none at all, and one nothing answers on
+        SCOPED_TRACE(display);
+        // Bounded, so that a game that did open an invisible window ends the test instead of hanging it.
+        const std::string line = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display +
+                                 "timeout 30 " + TONK_EXE + " --settings /dev/null --data-dir " +
+                                 (dir.path() / "data").string() + " > " + log.string() + " 2>&1";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 124) << readText(log);
+        EXPECT_NE(readText(log).find("cannot open a window: no display to show it on"), std::string::npos)
+            << readText(log);
+        EXPECT_NE(readText(log).find("no window could be opened"), std::string::npos) << readText(log);
+    }
+}
+
 TEST(TonkExe, SaveThatFailsAtQuitIsAnErrorOnStderr) {
     tonktest::TempDir dir;
     // Another program's database where the store belongs: left alone, so nothing can be saved.

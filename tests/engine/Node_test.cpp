@@ -166,6 +166,13 @@ TEST(Node, AWorldMatrixFollowsEveryChangeAboveIt) {
     Node& c = b.createChild("c");
     Node& other = root.createChild("other");
     c.setLocalPosition({5, 7, 0});
+    c.setSize({10, 4});
+    // Local points just inside and just outside c's rectangle (x -5..5, y -2..2): a turn or scale
+    // above c that its hit test missed would move one of them across an edge.
+    const std::vector<std::pair<Vec2, bool>> probes = {
+        {{4.5f, 0}, true}, {{0, 1.8f}, true}, {{-4.5f, -1.8f}, true}, {{5.5f, 0}, false}, {{0, 2.2f}, false},
+        {{-4.5f, 2.2f}, false},
+    };
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -192,6 +199,8 @@ TEST(Node, AWorldMatrixFollowsEveryChangeAboveIt) {
         EXPECT_NEAR(got.d, want.d, 1e-4) << step.what;
         EXPECT_NEAR(got.tx, want.tx, 1e-3) << step.what;
         EXPECT_NEAR(got.ty, want.ty, 1e-3) << step.what;
+        for (auto [local, inside] : probes)
+            EXPECT_EQ(c.containsWorldPoint(want.apply(local)), inside) << step.what << " at " << local.x << "," << local.y;
     }
     EXPECT_NEAR(c.position().x, 12, 1e-3);
     EXPECT_NEAR(c.position().y, 34, 1e-3);
