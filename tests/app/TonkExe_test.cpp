@@ -284,6 +284,24 @@ TEST(TonkExe, ACommandWhoseOutputCannotBeWrittenFails) {
     }
 }
 
+TEST(TonkExe, WithoutADisplayTheGameSaysSoInsteadOfPlayingInAWindowNoOneSees) {
+    tonktest::TempDir dir;
+    const fs::path log = dir.path() / "game.log";
+    for (const char* display : {"", "DISPLAY=:97 "}) {  // none at all, and one nothing answers on
+        SCOPED_TRACE(display);
+        // Bounded, so that a game that did open an invisible window ends the test instead of hanging it.
+        const std::string line = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display +
+                                 "timeout 30 " + TONK_EXE + " --settings /dev/null --data-dir " +
+                                 (dir.path() / "data").string() + " > " + log.string() + " 2>&1";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 124) << readText(log);
+        EXPECT_NE(readText(log).find("cannot open a window: no display to show it on"), std::string::npos)
+            << readText(log);
+        EXPECT_NE(readText(log).find("no window could be opened"), std::string::npos) << readText(log);
+    }
+}
+
 TEST(TonkExe, SaveThatFailsAtQuitIsAnErrorOnStderr) {
     tonktest::TempDir dir;
     // Another program's database where the store belongs: left alone, so nothing can be saved.
