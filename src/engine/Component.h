@@ -105,6 +105,7 @@ private:
     bool noFixedUpdate_ = false;  // fixedUpdate() is the base no-op
     bool keysOnly_ = false;       // update() runs only on frames with an untaken key
     bool scheduled_ = false;      // has started a sequence or delayed call (the scheduler may list it)
+    bool startQueued_ = false;    // waiting in the engine's start queue
     int updateSlot_ = -1;         // index in the engine's update list
     int fixedSlot_ = -1;          // index in the engine's physics list
     AliveToken alive_ = makeAliveToken();
