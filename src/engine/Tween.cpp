@@ -213,7 +213,8 @@ Tween::Begin Tween::begin(Node& n, double& dt) {
     delay_ = 0;
     started_ = true;
     if (!fromCaptured) captureFrom(n);
-    if (onStart_) onStart_();
+    if (!onStart_) return Begin::Running;  // nothing ran that could stop the tween or its node
+    onStart_();
     if (finished_ || !node_) {
         if (!node_) cancel();
         return Begin::Ended;
@@ -300,8 +301,12 @@ struct TweenManager::Impl {
         return it != list.end() && (*it)->id_ == id ? *it : nullptr;
     }
 
+    [[gnu::noinline]] Tween& grow(TweenId id, Tween::Kind kind, Node& node, double duration) {
+        return storage.emplace_back(id, kind, node, duration);
+    }
+
     Tween& acquire(TweenId id, Tween::Kind kind, Node& node, double duration) {
-        if (spare.empty()) return storage.emplace_back(id, kind, node, duration);
+        if (spare.empty()) [[unlikely]] return grow(id, kind, node, duration);
         Tween* t = spare.back();
         spare.pop_back();
         t->reset(id, kind, node, duration);
