@@ -39,6 +39,8 @@ public:
     // delayed calls stop, onDisable fires now and onDestroy when it is collected.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
+    // Whether this is a CanvasGroup (group lookups read this instead of casting every component).
+    bool isCanvasGroup() const { return canvasGroup_; }
     template <class T = Component>
     Ref<T> ref() { return Ref<T>(static_cast<T*>(this), alive_); }
     AliveWatch watch() const { return alive_; }
@@ -99,6 +101,7 @@ private:
     bool noUpdate_ = false;       // update() is the base no-op
     bool noFixedUpdate_ = false;  // fixedUpdate() is the base no-op
     bool scheduled_ = false;      // has started a sequence or delayed call (the scheduler may list it)
+    bool canvasGroup_ = false;    // a CanvasGroup (marked when added to a node)
     int updateSlot_ = -1;         // index in the engine's update list
     int fixedSlot_ = -1;          // index in the engine's physics list
     AliveToken alive_ = makeAliveToken();
