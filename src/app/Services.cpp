@@ -45,6 +45,10 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     }
     p.version = TONK_VERSION;
     p.reachability = settings.get(setting::kNetworkReachable, "auto");
+    if (p.reachability != "auto" && p.reachability != "yes" && p.reachability != "no") {
+        engine::log::warn("setting {}: '{}' is not auto, yes or no; using auto", setting::kNetworkReachable, p.reachability);
+        p.reachability = "auto";
+    }
     // The play-games service is the local folder cloud, so its "app" is there unless switched off,
     // which makes the desktop a phone without the app (the lobby says so at each opening).
     if (settings.getBool(setting::kCloudEnabled, true)) p.installedApps.push_back(LeaderboardManager::kPlayGamesPackage);

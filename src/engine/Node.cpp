@@ -54,11 +54,11 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
     // A node freed by its owner rather than collected (one made on the stack in a test, say)
-    // must not leave its components on the engine's frame lists. A destroyed node's components
-    // left them when it was destroyed.
+    // must not leave its components on the engine's frame lists or start queue. A destroyed
+    // node's components left them when it was destroyed (and the collection clears the queue).
     if (destroyed_) return;
     if (Engine* e = Engine::tryGet())
-        for (auto& c : components_) e->untrackComponent(*c);
+        for (auto& c : components_) e->forgetComponent(*c);
 }
 
 std::string Node::path() const {

@@ -19,6 +19,10 @@ class Engine;
 
 class Node {
 public:
+    // A node's children and components, kept in the block pools with the nodes themselves.
+    using NodeList = std::vector<std::unique_ptr<Node>, blockpool::Allocator<std::unique_ptr<Node>>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, blockpool::Allocator<std::unique_ptr<Component>>>;
+
     explicit Node(std::string name = "Node");
     ~Node();
     Node(const Node&) = delete;
@@ -42,7 +46,7 @@ public:
     void setParent(Node* newParent, bool worldPositionStays = false);
     size_t childCount() const { return children_.size(); }
     Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
-    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    const NodeList& children() const { return children_; }
     // Index among siblings (draw order: higher draws on top).
     int siblingIndex() const;
     void setSiblingIndex(int index);
@@ -157,7 +161,7 @@ public:
             if (auto* t = n->getComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // False when no CanvasGroup was ever added here (lets group lookups skip the node).
     bool mayHaveCanvasGroup() const { return canvasGroups_ != 0; }
     // False when no ScrollView was ever added here (lets hit tests skip the lookup).
@@ -235,8 +239,8 @@ private:
 
     std::string name_;
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    NodeList children_;
+    ComponentList components_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};

@@ -85,8 +85,10 @@ void StatisticsUI::drawChart(engine::Node& panel) {
     };
     axis("High", *hi, kChartSize.y / 2);
     axis("Low", *lo, -kChartSize.y / 2);
-    lobbyui::text(chart, "Now", fmt::format("now {}", GS::FormatNumber(b.back())), 20, {240, 26},
-                  {kChartSize.x / 2 - 110, -kChartSize.y / 2 - 30, 0}, lobbyui::kPanelValue);
+    // The line's end is the balance the last hand left, which bonuses, rewards and Hi-Lo may have
+    // changed since: the label says so rather than calling it the balance now.
+    lobbyui::text(chart, "Now", fmt::format("after the last hand {}", GS::FormatNumber(b.back())), 20, {320, 26},
+                  {kChartSize.x / 2 - 150, -kChartSize.y / 2 - 30, 0}, lobbyui::kPanelValue);
 }
 
 void StatisticsUI::drawBars(engine::Node& panel) {

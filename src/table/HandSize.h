@@ -14,8 +14,10 @@ public:
     // Lays the hand's container out for the current option.
     void apply();
 
-    // Space kept between the raised hand and the spread prompt above it.
+    // Space kept between the hand and the spread prompt or hint line above it.
     static constexpr float kPromptGap = 2;
+    // Space kept between a full hand and the seat panel and deadwood figure beside it.
+    static constexpr float kClearance = 8;
 
 private:
     engine::Hook<>::Id listener_ = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 
 #include "cards/CardLabel.h"
 
@@ -87,29 +86,41 @@ std::string stepsOf(const RobotTurnRecord& t) {
     return out;
 }
 
-// The sentence and the caption of a turn whose steps read `steps`.
-std::string sentenceOf(const std::string& robot, const std::string& steps) {
-    const std::string_view who = robot.empty() ? std::string_view("A robot") : std::string_view(robot);
-    const std::string_view rest = steps.empty() ? std::string_view(" is thinking") : std::string_view(steps);
-    std::string out;
-    out.reserve(who.size() + 1 + rest.size());
-    out += who;
-    if (!steps.empty()) out += ' ';
-    out += rest;
-    return out;
+// The sentence and the caption of a turn whose steps read `steps`, written over `out` (whose
+// storage they reuse).
+void writeSentence(const std::string& robot, const std::string& steps, std::string& out) {
+    if (robot.empty()) out = "A robot";
+    else out = robot;
+    if (steps.empty()) {
+        out += " is thinking";
+    } else {
+        out += ' ';
+        out += steps;
+    }
 }
 
-std::string captionOf(std::string steps) {
-    if (steps.empty()) return "Thinking";
-    steps[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(steps[0])));
-    return steps;
+void writeCaption(const std::string& steps, std::string& out) {
+    if (steps.empty()) {
+        out = "Thinking";
+        return;
+    }
+    out = steps;
+    out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
 }
 
 }  // namespace
 
-std::string describeTurn(const RobotTurnRecord& t) { return sentenceOf(t.robot, stepsOf(t)); }
+std::string describeTurn(const RobotTurnRecord& t) {
+    std::string out;
+    writeSentence(t.robot, stepsOf(t), out);
+    return out;
+}
 
-std::string describeSteps(const RobotTurnRecord& t) { return captionOf(stepsOf(t)); }
+std::string describeSteps(const RobotTurnRecord& t) {
+    std::string out;
+    writeCaption(stepsOf(t), out);
+    return out;
+}
 
 MoveLog::MoveLog(size_t capacity) : capacity_(std::max<size_t>(1, capacity)) {}
 
@@ -155,6 +166,24 @@ const std::string& MoveLog::latestSteps() const {
     return stepsText_;
 }
 
-std::string MoveLog::latest() const { return turns_.empty() ? std::string() : sentenceOf(turns_.back().robot, latestSteps()); }
+std::string MoveLog::latest() const {
+    std::string out;
+    latestInto(out);
+    return out;
+}
 
-std::string MoveLog::latestCaption() const { return turns_.empty() ? std::string() : captionOf(latestSteps()); }
+std::string MoveLog::latestCaption() const {
+    std::string out;
+    latestCaptionInto(out);
+    return out;
+}
+
+void MoveLog::latestInto(std::string& out) const {
+    if (turns_.empty()) out.clear();
+    else writeSentence(turns_.back().robot, latestSteps(), out);
+}
+
+void MoveLog::latestCaptionInto(std::string& out) const {
+    if (turns_.empty()) out.clear();
+    else writeCaption(latestSteps(), out);
+}

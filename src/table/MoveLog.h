@@ -49,6 +49,10 @@ public:
     std::string latest() const;
     // The newest turn's caption (as describeSteps), or empty.
     std::string latestCaption() const;
+    // The same two written over `out`, whose storage they reuse (the table refreshes them at
+    // every step of a robot's turn).
+    void latestInto(std::string& out) const;
+    void latestCaptionInto(std::string& out) const;
     // The newest turn's record, or null.
     const RobotTurnRecord* latestTurn() const { return turns_.empty() ? nullptr : &turns_.back(); }
     size_t size() const { return turns_.size(); }

@@ -132,7 +132,7 @@ void PlayUI::fillWords(TableSituation& s, const std::string* robotName) const {
     s.robotDoing.clear();
     if (s.phase == TableFacts::Phase::RobotTurn) {
         if (robotDoingRevision_ != moveLog.revision()) {
-            robotDoing_ = moveLog.latest();
+            moveLog.latestInto(robotDoing_);
             robotDoingRevision_ = moveLog.revision();
         }
         s.robotDoing = robotDoing_;
@@ -155,15 +155,14 @@ void PlayUI::RefreshStatus() {
             fillWords(shownSituation_, name);
             shownDoingRevision_ = doing;
             statusShown_ = true;
-            std::string line = statusLine(shownSituation_);
-            if (t->text != line) t->text = std::move(line);
+            writeStatusLine(shownSituation_, t->text);
         }
     }
     // The playing robot's caption follows its turn and stays until its next one.
     if (captionRevision_ != moveLog.revision() && robotSeatPlaying_ >= 0) {
         captionRevision_ = moveLog.revision();
         if (engine::Text* c = lastMoveTxt[static_cast<size_t>(robotSeatPlaying_)].get(); c && moveLog.latestTurn())
-            c->text = moveLog.latestCaption();
+            moveLog.latestCaptionInto(c->text);
     }
     engine::Node* panel = moveLogPanel.get();
     if (!panel || !panel->activeSelf() || shownLogRevision_ == moveLog.revision()) return;

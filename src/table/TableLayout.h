@@ -59,6 +59,7 @@ inline constexpr engine::Vec3 kHintBtn{560, -130, 0};     // the hint control, a
 inline constexpr engine::Vec3 kHintLine{-45, -118, 0};    // the hint's reason, above the hand
 inline constexpr engine::Vec2 kHintLineSize{730, 30};
 inline constexpr engine::Vec3 kDeadwood{400, -300, 0};
+inline constexpr engine::Vec2 kDeadwoodSize{150, 50};
 // The status line in the strip under the hand, its log button beside it, and the log panel that
 // opens over the hand.
 inline constexpr engine::Vec3 kStatusLine{-45, -346, 0};

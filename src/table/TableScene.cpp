@@ -220,7 +220,7 @@ void buildPlaying(Node& root) {
     ui.hintTxt = text(hintLine.node(), "Text", "", 18, L::kHintLineSize - Vec2{16, 2}, {0, 0, 0}, kGold).ref<engine::Text>();
     hintLine.node().setActive(false);
 
-    auto& dwBg = image(table, "DeadwoodLabel", TableArt::kDeadwoodBg, {150, 50}, L::kDeadwood);
+    auto& dwBg = image(table, "DeadwoodLabel", TableArt::kDeadwoodBg, L::kDeadwoodSize, L::kDeadwood);
     dwBg.node().setLocalScale({0, 0, 0});
     ui.userDeadwood = text(dwBg.node(), "Deadwood", "0", 30, {140, 44}, {0, 0, 0}).ref<engine::Text>();
 

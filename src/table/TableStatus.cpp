@@ -5,7 +5,7 @@
 namespace {
 
 // What a turn in progress asks for, before the knock note.
-std::string playerAction(const TableSituation& s) {
+const char* playerAction(const TableSituation& s) {
     if (s.hitMarkers > 0) return "Hit: click a marker to lay the card on that spread";
     if (s.selected >= 3) return "Spread: click the table to lay the selected cards down";
     if (!s.cardTaken) {
@@ -16,40 +16,62 @@ std::string playerAction(const TableSituation& s) {
     return "Discard: drag a card to the pile or double-click it";
 }
 
+// The knock is locked at this table for a few more rounds: the knock note has words.
+bool knockLocked(const TableSituation& s) { return s.knockTable && s.knockCounter > 0; }
+
+void appendKnockLine(const TableSituation& s, std::string& out) {
+    const fmt::format_int count(s.knockCounter);
+    out += "Knock unlocks in ";
+    out.append(count.data(), count.size());
+    out += s.knockCounter == 1 ? " round" : " rounds";
+}
+
 }  // namespace
 
 std::string knockLine(const TableSituation& s) {
-    if (!s.knockTable || s.knockCounter <= 0) return {};
-    // Appended piece by piece: the line is worked out again at every step of the player's turn.
-    const fmt::format_int count(s.knockCounter);
-    std::string line = "Knock unlocks in ";
-    line.append(count.data(), count.size());
-    line += s.knockCounter == 1 ? " round" : " rounds";
+    std::string line;
+    if (knockLocked(s)) appendKnockLine(s, line);
     return line;
 }
 
 std::string statusLine(const TableSituation& s) {
+    std::string line;
+    writeStatusLine(s, line);
+    return line;
+}
+
+void writeStatusLine(const TableSituation& s, std::string& out) {
     using P = TableSituation::Phase;
+    // Every branch assigns or appends into `out`, which keeps its storage from line to line.
     switch (s.phase) {
-    case P::Dealing: return "Dealing the cards";
-    case P::Ended: return "The hand is over";
+    case P::Dealing: out = "Dealing the cards"; return;
+    case P::Ended: out = "The hand is over"; return;
     case P::RobotTurn:
-        if (!s.robotDoing.empty()) return s.robotDoing;
-        return s.robotName.empty() ? "A robot is playing" : s.robotName + " is playing";
-    case P::Waiting: {
-        std::string k = knockLine(s);
-        return k.empty() ? "Turn over: the next player is up" : k;
-    }
-    case P::PlayerTurn: {
-        std::string line = playerAction(s);
+        if (!s.robotDoing.empty()) {
+            out = s.robotDoing;
+        } else if (s.robotName.empty()) {
+            out = "A robot is playing";
+        } else {
+            out = s.robotName;
+            out += " is playing";
+        }
+        return;
+    case P::Waiting:
+        if (!knockLocked(s)) {
+            out = "Turn over: the next player is up";
+        } else {
+            out.clear();
+            appendKnockLine(s, out);
+        }
+        return;
+    case P::PlayerTurn:
+        out = playerAction(s);
         // The knock note only joins the plain draw or discard prompt, to keep the line short.
-        if (s.hitMarkers == 0 && s.selected < 3)
-            if (std::string k = knockLine(s); !k.empty()) {
-                line += " \u00b7 ";
-                line += k;
-            }
-        return line;
+        if (s.hitMarkers == 0 && s.selected < 3 && knockLocked(s)) {
+            out += " \u00b7 ";
+            appendKnockLine(s, out);
+        }
+        return;
     }
-    }
-    return {};
+    out.clear();
 }

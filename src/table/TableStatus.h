@@ -35,5 +35,7 @@ struct TableSituation : TableFacts {
 
 // The line for a snapshot, e.g. "Your turn: draw from the deck or take the open card".
 std::string statusLine(const TableSituation& s);
+// The same line written over `out` (whose storage it reuses).
+void writeStatusLine(const TableSituation& s, std::string& out);
 // "Knock unlocks in 2 rounds" (empty when the knock is not locked or not at this table).
 std::string knockLine(const TableSituation& s);

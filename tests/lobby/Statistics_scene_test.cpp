@@ -46,6 +46,10 @@ TEST(Statistics, ChartsTheRecordedHands) {
     EXPECT_FALSE(g.find("Step4"));
     EXPECT_EQ(g.get("High").getComponent<engine::Text>()->text, "53,000");
     EXPECT_EQ(g.get("Low").getComponent<engine::Text>()->text, "50,000");
+    // The line ends at the last hand, not at the wallet (50,000 now, after bonuses and Hi-Lo): its
+    // label says which.
+    ASSERT_EQ(g.gs().myProfile.userChip, 50000);
+    EXPECT_EQ(g.get("Now").getComponent<engine::Text>()->text, "after the last hand 53,000");
     EXPECT_EQ(g.get("Table0").getComponent<engine::Text>()->text, "classic 2 seats (3 played)");
     EXPECT_EQ(g.get("Count0_0").getComponent<engine::Text>()->text, "2");  // two tonks won at classic
     EXPECT_TRUE(g.find("Bar0_0"));

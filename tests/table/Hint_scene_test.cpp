@@ -39,6 +39,25 @@ TEST(Hint, OffByDefaultNeitherTheControlNorTheKeyShowsOne) {
     EXPECT_EQ(t.table().lastHint.kind, strong_robot::Hint::Kind::None);
 }
 
+// The hint's line over the hand, in the usual size and with large cards: the cards' corners stay in view.
+TEST(Hint, TheLineLeavesTheHandInView) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large cards" : "usual cards");
+        TableFixture t(2);
+        TableFixture::gs().hintsOn = true;
+        PlayOptions o = TableFixture::gs().playOptions;
+        o.largeCards = large;
+        TableFixture::gs().setPlayOptions(o);
+        t.open({kMine, kRobot}, {"L7"}, 0);
+        ASSERT_TRUE(t.waitForMyTurn());
+        pressH(t);
+        ASSERT_EQ(line(t), "Draw from the deck");
+        const engine::Rect hint = t.node("Table/HintLine")->worldRect();
+        for (CardCell* c : t.seat(0).playerCardList())
+            EXPECT_FALSE(c->node().worldRect().overlaps(hint)) << TableFixture::shortOf(*c->_card);
+    }
+}
+
 TEST(Hint, TheKeyMarksTheDeckThenTheSpreadThenTheDiscard) {
     TableFixture t(2);
     TableFixture::gs().hintsOn = true;

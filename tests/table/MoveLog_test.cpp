@@ -86,6 +86,9 @@ TEST(MoveLog, TheNewestSentenceAndCaptionFollowEachStep) {
         {[&] { log.beginTurn("Oskar"); }, "Oskar is thinking", "Thinking"},
         {[&] { log.knocked(); }, "Oskar knocked", "Knocked"},
     };
+    // The table writes both over the words of the step before.
+    std::string sentence = "words of an earlier step, longer than any sentence above";
+    std::string caption = sentence;
     for (const Step& step : steps) {
         step.make();
         for (int read = 0; read < 2; ++read) {
@@ -93,6 +96,10 @@ TEST(MoveLog, TheNewestSentenceAndCaptionFollowEachStep) {
             EXPECT_EQ(log.latestCaption(), step.caption);
         }
         EXPECT_EQ(log.latestCaption(), describeSteps(*log.latestTurn()));
+        log.latestInto(sentence);
+        log.latestCaptionInto(caption);
+        EXPECT_EQ(sentence, step.sentence);
+        EXPECT_EQ(caption, step.caption);
     }
 }
 

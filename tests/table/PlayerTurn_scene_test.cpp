@@ -408,9 +408,10 @@ TEST(PlayerTurn, ASelectedCardRisesAndComesBackDown) {
     EXPECT_NEAR(down.h, flat.h, 0.5f);
 }
 
-// Three cards raised for a spread, in the usual size and with large cards: the spread prompt that
-// shows over the hand leaves their corners in view, and the hand stays clear of the status strip.
-TEST(PlayerTurn, TheSpreadPromptAndTheStatusStripLeaveTheRaisedHandInView) {
+// A full hand, in the usual size and with large cards: it stays clear of the status strip under
+// it, the seat panel on its left and the deadwood figure on its right; with three cards raised for
+// a spread, the spread prompt that shows above them leaves their corners in view.
+TEST(PlayerTurn, TheFullHandStaysClearOfTheTablesFiguresAndTheSpreadPrompt) {
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large ? "large cards" : "usual cards");
         TableFixture t(2);
@@ -419,19 +420,28 @@ TEST(PlayerTurn, TheSpreadPromptAndTheStatusStripLeaveTheRaisedHandInView) {
         TableFixture::gs().setPlayOptions(o);
         t.open({{"L4", "L5", "L6", "C9", "F12"}, kRobot}, {"F2"}, 0);
         ASSERT_TRUE(t.waitForMyTurn());
+        t.game.tap(t.deckButton());
         t.settle();
+        ASSERT_EQ(t.seat(0).playerCardList().size(), 6u);
+        const engine::Rect strip = t.node("Table/StatusLine")->worldRect();
+        const engine::Rect deadwood = t.node("Table/DeadwoodLabel")->worldRect();
+        const engine::Rect panel = t.node("Table/Seat0/Panel")->worldRect();
+        for (CardCell* c : t.seat(0).playerCardList()) {
+            const engine::Rect r = c->node().worldRect();
+            const std::string card = TableFixture::shortOf(*c->_card);
+            EXPECT_FALSE(r.overlaps(deadwood)) << card;
+            EXPECT_FALSE(r.overlaps(panel)) << card;
+            EXPECT_GE(r.y, strip.y + strip.h - 0.5f) << card;
+        }
         for (const char* c : {"L4", "L5", "L6"}) {
             t.game.tap(t.mine(c)->node());
             t.settle(0.3);
         }
         engine::Node* prompt = t.node("Table/SpreadHint");
         ASSERT_TRUE(prompt && prompt->activeInHierarchy());
-        const engine::Rect strip = t.node("Table/StatusLine")->worldRect();
-        for (CardCell* c : t.seat(0).playerCardList()) {
-            const engine::Rect r = c->node().worldRect();
-            EXPECT_FALSE(r.overlaps(prompt->worldRect())) << TableFixture::shortOf(*c->_card) << (c->isCardUp ? " raised" : "");
-            EXPECT_GE(r.y, strip.y + strip.h - 0.5f) << TableFixture::shortOf(*c->_card);
-        }
+        for (CardCell* c : t.seat(0).playerCardList())
+            EXPECT_FALSE(c->node().worldRect().overlaps(prompt->worldRect()))
+                << TableFixture::shortOf(*c->_card) << (c->isCardUp ? " raised" : "");
     }
 }
 

@@ -59,6 +59,13 @@ TEST(TableStatus, OneLinePerPhaseOfATurn) {
         {"ended", at(P::Ended), "The hand is over"},
     };
     for (const Case& c : cases) EXPECT_EQ(statusLine(c.s), c.line) << c.what;
+    // Written over the line before it, as the table writes into the text it shows: nothing of
+    // the earlier line is left behind.
+    std::string shown = "An earlier line, longer than any of the lines above, that must not show through";
+    for (const Case& c : cases) {
+        writeStatusLine(c.s, shown);
+        EXPECT_EQ(shown, c.line) << c.what;
+    }
 }
 
 TEST(TableStatus, LockedKnockJoinsThePlainPrompts) {
