@@ -365,6 +365,7 @@ bool Node::componentDead(const Component& c) { return c.destroyed_; }
 void Node::markNoUpdate(Component& c) { c.noUpdate_ = true; }
 void Node::markNoFixedUpdate(Component& c) { c.noFixedUpdate_ = true; }
 void Node::markDisabled(Component& c) { c.enabled_ = false; }
+void Node::markCanvasGroup(Component& c) { c.canvasGroup_ = true; }
 
 // --- lifetime -------------------------------------------------------------------------------
 

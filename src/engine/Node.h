@@ -190,7 +190,10 @@ private:
     T& addComponentEnabled(bool enabled, Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
+        if constexpr (std::is_base_of_v<CanvasGroup, T>) {
+            ++canvasGroups_;
+            markCanvasGroup(ref);
+        }
         if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
         // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
         if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
@@ -207,6 +210,7 @@ private:
     static void markNoUpdate(Component& c);
     static void markNoFixedUpdate(Component& c);
     static void markDisabled(Component& c);
+    static void markCanvasGroup(Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

@@ -163,17 +163,11 @@ void Tween::captureFrom(Node& n) {
 }
 
 [[gnu::always_inline]] inline void Tween::apply(Node& n, float eased) {
-    // A card's flight moves, scales and turns it at once: those three run inline.
-    switch (kind_) {
-        case Kind::MoveLocal:
-            if (flight_ && motionCapped_) [[unlikely]] applyOther(n, eased);
-            else n.setLocalPosition(lerp(from, to, eased));
-            break;
-        case Kind::Scale: n.setLocalScale(lerp(from, to, eased)); break;
-        case Kind::Rotate: n.setLocalEulerAngles(lerp(from, to, eased)); break;
-        case Kind::Value: break;  // a value only reaches its onUpdate
-        default: applyOther(n, eased);
-    }
+    // A card's flight moves, scales and turns it at once: those three run inline, the move first.
+    if (kind_ == Kind::MoveLocal && !(flight_ && motionCapped_)) [[likely]] n.setLocalPosition(lerp(from, to, eased));
+    else if (kind_ == Kind::Scale) n.setLocalScale(lerp(from, to, eased));
+    else if (kind_ == Kind::Rotate) n.setLocalEulerAngles(lerp(from, to, eased));
+    else if (kind_ != Kind::Value) applyOther(n, eased);  // a value only reaches its onUpdate
     if (onUpdate_) [[unlikely]] onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
 }
 
@@ -213,7 +207,8 @@ Tween::Begin Tween::begin(Node& n, double& dt) {
     delay_ = 0;
     started_ = true;
     if (!fromCaptured) captureFrom(n);
-    if (onStart_) onStart_();
+    if (!onStart_) return Begin::Running;  // nothing ran that could stop the tween or its node
+    onStart_();
     if (finished_ || !node_) {
         if (!node_) cancel();
         return Begin::Ended;
@@ -300,8 +295,12 @@ struct TweenManager::Impl {
         return it != list.end() && (*it)->id_ == id ? *it : nullptr;
     }
 
+    [[gnu::noinline]] Tween& grow(TweenId id, Tween::Kind kind, Node& node, double duration) {
+        return storage.emplace_back(id, kind, node, duration);
+    }
+
     Tween& acquire(TweenId id, Tween::Kind kind, Node& node, double duration) {
-        if (spare.empty()) return storage.emplace_back(id, kind, node, duration);
+        if (spare.empty()) [[unlikely]] return grow(id, kind, node, duration);
         Tween* t = spare.back();
         spare.pop_back();
         t->reset(id, kind, node, duration);
