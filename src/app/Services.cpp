@@ -87,4 +87,7 @@ void announceUnsavedProgress(engine::Engine& engine) {
         // Through the game's own toast, on a frame, so that the window's overlay shows it.
         if (GS* g = gs.get()) g->invoke(0, [message] { GS::ShowToastMsg(message, 3); }, "UnsavedProgressToast");
     });
+    // A player who starts from the menu sees no log: a save that was damaged and replaced is told.
+    if (!store->setAsidePath().empty())
+        gs->invoke(0, [] { GS::ShowToastMsg(platform::SqlitePrefs::kReplacedMessage, 3); }, "ReplacedSaveToast");
 }

@@ -39,6 +39,8 @@ public:
     // delayed calls stop, onDisable fires now and onDestroy when it is collected.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
+    // Whether this is a CanvasGroup (group lookups read this instead of casting every component).
+    bool isCanvasGroup() const { return canvasGroup_; }
     template <class T = Component>
     Ref<T> ref() { return Ref<T>(static_cast<T*>(this), alive_); }
     AliveWatch watch() const { return alive_; }
@@ -105,6 +107,7 @@ private:
     bool noFixedUpdate_ = false;  // fixedUpdate() is the base no-op
     bool keysOnly_ = false;       // update() runs only on frames with an untaken key
     bool scheduled_ = false;      // has started a sequence or delayed call (the scheduler may list it)
+    bool canvasGroup_ = false;    // a CanvasGroup (marked when added to a node)
     bool startQueued_ = false;    // waiting in the engine's start queue
     int updateSlot_ = -1;         // index in the engine's update list
     int fixedSlot_ = -1;          // index in the engine's physics list

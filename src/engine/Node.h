@@ -23,7 +23,7 @@ public:
     using NodeList = std::vector<std::unique_ptr<Node>, blockpool::Allocator<std::unique_ptr<Node>>>;
     using ComponentList = std::vector<std::unique_ptr<Component>, blockpool::Allocator<std::unique_ptr<Component>>>;
 
-    explicit Node(std::string name = "Node");
+    explicit Node(std::string_view name = "Node");
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -40,7 +40,7 @@ public:
     // --- hierarchy ------------------------------------------------------------
     Node* parent() const { return parent_; }
     // Creates a new child as the last sibling and returns it.
-    Node& createChild(std::string name);
+    Node& createChild(std::string_view name);
     // Moves this node (ownership included) under newParent as its last child. With
     // worldPositionStays the world position is kept, otherwise the local one.
     void setParent(Node* newParent, bool worldPositionStays = false);
@@ -190,7 +190,10 @@ private:
     T& addComponentEnabled(bool enabled, Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
+        if constexpr (std::is_base_of_v<CanvasGroup, T>) {
+            ++canvasGroups_;
+            markCanvasGroup(ref);
+        }
         if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
         // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
         if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
@@ -207,6 +210,7 @@ private:
     static void markNoUpdate(Component& c);
     static void markNoFixedUpdate(Component& c);
     static void markDisabled(Component& c);
+    static void markCanvasGroup(Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

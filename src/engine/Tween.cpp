@@ -163,17 +163,11 @@ void Tween::captureFrom(Node& n) {
 }
 
 [[gnu::always_inline]] inline void Tween::apply(Node& n, float eased) {
-    // A card's flight moves, scales and turns it at once: those three run inline.
-    switch (kind_) {
-        case Kind::MoveLocal:
-            if (flight_ && motionCapped_) [[unlikely]] applyOther(n, eased);
-            else n.setLocalPosition(lerp(from, to, eased));
-            break;
-        case Kind::Scale: n.setLocalScale(lerp(from, to, eased)); break;
-        case Kind::Rotate: n.setLocalEulerAngles(lerp(from, to, eased)); break;
-        case Kind::Value: break;  // a value only reaches its onUpdate
-        default: applyOther(n, eased);
-    }
+    // A card's flight moves, scales and turns it at once: those three run inline, the move first.
+    if (kind_ == Kind::MoveLocal && !(flight_ && motionCapped_)) [[likely]] n.setLocalPosition(lerp(from, to, eased));
+    else if (kind_ == Kind::Scale) n.setLocalScale(lerp(from, to, eased));
+    else if (kind_ == Kind::Rotate) n.setLocalEulerAngles(lerp(from, to, eased));
+    else if (kind_ != Kind::Value) applyOther(n, eased);  // a value only reaches its onUpdate
     if (onUpdate_) [[unlikely]] onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
 }
 

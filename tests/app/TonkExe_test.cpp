@@ -85,6 +85,10 @@ TEST(TonkExe, BrokenSaveIsSetAsideAndTheGameStillStarts) {
         if (e.path().filename().string().rfind("prefs.sqlite3.broken-", 0) == 0) ++setAside;
     EXPECT_EQ(setAside, 1);
     EXPECT_EQ(tonktest::rawIntegrity(dir.path() / "prefs.sqlite3"), "ok");
+    // Said in the game, not only in the log, and not again once the new store is in use.
+    EXPECT_NE(r.output.find("toast (3s): Your saved game was damaged; a new one was started"), std::string::npos) << r.output;
+    auto again = tonk({"--headless", "--seconds", "0.2", "--data-dir", dir.path().string()});
+    EXPECT_EQ(again.output.find("Your saved game was damaged"), std::string::npos) << again.output;
 }
 
 TEST(TonkExe, UnknownSceneIsAnError) {
