@@ -1,5 +1,6 @@
 // Rendering cost: one frame of a busy table drawn offscreen with the software renderer, the time
-// from nothing to the first frame, and the resident memory that takes.
+// from nothing to the first frame, and the resident memory that takes; and the pointer hit tests
+// on that table.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -134,6 +135,21 @@ void BM_BusyTableIdleFrame(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(out.scene().renderTree(eng.sceneRoot(), 1280, 720, 0, false));
 }
 BENCHMARK(BM_BusyTableIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// Pointer hit tests on the same table: a grid of points over the whole canvas, each answered with
+// the topmost target under it (a card, a plate, a button or the felt).
+void BM_BusyTableHitTests(benchmark::State& state) {
+    engine::Engine eng;
+    registerCardSprites(eng.sprites());
+    buildBusyTable(eng.sceneRoot());
+    std::vector<Vec2> points;
+    for (float y = -350; y <= 350; y += 35)
+        for (float x = -630; x <= 630; x += 30) points.push_back({x, y});
+    for (auto _ : state)
+        for (Vec2 p : points) benchmark::DoNotOptimize(eng.input().hitTest(p));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * points.size()));
+}
+BENCHMARK(BM_BusyTableHitTests)->Unit(benchmark::kMicrosecond);
 
 // From no renderer at all to the first busy-table frame: fonts opened, art painted, drawn.
 void BM_StartToFirstFrame(benchmark::State& state) {

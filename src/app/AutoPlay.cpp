@@ -1,6 +1,5 @@
 #include "app/AutoPlay.h"
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "lobby/DashboardUI.h"
+#include "platform/desktop/AtomicFile.h"
 #include "state/GS.h"
 #include "table/CardCell.h"
 #include "table/HUDPlayer.h"
@@ -120,7 +120,14 @@ void AutoPlayer::writeReport(bool resumed, const std::string& problem) {
         j["deck"] = gs.totalCards.size();
         j["open"] = t->OpenCard && t->OpenCard->_card ? t->OpenCard->_card->card_name : "";
     }
-    std::ofstream(config_.resumeReport) << j.dump() << "\n";
-    engine::log::info("resume report written to {}", config_.resumeReport);
+    const std::string text = j.dump() + "\n";
+    std::string error;
+    if (platform::writeFileAtomically(config_.resumeReport,
+                                      {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error)) {
+        engine::log::info("resume report written to {}", config_.resumeReport);
+    } else {
+        reportFailed_ = true;
+        engine::log::error("cannot write the resume report {}: {}", config_.resumeReport, error);
+    }
     engine::app().quit();
 }

@@ -31,6 +31,8 @@ public:
     void step();
     // The moves the player's seat has made.
     int moves() const { return moves_; }
+    // Whether the resume report was due and could not be written.
+    bool reportFailed() const { return reportFailed_; }
 
 private:
     void playTurn();
@@ -45,5 +47,6 @@ private:
     std::set<std::string> tried_;  // this turn's spreads and hits already tried
     bool resuming_ = false;
     bool reported_ = false;
+    bool reportFailed_ = false;
     int moves_ = 0;
 };

@@ -57,7 +57,8 @@ int runBackend(engine::Engine& engine, const AppOptions& options) {
         config.seed = std::random_device{}();  // the policy's own: the record keeps what it chose
         config.resumeReport = options.resumeReport;
         AutoPlayer player(config);
-        return runHeadless(engine, options.seconds, options.pauseEvery, [&player] { player.step(); });
+        const int code = runHeadless(engine, options.seconds, options.pauseEvery, [&player] { player.step(); });
+        return player.reportFailed() ? 1 : code;
     }
     if (options.headless) return runHeadless(engine, options.seconds, options.pauseEvery);
     return runWindow(engine, options);

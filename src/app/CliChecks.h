@@ -19,6 +19,10 @@ inline const CLI::Validator kPositive(
     },
     "POSITIVE");
 
+// A file or folder named on the command line: an empty name would quietly mean "none".
+inline const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "an empty path is not allowed" : ""; }, "PATH");
+
 // A seed is plain decimal digits that fit in 64 bits: no sign, no wrap, no saturation.
 inline const CLI::Validator kSeed(
     [](std::string& text) -> std::string {

@@ -30,8 +30,6 @@ CLI::Validator timeSpan(bool zeroAllowed) {
         zeroAllowed ? "SECONDS>=0" : "SECONDS>0");
 }
 
-const CLI::Validator kNotEmpty(
-    [](std::string& text) -> std::string { return text.empty() ? "an empty path is not allowed" : ""; }, "PATH");
 
 }  // namespace
 
@@ -56,7 +54,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.set_version_flag("--version", std::string("tonk ") + TONK_VERSION);
     cli.footer(kSubcommandsHelp);
     cli.add_option("--data-dir", out.dataDir, "Folder for the saved game (default: $XDG_DATA_HOME/tonk)")
-        ->check(kNotEmpty);
+        ->check(cli_checks::kNotEmpty);
     std::string seedText;
     auto* seed = cli.add_option("--seed", seedText, "Seed for the random generator (repeatable runs)")
                      ->check(cli_checks::kSeed);
@@ -71,10 +69,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
                  "Headless: the player's seat plays by itself (tables from the lobby, an unfinished hand resumed)");
     cli.add_option("--resume-report", out.resumeReport,
                    "Headless autoplay: once an unfinished hand is rebuilt, write its state to this JSON file and quit")
-        ->check(kNotEmpty);
+        ->check(cli_checks::kNotEmpty);
     cli.add_option("--scene", out.scene, "Open this scene first (Splash, Dashboard, Playing)");
     cli.add_option("--settings", out.settingsFile, "Settings file (default: $XDG_CONFIG_HOME/tonk/settings.json)")
-        ->check(kNotEmpty);
+        ->check(cli_checks::kNotEmpty);
     cli.add_option("--set", out.settings, "Override one setting, as key=value (repeatable)")
         ->each([](const std::string& kv) {
             if (kv.find('=') == std::string::npos || kv.front() == '=') throw CLI::ValidationError("expected key=value");
@@ -85,7 +83,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
         ->check(CLI::Range(2, 3));
     cli.add_option("--mode", out.mode, "Mode of that table (classic or noknock)")
         ->transform(CLI::IsMember({"classic", "noknock"}, CLI::ignore_case));
-    cli.add_option("--screenshot", out.screenshot, "Run offscreen on the virtual clock, write this PNG and exit");
+    cli.add_option("--screenshot", out.screenshot, "Run offscreen on the virtual clock, write this PNG and exit")
+        ->check(cli_checks::kNotEmpty);
     cli.add_option("--after", out.after, "Virtual seconds before the screenshot is taken")
         ->check(timeSpan(true))
         ->capture_default_str();

@@ -162,7 +162,8 @@ int runHistoryCommand(int argc, const char* const* argv) {
     cli.add_option("--last", lastN, "How many of the newest hands to list")->check(cli_checks::kPositive)->capture_default_str();
     cli.add_flag("--all", all, "List every hand");
     cli.add_flag("--json", asJson, "Print JSON (the export format) instead of a table");
-    cli.add_option("--export", exportFile, "Write the listed hands to this file, for tonk verify");
+    cli.add_option("--export", exportFile, "Write the listed hands to this file, for tonk verify")
+        ->check(cli_checks::kNotEmpty);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -45,6 +45,10 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     }
     p.version = TONK_VERSION;
     p.reachability = settings.get(setting::kNetworkReachable, "auto");
+    if (p.reachability != "auto" && p.reachability != "yes" && p.reachability != "no") {
+        engine::log::warn("setting {}: '{}' is not auto, yes or no; using auto", setting::kNetworkReachable, p.reachability);
+        p.reachability = "auto";
+    }
     // The play-games service is the local folder cloud, so its "app" is there unless switched off,
     // which makes the desktop a phone without the app (the lobby says so at each opening).
     if (settings.getBool(setting::kCloudEnabled, true)) p.installedApps.push_back(LeaderboardManager::kPlayGamesPackage);
@@ -83,4 +87,7 @@ void announceUnsavedProgress(engine::Engine& engine) {
         // Through the game's own toast, on a frame, so that the window's overlay shows it.
         if (GS* g = gs.get()) g->invoke(0, [message] { GS::ShowToastMsg(message, 3); }, "UnsavedProgressToast");
     });
+    // A player who starts from the menu sees no log: a save that was damaged and replaced is told.
+    if (!store->setAsidePath().empty())
+        gs->invoke(0, [] { GS::ShowToastMsg(platform::SqlitePrefs::kReplacedMessage, 3); }, "ReplacedSaveToast");
 }

@@ -64,6 +64,12 @@ int runMerge(const std::vector<std::string>& files, bool json) {
         return 2;
     }
     std::fputs((json ? formatSimulationJson(cfg, r) + "\n" : formatSimulationText(cfg, r)).c_str(), stdout);
+    if (r.partial) {
+        // Said apart from the result, so that a script waiting on the merge does not take it for the whole run.
+        std::fprintf(stderr, "tonk simulate merge: a part was interrupted; the result above covers %d of %d hands\n",
+                     r.hands, cfg.hands);
+        return 1;
+    }
     return r.stuck == 0 ? 0 : 1;
 }
 

@@ -128,13 +128,20 @@ private:
     void drag(engine::Node& n, engine::Vec2 to) { pointer_.drag(n, to, 4); }
 
     CardList hand(PlayUI& t) const { return RobotMove::getList(t.UserCards); }
+    static std::vector<CardList> spreadsOf(PlayUI& t) {
+        std::vector<CardList> spreads;
+        spreads.reserve(t._spreadLists.size());
+        for (const auto& s : t._spreadLists) spreads.push_back(RobotMove::getList(s));
+        return spreads;
+    }
 
     // One action of the player's seat; false when nothing sensible can be done.
     bool act() {
         PlayUI& t = *PlayUI::Inst.get();
         HUDPlayer& me = *t.seat(0);
         if (!t.cardTaken) {
-            tried_.clear();
+            triedMelds_.clear();
+            triedHits_.clear();
             turnActions_ = 0;
             const bool decides = playsLikeRobot(t);
             const Policy policy = cfg_.policy;
@@ -151,9 +158,7 @@ private:
                 } else if (policy == Policy::Easy) {
                     fromDeck = easy_robot::drawsFromDeck(t.viewFor(0));
                 } else {
-                    std::vector<CardList> spreads;
-                    for (auto& s : t._spreadLists) spreads.push_back(RobotMove::getList(s));
-                    fromDeck = moves_.RobotChooseCard(hand(t), t.OpenCard->_card, spreads);
+                    fromDeck = moves_.RobotChooseCard(hand(t), t.OpenCard->_card, spreadsOf(t));
                 }
             }
             engine::Node& target = (fromDeck || !t.OpenCard) ? t.deckInitCard->node() : t.OpenCard->node();
@@ -198,8 +203,7 @@ private:
             melds = moves_._roboList;
         }
         for (const CardList& meld : melds) {
-            if (meld.empty() || tried_.count(meld.front()->card_name)) continue;
-            tried_.insert(meld.front()->card_name);
+            if (meld.empty() || !triedMelds_.insert(meld.front()->card_name).second) continue;
             for (const CardRef& c : meld) {
                 CardCell* v = t.userCardByName(c->card_name);
                 if (!v) return true;
@@ -213,13 +217,12 @@ private:
     }
 
     bool hitOne(PlayUI& t) {
-        std::vector<CardList> spreads;  // nothing changes them until a hit is tried
-        for (auto& spread : t._spreadLists) spreads.push_back(RobotMove::getList(spread));
+        const std::vector<CardList> spreads = spreadsOf(t);  // nothing changes them until a hit is tried
         for (const CardRef& card : hand(t)) {
-            if (tried_.count("hit:" + card->card_name)) continue;
+            if (triedHits_.count(card->card_name)) continue;
             for (const CardList& cards : spreads) {
                 if (cards.empty() || RobotMove::CheckHitCardsGroupType(cards, card) == GroupType::None) continue;
-                tried_.insert("hit:" + card->card_name);
+                triedHits_.insert(card->card_name);
                 CardCell* v = t.userCardByName(card->card_name);
                 if (!v) return true;
                 tapAndPause(v->node());
@@ -298,7 +301,8 @@ private:
     const SimulationConfig& cfg_;
     SimulationResult& res_;
     RobotMove moves_;
-    std::set<std::string> tried_;
+    // This turn's melds (by first card) and hit cards already tried.
+    std::set<std::string> triedMelds_, triedHits_;
     int turnActions_ = 0;
     std::array<int64_t, 3> baseline_{};
 };

@@ -62,7 +62,15 @@ void FreeRoulleteUI::SpinWeel() {
     if (closing()) return;
     if (auto* v = VideoButton.get()) v->setActive(false);
     if (auto* s = SpinButton.get()) s->setActive(true);
-    if (auto* w = wheel.get()) w->OnSpinBtnClick();
+    if (auto* w = wheel.get()) {
+        showCloseButton(false);
+        w->OnSpinBtnClick();
+    }
+}
+
+void FreeRoulleteUI::showCloseButton(bool shown) {
+    if (engine::Node* p = panel.get())
+        if (engine::Node* close = p->find("Close")) close->setActive(shown);
 }
 
 void FreeRoulleteUI::payPrize() {
@@ -73,6 +81,7 @@ void FreeRoulleteUI::payPrize() {
     gs->addChips(w->prizeValue);
     GS::ShowToastMsg(std::to_string(w->prizeValue) + " added to your account.", 3);
     if (auto* t = w->spintxt.get()) t->text = "Spin\nAgain";
+    showCloseButton(true);
     OnSpinCompleted();
 }
 

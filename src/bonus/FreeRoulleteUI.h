@@ -20,7 +20,8 @@ public:
     static FreeRoulleteUI& Create(engine::Node& parent);
     // "reward" offers the video (an alert with cancel and watch); "close" closes the screen.
     void OnFreeBonusBtnClick(const std::string& command);
-    // A rewarded video was watched to its end while this screen is open: the wheel spins once.
+    // A rewarded video was watched to its end while this screen is open: the wheel spins once. The
+    // close button is away until the spin is paid, so the spin the video earned cannot be lost.
     void SpinWeel();
     // The spin has been paid: the screen closes 3 s later.
     void OnSpinCompleted();
@@ -30,4 +31,5 @@ public:
 
 private:
     void payPrize();
+    void showCloseButton(bool shown);
 };

@@ -137,6 +137,7 @@ void HiLoGameScript::start() {
 }
 
 void HiLoGameScript::onDestroy() {
+    payWin();  // taken away (a scene change) before the winning card landed
     if (Inst.get() == this) Inst.reset();
 }
 
@@ -296,6 +297,7 @@ void HiLoGameScript::judgeGuess() {
         if (auto* t = lossText.get()) t->text = "Sorry you lost ...";
         return;
     }
+    if (GS* gs = GS::Inst.get(); gs && cardCount >= gs->HiLoRewardXChips) winPending_ = true;
     engine::Node& n = view->node();
     const engine::Vec3 mid = (stockCardRef->position() + westCardRef->position()) * 0.5f;
     auto self = ref<HiLoGameScript>();
@@ -322,14 +324,21 @@ void HiLoGameScript::onRotateCompletedAnim(HiLoCard& card) {
 
 void HiLoGameScript::onCompletedAnim(bool /*isNext*/) {
     GS* gs = GS::Inst.get();
-    if (gs && cardCount >= gs->HiLoRewardXChips && lastCard) {
+    if (gs && winPending_) {
         const int64_t won = hilo_rules::winAmount(betAmount, gs->HiLoRewardXChips);
-        gs->addChips(won);
+        payWin();
         AlertUI::Open(lobbyui::popupParent(), "Congratulations",
                       "You won " + std::to_string(won) + " chips in Hi-Lo game", {2});
         resetGame();
     }
     ButtonInteractable(true);
+}
+
+void HiLoGameScript::payWin() {
+    GS* gs = GS::Inst.get();
+    if (!winPending_ || !gs) return;
+    winPending_ = false;
+    gs->addChips(hilo_rules::winAmount(betAmount, gs->HiLoRewardXChips));
 }
 
 void HiLoGameScript::ButtonInteractable(bool on) {
@@ -357,6 +366,11 @@ void HiLoGameScript::resetGame() {
     CurrentCardCell.reset();
 }
 
-void HiLoGameScript::onCloseScreen() { PopupScreen::onCloseScreen(); }
+void HiLoGameScript::onCloseScreen() {
+    // A game already won is paid, though its last card had not landed: only a game still open is
+    // abandoned with its stake.
+    payWin();
+    PopupScreen::onCloseScreen();
+}
 
 void HiLoGameScript::CloseScreen() { node().destroy(); }

@@ -78,5 +78,8 @@ private:
     void judgeGuess();
     void onStakeTyped();
     bool guessesEnabled() const;
+    // Pays a won game once: when its last card lands, or when the screen goes before it has.
+    void payWin();
     bool judging_ = false;
+    bool winPending_ = false;  // the last guess of the game was right; the win is not paid yet
 };

@@ -37,6 +37,7 @@ public:
     template <class Views>
     static CardList getList(const Views& tmp) {
         CardList out;
+        out.reserve(std::size(tmp));
         for (const auto& view : tmp) {
             if (view) out.push_back(view->_card);
         }

@@ -39,6 +39,8 @@ public:
     // delayed calls stop, onDisable fires now and onDestroy when it is collected.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
+    // Whether this is a CanvasGroup (group lookups read this instead of casting every component).
+    bool isCanvasGroup() const { return canvasGroup_; }
     template <class T = Component>
     Ref<T> ref() { return Ref<T>(static_cast<T*>(this), alive_); }
     AliveWatch watch() const { return alive_; }
@@ -86,6 +88,11 @@ public:
     void cancelInvoke(TimerId id);
     bool isInvoking(const std::string& name) const;
 
+protected:
+    // For a component whose update() only answers keys: the engine calls it only on frames with a
+    // key (or typed character) that no earlier update has taken.
+    void updateOnKeysOnly() { keysOnly_ = true; }
+
 private:
     friend class Node;
     friend class Engine;
@@ -98,7 +105,10 @@ private:
     bool destroyHooked_ = false;  // onDestroy delivered
     bool noUpdate_ = false;       // update() is the base no-op
     bool noFixedUpdate_ = false;  // fixedUpdate() is the base no-op
+    bool keysOnly_ = false;       // update() runs only on frames with an untaken key
     bool scheduled_ = false;      // has started a sequence or delayed call (the scheduler may list it)
+    bool canvasGroup_ = false;    // a CanvasGroup (marked when added to a node)
+    bool startQueued_ = false;    // waiting in the engine's start queue
     int updateSlot_ = -1;         // index in the engine's update list
     int fixedSlot_ = -1;          // index in the engine's physics list
     AliveToken alive_ = makeAliveToken();

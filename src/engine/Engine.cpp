@@ -79,7 +79,26 @@ void Engine::setSpeed(double s) { time_.speed = std::clamp(s, 0.1, 10.0); }
 
 void Engine::setReducedMotion(bool on) { tweens_.setMotionCap(on ? kReducedMoveSeconds : 0); }
 
-void Engine::registerComponent(Component& c) { pendingStart_.push_back(c.ref()); }
+void Engine::registerComponent(Component& c) {
+    // Once in the queue is enough: start() runs at its first place there, as it would with more.
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+}
+
+// Clears (without moving the others) the places in the start queues of the components `drop`
+// picks: the queues keep their length, and so whether a start is pending.
+void Engine::clearQueuedStarts(bool (*drop)(const Component&, const Component*), const Component* which) {
+    for (std::vector<Component*>* list : {&pendingStart_, &startBatch_})
+        for (Component*& c : *list)
+            if (c && drop(*c, which)) c = nullptr;
+}
+
+void Engine::forgetComponent(Component& c) {
+    untrackComponent(c);
+    if (c.startQueued_)
+        clearQueuedStarts([](const Component& queued, const Component* freed) { return &queued == freed; }, &c);
+}
 
 // Only active and enabled components are on the frame lists, and only until their base
 // update() / fixedUpdate() shows that they have none.
@@ -251,9 +270,11 @@ void Engine::runStarts() {
     for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
         // The batch swaps storage with the queue, so neither is allocated again frame after frame.
         startBatch_.swap(pendingStart_);
-        for (auto& r : startBatch_) {
-            Component* c = r.get();
-            if (!c || c->started_ || !c->enabledHooked_) continue;  // re-queued when enabled again
+        for (size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i];
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->destroyed_ || c->started_ || !c->enabledHooked_) continue;  // re-queued when enabled again
             c->started_ = true;
             c->start();
         }
@@ -266,6 +287,7 @@ void Engine::runUpdates() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = updaters_[i];
         if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
+        if (c->keysOnly_ && !input_.anyKeyThisFrame()) continue;
         c->update();
         if (c->noUpdate_ && c->updateSlot_ >= 0) {
             updaters_[c->updateSlot_] = nullptr;
@@ -329,7 +351,9 @@ void Engine::collectDestroyed() {
                     c.onDestroy();
                 }
         }
-        // Free: first components alone, then whole subtrees.
+        // Free: first components alone, then whole subtrees. No start queue may keep them.
+        if (!pendingStart_.empty() || !startBatch_.empty())
+            clearQueuedStarts([](const Component& queued, const Component*) { return queued.destroyed_; }, nullptr);
         for (Component* c : comps) {
             Node* owner = c->node_;
             if (owner->isDestroyed()) continue;

@@ -144,6 +144,7 @@ public:
     void queueCollect(Component& c);    // a component destroyed on its own
     void trackComponent(Component& c);    // joins the update and physics lists
     void untrackComponent(Component& c);  // leaves them (the component is being freed)
+    void forgetComponent(Component& c);   // leaves them and the start queue (freed by its owner)
     // Frees everything destroyed so far (end of frame, scene loads, shutdown).
     void collectDestroyed();
 
@@ -157,6 +158,7 @@ private:
     void destroyAllContent();
     static void fillMissing(Services& services);
     static void compact(std::vector<Component*>& list, int Component::*slot);
+    void clearQueuedStarts(bool (*drop)(const Component&, const Component*), const Component* which);
 
     Services services_;
     std::unique_ptr<Node> sceneRoot_;
@@ -170,8 +172,10 @@ private:
     DisplayControl display_;
     SceneManager scenes_;
     SpriteRegistry sprites_;
-    std::vector<Ref<Component>> pendingStart_;
-    std::vector<Ref<Component>> startBatch_;  // the round of pendingStart_ being started
+    // Components waiting for start(), each once (Component::startQueued_). A destroyed one's
+    // place is cleared before it is freed, so the lists never hold freed memory.
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the round of pendingStart_ being started
     std::vector<Component*> updaters_;       // components whose update() may do something
     std::vector<Component*> fixedUpdaters_;  // same for fixedUpdate()
     bool updatersDirty_ = false;

@@ -15,8 +15,7 @@ constexpr double kDoubleClickSeconds = 0.3;
 
 bool groupsBlockRaycasts(const Node& n) {
     for (auto& c : n.components())
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->isDestroyed() && g->enabled() && !g->blocksRaycasts)
-            return false;
+        if (const CanvasGroup* g = CanvasGroup::inEffect(*c); g && !g->blocksRaycasts) return false;
     return true;
 }
 

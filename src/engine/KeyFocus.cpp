@@ -138,7 +138,7 @@ Node* KeyFocus::nearestToward(const std::vector<Node*>& controls, const Node& fr
     return best;
 }
 
-void KeyFocus::update(Input& input, Node& sceneRoot, Node& persistentRoot) {
+void KeyFocus::refresh(Input& input, Node& sceneRoot, Node& persistentRoot) {
     if (input.pointerPressedThisFrame()) visible_ = false;
     if (!input.anyKeyThisFrame() && !visible_) return;
 

@@ -13,18 +13,21 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
 namespace engine {
 
-class Input;
 class Node;
 
 class KeyFocus {
 public:
-    // Reads the frame's remaining keys and moves or presses the focus. Called by the engine.
-    void update(Input& input, Node& sceneRoot, Node& persistentRoot);
+    // Reads the frame's remaining keys and moves or presses the focus. Called by the engine every
+    // frame; most have no key and no ring on show, and those return at once.
+    void update(Input& input, Node& sceneRoot, Node& persistentRoot) {
+        if (visible_ || input.anyKeyThisFrame()) refresh(input, sceneRoot, persistentRoot);
+    }
 
     // The focused control, or null.
     Node* focused() const;
@@ -49,6 +52,8 @@ public:
     static constexpr float kRingMargin = 5.0f;
 
 private:
+    // update() on a frame with a key or with the ring on show.
+    void refresh(Input& input, Node& sceneRoot, Node& persistentRoot);
     bool move(Input& input, Node& sceneRoot, Node& persistentRoot);
     void setFocus(Node* n);
 

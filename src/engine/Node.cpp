@@ -50,15 +50,15 @@ struct ScratchList {
 };
 }  // namespace
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+Node::Node(std::string_view name) : name_(name) {}
 
 Node::~Node() {
     // A node freed by its owner rather than collected (one made on the stack in a test, say)
-    // must not leave its components on the engine's frame lists. A destroyed node's components
-    // left them when it was destroyed.
+    // must not leave its components on the engine's frame lists or start queue. A destroyed
+    // node's components left them when it was destroyed (and the collection clears the queue).
     if (destroyed_) return;
     if (Engine* e = Engine::tryGet())
-        for (auto& c : components_) e->untrackComponent(*c);
+        for (auto& c : components_) e->forgetComponent(*c);
 }
 
 std::string Node::path() const {
@@ -73,8 +73,8 @@ std::string Node::path() const {
     return out;
 }
 
-Node& Node::createChild(std::string name) {
-    auto child = std::make_unique<Node>(std::move(name));
+Node& Node::createChild(std::string_view name) {
+    auto child = std::make_unique<Node>(name);
     Node& ref = *child;
     child->parent_ = this;
     child->activeInHierarchy_ = activeInHierarchy_;
@@ -365,6 +365,7 @@ bool Node::componentDead(const Component& c) { return c.destroyed_; }
 void Node::markNoUpdate(Component& c) { c.noUpdate_ = true; }
 void Node::markNoFixedUpdate(Component& c) { c.noFixedUpdate_ = true; }
 void Node::markDisabled(Component& c) { c.enabled_ = false; }
+void Node::markCanvasGroup(Component& c) { c.canvasGroup_ = true; }
 
 // --- lifetime -------------------------------------------------------------------------------
 

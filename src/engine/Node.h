@@ -19,7 +19,11 @@ class Engine;
 
 class Node {
 public:
-    explicit Node(std::string name = "Node");
+    // A node's children and components, kept in the block pools with the nodes themselves.
+    using NodeList = std::vector<std::unique_ptr<Node>, blockpool::Allocator<std::unique_ptr<Node>>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, blockpool::Allocator<std::unique_ptr<Component>>>;
+
+    explicit Node(std::string_view name = "Node");
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -36,13 +40,13 @@ public:
     // --- hierarchy ------------------------------------------------------------
     Node* parent() const { return parent_; }
     // Creates a new child as the last sibling and returns it.
-    Node& createChild(std::string name);
+    Node& createChild(std::string_view name);
     // Moves this node (ownership included) under newParent as its last child. With
     // worldPositionStays the world position is kept, otherwise the local one.
     void setParent(Node* newParent, bool worldPositionStays = false);
     size_t childCount() const { return children_.size(); }
     Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
-    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    const NodeList& children() const { return children_; }
     // Index among siblings (draw order: higher draws on top).
     int siblingIndex() const;
     void setSiblingIndex(int index);
@@ -157,7 +161,7 @@ public:
             if (auto* t = n->getComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // False when no CanvasGroup was ever added here (lets group lookups skip the node).
     bool mayHaveCanvasGroup() const { return canvasGroups_ != 0; }
     // False when no ScrollView was ever added here (lets hit tests skip the lookup).
@@ -186,7 +190,10 @@ private:
     T& addComponentEnabled(bool enabled, Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        if constexpr (std::is_base_of_v<CanvasGroup, T>) ++canvasGroups_;
+        if constexpr (std::is_base_of_v<CanvasGroup, T>) {
+            ++canvasGroups_;
+            markCanvasGroup(ref);
+        }
         if constexpr (std::is_base_of_v<ScrollView, T>) ++scrollViews_;
         // Only a type that overrides isRaycastTarget() can ever make the node a hit target.
         if constexpr (!std::is_same_v<decltype(&T::isRaycastTarget), bool (Component::*)() const>) ++raycasters_;
@@ -203,6 +210,7 @@ private:
     static void markNoUpdate(Component& c);
     static void markNoFixedUpdate(Component& c);
     static void markDisabled(Component& c);
+    static void markCanvasGroup(Component& c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -231,8 +239,8 @@ private:
 
     std::string name_;
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    NodeList children_;
+    ComponentList components_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};

@@ -25,6 +25,7 @@ struct Record {
     const void* ownerKey = nullptr;
     Record* prevOwned = nullptr;
     Record* nextOwned = nullptr;
+    size_t indexSlot = 0;  // place in the scheduler's id index
     bool isTimer = false;
 };
 
@@ -178,18 +179,22 @@ private:
 };
 
 // Records by id, for stop(id) and cancel(id): ids only grow, so appending keeps the list sorted.
-// Dropped records leave a hole that a later compaction closes.
+// A dropped record leaves a hole at the place it knows, which a later compaction closes.
 class IdIndex {
 public:
-    void add(Record* r) { list_.push_back({r->id, r}); }
+    void add(Record* r) {
+        r->indexSlot = list_.size();
+        list_.push_back({r->id, r});
+    }
     Record* find(uint64_t id) const {
         auto it = lowerBound(id);
         return it != list_.end() && it->first == id ? it->second : nullptr;
     }
-    void remove(uint64_t id) {
-        auto it = lowerBound(id);
-        if (it == list_.end() || it->first != id || !it->second) return;
-        it->second = nullptr;
+    void remove(Record* r) {
+        if (r->indexSlot >= list_.size()) return;
+        auto& e = list_[r->indexSlot];
+        if (e.second != r) return;
+        e.second = nullptr;
         if (++holes_ > 32 && holes_ * 2 > list_.size()) compact();
     }
     // The live records in id order.
@@ -213,6 +218,7 @@ private:
     }
     void compact() {
         std::erase_if(list_, [](const auto& e) { return e.second == nullptr; });
+        for (size_t i = 0; i < list_.size(); ++i) list_[i].second->indexSlot = i;
         holes_ = 0;
     }
     List list_;
@@ -322,7 +328,7 @@ struct Scheduler::Impl {
     }
 
     void forget(Record& r) {
-        byId.remove(r.id);
+        byId.remove(&r);
         byOwner.unlink(&r);
         r.id = 0;
     }
@@ -422,7 +428,64 @@ struct Scheduler::Impl {
     }
 
     bool hasListed(const void* key) const { return byOwner.head(key) != nullptr; }
+
+    bool anyDue(double realNow, double gameNow) const {
+        return (!heap[0].empty() && heap[0].front().due - realNow <= kEpsilon) ||
+               (!heap[1].empty() && heap[1].front().due - gameNow <= kEpsilon);
+    }
+
+    // Timed events of both clocks, earliest first. Those registered during this frame wait for
+    // the next one even when already due (a zero wait still yields a frame).
+    [[gnu::noinline]] void runTimed(double realNow, double gameNow);
 };
+
+void Scheduler::Impl::runTimed(double realNow, double gameNow) {
+    // The deferred list keeps its storage from frame to frame (a call made from inside this one,
+    // which nothing in the engine does, would use one of its own).
+    std::vector<std::pair<Clock, Entry>> nested;
+    auto& later = inRunDue ? nested : deferred;
+    inRunDue = true;
+    const double now[2] = {realNow, gameNow};
+    for (;;) {
+        int pick = -1;
+        double best = kInf;
+        for (int c = 0; c < 2; ++c) {
+            auto& h = heap[c];
+            if (h.empty()) continue;
+            double late = h.front().due - now[c];
+            if (late <= kEpsilon && (pick < 0 || late < best)) {
+                pick = c;
+                best = late;
+            }
+        }
+        if (pick < 0) break;
+        auto& h = heap[pick];
+        std::pop_heap(h.begin(), h.end(), Later{});
+        const Entry e = h.back();
+        h.pop_back();
+        Clock clock = pick == 1 ? Clock::Game : Clock::Real;
+        if (!entryLive(e)) continue;
+        if (e.notBeforeFrame > frame) {
+            later.emplace_back(clock, e);
+            continue;
+        }
+        if (e.handle) {
+            resume(*static_cast<TaskRoot*>(e.rec), e.handle);
+            continue;
+        }
+        auto& t = *static_cast<Timer*>(e.rec);
+        if (t.rate >= 0) {
+            // Repeats catch up within a frame, as a jumping clock would see them one by one;
+            // a zero rate fires once per frame.
+            const double rate = t.rate;
+            push(clock, {e.due + rate, nextSeq++, e.id, 0, rate > kEpsilon ? 0 : frame + 1, {}, &t});
+        }
+        fireTimer(t);
+    }
+    for (auto& [clock, e] : later) push(clock, e);
+    later.clear();
+    if (&later == &deferred) inRunDue = false;
+}
 
 Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
 Scheduler::~Scheduler() { clear(); }
@@ -560,53 +623,7 @@ void Scheduler::runDue(double realNow, double gameNow) {
         }
     }
 
-    // Timed events of both clocks, earliest first. Those registered during this frame wait for
-    // the next one even when already due (a zero wait still yields a frame).
-    // The deferred list keeps its storage from frame to frame (a call made from inside this one,
-    // which nothing in the engine does, would use one of its own).
-    std::vector<std::pair<Clock, Impl::Entry>> nested;
-    auto& deferred = m.inRunDue ? nested : m.deferred;
-    m.inRunDue = true;
-    const double now[2] = {realNow, gameNow};
-    for (;;) {
-        int pick = -1;
-        double best = kInf;
-        for (int c = 0; c < 2; ++c) {
-            auto& h = m.heap[c];
-            if (h.empty()) continue;
-            double late = h.front().due - now[c];
-            if (late <= kEpsilon && (pick < 0 || late < best)) {
-                pick = c;
-                best = late;
-            }
-        }
-        if (pick < 0) break;
-        auto& h = m.heap[pick];
-        std::pop_heap(h.begin(), h.end(), Impl::Later{});
-        const Impl::Entry e = h.back();
-        h.pop_back();
-        Clock clock = pick == 1 ? Clock::Game : Clock::Real;
-        if (!Impl::entryLive(e)) continue;
-        if (e.notBeforeFrame > m.frame) {
-            deferred.emplace_back(clock, e);
-            continue;
-        }
-        if (e.handle) {
-            m.resume(*static_cast<TaskRoot*>(e.rec), e.handle);
-            continue;
-        }
-        auto& t = *static_cast<Timer*>(e.rec);
-        if (t.rate >= 0) {
-            // Repeats catch up within a frame, as a jumping clock would see them one by one;
-            // a zero rate fires once per frame.
-            const double rate = t.rate;
-            m.push(clock, {e.due + rate, m.nextSeq++, e.id, 0, rate > kEpsilon ? 0 : m.frame + 1, {}, &t});
-        }
-        m.fireTimer(t);
-    }
-    for (auto& [clock, e] : deferred) m.push(clock, e);
-    deferred.clear();
-    if (&deferred == &m.deferred) m.inRunDue = false;
+    if (m.anyDue(realNow, gameNow)) m.runTimed(realNow, gameNow);
 }
 
 double Scheduler::nextDeadline(double realNow, double gameNow, double timeScale) const {

@@ -163,7 +163,10 @@ void Tween::captureFrom(Node& n) {
 }
 
 [[gnu::always_inline]] inline void Tween::apply(Node& n, float eased) {
+    // A card's flight moves, scales and turns it at once: those three run inline, the move first.
     if (kind_ == Kind::MoveLocal && !(flight_ && motionCapped_)) [[likely]] n.setLocalPosition(lerp(from, to, eased));
+    else if (kind_ == Kind::Scale) n.setLocalScale(lerp(from, to, eased));
+    else if (kind_ == Kind::Rotate) n.setLocalEulerAngles(lerp(from, to, eased));
     else if (kind_ != Kind::Value) applyOther(n, eased);  // a value only reaches its onUpdate
     if (onUpdate_) [[unlikely]] onUpdate_(kind_ == Kind::Value ? lerp(from.x, to.x, eased) : eased);
 }
@@ -204,7 +207,8 @@ Tween::Begin Tween::begin(Node& n, double& dt) {
     delay_ = 0;
     started_ = true;
     if (!fromCaptured) captureFrom(n);
-    if (onStart_) onStart_();
+    if (!onStart_) return Begin::Running;  // nothing ran that could stop the tween or its node
+    onStart_();
     if (finished_ || !node_) {
         if (!node_) cancel();
         return Begin::Ended;
@@ -280,7 +284,7 @@ struct TweenManager::Impl {
     std::deque<Tween> storage;  // never shrinks; a deque keeps addresses stable as it grows
     std::vector<Tween*> spare;  // finished tweens ready for reuse
     std::vector<Tween*> list;   // live tweens, sorted by id
-    std::vector<Tween*> fresh;  // added since the last step: their deadlines are read live
+    size_t freshFrom = 0;       // list[freshFrom..] were added since the last step: their deadlines are read live
     std::vector<std::function<void()>> completions;  // scratch of step()
     TweenId nextId = 1;
     double minReal = kInf, minGame = kInf;
@@ -291,8 +295,12 @@ struct TweenManager::Impl {
         return it != list.end() && (*it)->id_ == id ? *it : nullptr;
     }
 
+    [[gnu::noinline]] Tween& grow(TweenId id, Tween::Kind kind, Node& node, double duration) {
+        return storage.emplace_back(id, kind, node, duration);
+    }
+
     Tween& acquire(TweenId id, Tween::Kind kind, Node& node, double duration) {
-        if (spare.empty()) return storage.emplace_back(id, kind, node, duration);
+        if (spare.empty()) [[unlikely]] return grow(id, kind, node, duration);
         Tween* t = spare.back();
         spare.pop_back();
         t->reset(id, kind, node, duration);
@@ -316,7 +324,7 @@ struct TweenManager::Impl {
     void releaseAll() {
         for (Tween* t : list) release(t);
         list.clear();
-        fresh.clear();
+        freshFrom = 0;
         minReal = minGame = kInf;
     }
 };
@@ -331,15 +339,14 @@ Tween& TweenManager::add(Tween::Kind kind, Node& node, double duration) {
     Tween& t = impl_->acquire(id, kind, node, capped ? std::min(duration, motionCap_) : duration);
     t.motionCapped_ = capped;
     impl_->list.push_back(&t);
-    impl_->fresh.push_back(&t);
     return t;
 }
 
 void TweenManager::step(double gameDt, double realDt) {
     Impl& m = *impl_;
-    m.fresh.clear();
     if (m.list.empty()) {
         // Nothing runs: no deadline, nothing to complete (many frames of a hand have no tween).
+        m.freshFrom = 0;
         m.minReal = m.minGame = kInf;
         deadlineDirty_ = false;
         return;
@@ -352,24 +359,31 @@ void TweenManager::step(double gameDt, double realDt) {
     // The next deadline is gathered as the tweens step. A callback may change any tween (cancel
     // one already stepped, make new ones); when one did, the deadlines are read again.
     const uint64_t editsBefore = edits;
-    bool anyFinished = false;
-    double minReal = kInf, minGame = kInf;
+    // What the steps share, in one place the out-of-line step reaches through one pointer. The
+    // clock is picked by a branch, not an index: which clock a tween follows is nearly always the
+    // same from one to the next, and an index would make every load and store wait for the flag.
+    struct Pass {
+        double gameDt, realDt;
+        double minGame, minReal;
+        std::vector<std::function<void()>>* completions;
+        bool anyFinished;
+    } pass{gameDt, realDt, kInf, kInf, &completions, false};
     // One tween's step, kept out of line: measured, the loop runs faster calling it than with it
     // inlined (fewer instructions, but more of them waiting on each other).
-    auto stepOne = [&](Tween& t) __attribute__((noinline)) {
+    auto stepOne = [](Tween& t, Pass& p) __attribute__((noinline)) {
         if (t.finished_) {
-            anyFinished = true;
+            p.anyFinished = true;
             return;
         }
         const bool real = t.usesRealTime();
-        if (!t.step(real ? realDt : gameDt)) {
-            anyFinished = true;
-            if (!t.cancelled_ && t.node_ && t.onComplete_) completions.push_back(std::move(t.onComplete_));
+        if (!t.step(real ? p.realDt : p.gameDt)) {
+            p.anyFinished = true;
+            if (t.onComplete_ && !t.cancelled_ && t.node_) p.completions->push_back(std::move(t.onComplete_));
             return;
         }
         const double left = t.remainingLive();  // it stepped: not finished, its node alive
-        if (real) minReal = std::min(minReal, left);
-        else minGame = std::min(minGame, left);
+        if (real) p.minReal = std::min(p.minReal, left);
+        else p.minGame = std::min(p.minGame, left);
     };
     // The list is read afresh at each step: a callback may add to it (and so move it).
     size_t i = 0;
@@ -377,10 +391,13 @@ void TweenManager::step(double gameDt, double realDt) {
         const Tween* next = m.list[i + kAhead];
         __builtin_prefetch(next);
         __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-        stepOne(*m.list[i]);
+        stepOne(*m.list[i], pass);
     }
-    for (; i < n; ++i) stepOne(*m.list[i]);
+    for (; i < n; ++i) stepOne(*m.list[i], pass);
+    const bool anyFinished = pass.anyFinished;
+    double minGame = pass.minGame, minReal = pass.minReal;
     const bool edited = edits != editsBefore;
+    m.freshFrom = n;  // those made by callbacks so far lie past the ones stepped
     if (edited || anyFinished) {
         // One pass drops the finished tweens and, after an edit, finds the next deadline anew.
         if (edited) minReal = minGame = kInf;
@@ -391,6 +408,7 @@ void TweenManager::step(double gameDt, double realDt) {
             Tween* t = list[r];
             if (t->finished_) {
                 m.release(t);
+                if (r < n) --m.freshFrom;
                 continue;
             }
             list[w++] = t;
@@ -416,12 +434,15 @@ void TweenManager::cancel(TweenId id) {
 
 void TweenManager::cancelAll(const Node& node, bool callComplete) {
     std::vector<std::function<void()>> completions;
+    bool any = false;
     for (Tween* t : impl_->list) {
         if (t->finished_ || t->node_.rawUnchecked() != &node) continue;
         t->cancel();
+        any = true;
         if (callComplete && t->onComplete_) completions.push_back(std::move(t->onComplete_));
     }
-    deadlineDirty_ = true;
+    // The kept deadline stands unless a tween stopped.
+    if (any) deadlineDirty_ = true;
     for (auto& fn : completions) fn();
 }
 
@@ -445,7 +466,8 @@ double TweenManager::nextDeadline(double timeScale) const {
         deadlineDirty_ = false;
     }
     double real = m.minReal, game = m.minGame;
-    for (Tween* t : m.fresh) {
+    for (size_t i = m.freshFrom; i < m.list.size(); ++i) {
+        const Tween* t = m.list[i];
         double r = t->remaining();
         if (t->usesRealTime()) real = std::min(real, r);
         else game = std::min(game, r);

@@ -55,14 +55,21 @@ engine::Vec3 HUDPlayer::getLastTargetPosition() const {
 
 engine::Vec3 HUDPlayer::getSiblingTargetPosition(const engine::Node& rect) const { return slot(rect.siblingIndex()); }
 
+void HUDPlayer::appendCardRefs(std::vector<engine::Ref<CardCell>>& out) const {
+    forEachHeldCard(tmpCardParent.get(), [&](CardCell& c) { out.push_back(c.ref<CardCell>()); });
+}
+
 void HUDPlayer::ResetUserCards() {
-    auto cards = playerCardList();
-    const int n = static_cast<int>(cards.size());
+    // Two passes over the container instead of a list: the layout needs the count first, and
+    // neither cancelling nor starting a move changes which cards the container holds.
+    const engine::Node* parent = tmpCardParent.get();
+    int n = 0;
+    forEachHeldCard(parent, [&](CardCell&) { ++n; });
     _Posx = _factor * 0.5f * static_cast<float>(6 - n);
-    for (CardCell* c : cards) {
-        engine::tween::cancelAll(c->node());
-        engine::tween::moveLocal(c->node(), restingPlace(*c), 0.15);
-    }
+    forEachHeldCard(parent, [&](CardCell& c) {
+        engine::tween::cancelAll(c.node());
+        engine::tween::moveLocal(c.node(), restingPlace(c), 0.15);
+    });
 }
 
 engine::Vec3 HUDPlayer::restingPlace(const CardCell& card) const {

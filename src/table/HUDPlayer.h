@@ -49,6 +49,8 @@ public:
 
     // The card views of the hand, in child order.
     std::vector<CardCell*> playerCardList() const;
+    // Appends a handle to each card view of the hand, in child order.
+    void appendCardRefs(std::vector<engine::Ref<CardCell>>& out) const;
     // Sum of the hand's card values.
     int32_t playerDeadwood() const;
     // The slot a card joining at the end of the hand will take.

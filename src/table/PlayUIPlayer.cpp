@@ -327,7 +327,7 @@ void PlayUI::ClearReassign() {
     HUDPlayer* me = seat(0);
     if (!me) return;
     UserCards.clear();
-    for (CardCell* c : me->playerCardList()) UserCards.push_back(c->ref<CardCell>());
+    me->appendCardRefs(UserCards);
     // Every card shrinks back to its plain size below, so none keeps a lift. The hand slides first:
     // sliding stops a card's tweens, which would cut the shrink short.
     for (auto& r : UserCards)

@@ -124,7 +124,8 @@ engine::Task PlayUI::RoboResetCard(int index) {
         for (const CardRef& c : melds[m])
             if (CardCell* v = viewByName(snapshot, c->card_name)) views.push_back(v->ref<CardCell>());
         // Only a whole meld is laid, checked on the cards its views show.
-        if (views.size() != melds[m].size() || !rules::isSpreadableMeld(RobotMove::getList(views))) {
+        CardList shown = views.size() == melds[m].size() ? RobotMove::getList(views) : CardList{};
+        if (views.size() != melds[m].size() || !rules::isSpreadableMeld(shown)) {
             engine::log::warn("the robot at seat {} keeps a meld of {} cards: its hand shows no such meld", index,
                               melds[m].size());
             continue;
@@ -132,7 +133,7 @@ engine::Task PlayUI::RoboResetCard(int index) {
         if (CardList* cards = handOf(player))
             for (const CardRef& c : melds[m]) RemoveCardFromMainList(*cards, c->card_name);
         SpreadCardTable(index, views);
-        moveLog.spread(RobotMove::getList(views));
+        moveLog.spread(std::move(shown));
         co_await engine::wait(1.5);
         s = seat(index);
         if (!s) {
@@ -144,23 +145,33 @@ engine::Task PlayUI::RoboResetCard(int index) {
     }
 
     // One pass over the hand; the strong robot goes round again while a hit made room for more.
+    // The spreads' cards are read once and again only after a hit: nothing else changes them
+    // between two waits of this turn.
+    std::vector<CardList> spreads;
+    auto readSpreads = [&] {
+        spreads.clear();
+        for (const CellList& list : _spreadLists) spreads.push_back(RobotMove::getList(list));
+    };
+    readSpreads();
     for (bool again = true; again;) {
         again = false;
         std::vector<CellRef> second;
-        for (CardCell* c : s->playerCardList()) second.push_back(c->ref<CardCell>());
+        s->appendCardRefs(second);
         for (size_t v = 0; v < second.size(); ++v) {
             CardCell* view = second[v].get();
             if (!view || !view->_card) continue;
-            for (size_t k = 0; k < _spreadLists.size(); ++k) {
-                CardList spreadCards = RobotMove::getList(_spreadLists[k]);
+            for (size_t k = 0; k < spreads.size(); ++k) {
+                const CardList& spreadCards = spreads[k];
                 if (spreadCards.empty()) continue;
                 if (RobotMove::CheckHitCardsGroupType(spreadCards, view->_card) == GroupType::None) continue;
                 _roboMove->RemoveCardFromList(view->_card);
                 _hitCard = second[v];
                 if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
-                HitCardTable(spreadCards.front(), index);
+                const CardRef first = spreadCards.front();
+                HitCardTable(first, index);
                 moveLog.hit(view->_card);
                 co_await engine::wait(1.0);
+                readSpreads();
                 again = strong;
                 break;
             }

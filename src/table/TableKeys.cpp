@@ -46,11 +46,10 @@ engine::Node* TableKeys::chosenHandCard() {
 }
 
 void TableKeys::update() {
-    engine::Input& in = input();
-    // Everything below answers a key; most frames have none.
-    if (!in.anyKeyThisFrame()) return;
+    // Called on frames with a key only (most frames have none).
     PlayUI* t = PlayUI::Inst.get();
     if (!t) return;
+    engine::Input& in = input();
     if (in.takeChar('d')) press(nodeOf(t->deckInitCard.get()));
     if (in.takeChar('o')) {
         CardCell* open = t->OpenCard.get();

@@ -14,6 +14,7 @@ class Node;
 
 class TableKeys : public engine::Component {
 public:
+    TableKeys() { updateOnKeysOnly(); }
     void update() override;
 
     // The hand card the player means: the one under the keyboard focus, else the one raised card.

@@ -60,9 +60,7 @@ void KeyHelpHotkey::awake() {
 }
 
 void KeyHelpHotkey::update() {
-    engine::Input& in = engine::app().input();
-    // Most frames have no key at all.
-    if (!in.anyKeyThisFrame() || !in.takeKey(engine::Input::Key::Help)) return;
+    if (!engine::app().input().takeKey(engine::Input::Key::Help)) return;
     GS* gs = GS::Inst.get();
     if (KeyHelpUI::Inst || !gs || !gs->keyHelpPrefeb) return;
     gs->keyHelpPrefeb(lobbyui::popupParent());

@@ -48,6 +48,7 @@ public:
     static engine::Ref<KeyHelpHotkey> Inst;
     // The one hotkey; it survives scene loads.
     static KeyHelpHotkey& ensure();
+    KeyHelpHotkey() { updateOnKeysOnly(); }
     void awake() override;
     void update() override;
     void onDestroy() override;

@@ -93,6 +93,7 @@ TEST(CommandLine, RefusedValuesAreNamedInTheMessage) {
         {{"--seconds", "nan"}, "expected a number of seconds, not \"nan\""},
         {{"--seconds", "-3"}, "must be above 0"},
         {{"--data-dir", ""}, "empty path"},
+        {{"--screenshot", ""}, "empty path"},
         {{"--boot", "0"}, "must be 1 or more, not 0"},
         {{"--set", "nokey"}, "--set: expected key=value"},
     };
@@ -185,4 +186,15 @@ TEST(CommandLine, ASimulationBootTooLargeForExactChipsIsRefused) {
                   std::string::npos) << err;
         EXPECT_EQ(out.find("hands played"), std::string::npos) << out;
     }
+}
+
+TEST(CommandLine, AnEmptyExportFileIsRefusedNotTakenForNoExport) {
+    std::vector<const char*> args = {"history", "--export", "", "--data-dir", "/nonexistent"};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = runHistoryCommand(static_cast<int>(args.size()), args.data());
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(code, 0);
+    EXPECT_NE(err.find("--export: an empty path is not allowed"), std::string::npos) << err;
 }

@@ -2,13 +2,19 @@
 // refuses parts that do not make one run. And `--seats` reads one strength per seat.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/Simulate.h"
 #include "app/TableSimulator.h"
 
 namespace {
+namespace fs = std::filesystem;
 
 SimulationConfig run(int shard, int shards) {
     SimulationConfig c;
@@ -64,6 +70,39 @@ TEST(SimulateShards, AnInterruptedPartMakesTheMergedRunPartial) {
     EXPECT_EQ(r.hands, 30 + 4);
     const std::string json = formatSimulationJson(merged, r);
     EXPECT_NE(json.find("\"partial\":true,\"handsRequested\":60"), std::string::npos) << json;
+}
+
+TEST(SimulateShards, MergingAnInterruptedPartFailsWithTheHandsItCovers) {
+    SimulationConfig c = run(1, 2);
+    std::atomic<bool> stop{false};
+    c.stop = &stop;
+    c.onHand = [&stop](int done) { stop = done == 4; };
+    const std::string interrupted = formatSimulationJson(c, runTableSimulation(c));
+    const fs::path dir = fs::temp_directory_path() / ("tonk-merge-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto file = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text << "\n";
+        return (dir / name).string();
+    };
+    const std::string first = file("1.json", part(0, 2)), second = file("2.json", part(1, 2)),
+                      cut = file("2-cut.json", interrupted);
+    struct Case { std::string second; int code; const char* says; };
+    const Case cases[] = {
+        {second, 0, ""},
+        {cut, 1, "tonk simulate merge: a part was interrupted; the result above covers 34 of 60 hands"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.second);
+        std::vector<const char*> args = {"simulate", "merge", first.c_str(), k.second.c_str()};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = runSimulateCommand(static_cast<int>(args.size()), args.data());
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, k.code) << err;
+        EXPECT_NE(err.find(k.says), std::string::npos) << err;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(SimulateShards, TheMergeRefusesPartsThatAreNotOneRun) {

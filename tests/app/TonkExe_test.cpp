@@ -85,6 +85,10 @@ TEST(TonkExe, BrokenSaveIsSetAsideAndTheGameStillStarts) {
         if (e.path().filename().string().rfind("prefs.sqlite3.broken-", 0) == 0) ++setAside;
     EXPECT_EQ(setAside, 1);
     EXPECT_EQ(tonktest::rawIntegrity(dir.path() / "prefs.sqlite3"), "ok");
+    // Said in the game, not only in the log, and not again once the new store is in use.
+    EXPECT_NE(r.output.find("toast (3s): Your saved game was damaged; a new one was started"), std::string::npos) << r.output;
+    auto again = tonk({"--headless", "--seconds", "0.2", "--data-dir", dir.path().string()});
+    EXPECT_EQ(again.output.find("Your saved game was damaged"), std::string::npos) << again.output;
 }
 
 TEST(TonkExe, UnknownSceneIsAnError) {
@@ -282,6 +286,54 @@ TEST(TonkExe, ACommandWhoseOutputCannotBeWrittenFails) {
         EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
         EXPECT_EQ(said.find("terminate called"), std::string::npos) << said;
     }
+}
+
+TEST(TonkExe, WithoutADisplayTheGameSaysSoInsteadOfPlayingInAWindowNoOneSees) {
+    tonktest::TempDir dir;
+    const fs::path log = dir.path() / "game.log";
+    for (const char* display : {"", "DISPLAY=:97 "}) {  // none at all, and one nothing answers on
+        SCOPED_TRACE(display);
+        // Bounded, so that a game that did open an invisible window ends the test instead of hanging it.
+        const std::string line = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display +
+                                 "timeout 30 " + TONK_EXE + " --settings /dev/null --data-dir " +
+                                 (dir.path() / "data").string() + " > " + log.string() + " 2>&1";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 124) << readText(log);
+        EXPECT_NE(readText(log).find("cannot open a window: no display to show it on"), std::string::npos)
+            << readText(log);
+        EXPECT_NE(readText(log).find("no window could be opened"), std::string::npos) << readText(log);
+    }
+}
+
+TEST(TonkExe, ANetworkSettingItDoesNotKnowIsNamedNotQuietlyTakenForAuto) {
+    tonktest::TempDir dir;
+    for (const char* value : {"false", "off", "maybe"}) {
+        auto r = tonk({"--headless", "--seconds", "0.1", "--set", std::string("network.reachable=") + value,
+                       "--data-dir", dir.path().string()});
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find(std::string("setting network.reachable: '") + value + "' is not auto, yes or no; using auto"),
+                  std::string::npos)
+            << r.output;
+    }
+    auto known = tonk({"--headless", "--seconds", "0.1", "--set", "network.reachable=no", "--data-dir", dir.path().string()});
+    EXPECT_EQ(known.output.find("network.reachable"), std::string::npos) << known.output;
+}
+
+TEST(TonkExe, AResumeReportThatCannotBeWrittenFailsTheRun) {
+    tonktest::TempDir dir;
+    const fs::path written = dir.path() / "report.json", unwritable = dir.path() / "no-such-folder" / "report.json";
+    // A fresh data folder: the lobby has no unfinished hand, which the report says.
+    auto ok = tonk({"--headless", "--autoplay", "--seconds", "30", "--resume-report", written.string(), "--data-dir",
+                    (dir.path() / "a").string()});
+    EXPECT_EQ(ok.code, 0) << ok.output;
+    EXPECT_NE(readText(written).find("\"resumed\":false"), std::string::npos) << readText(written);
+    auto refused = tonk({"--headless", "--autoplay", "--seconds", "30", "--resume-report", unwritable.string(),
+                         "--data-dir", (dir.path() / "b").string()});
+    EXPECT_NE(refused.code, 0) << refused.output;
+    EXPECT_NE(refused.output.find("cannot write the resume report " + unwritable.string()), std::string::npos)
+        << refused.output;
+    EXPECT_EQ(refused.output.find("resume report written"), std::string::npos) << refused.output;
 }
 
 TEST(TonkExe, SaveThatFailsAtQuitIsAnErrorOnStderr) {

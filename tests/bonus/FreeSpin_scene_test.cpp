@@ -71,6 +71,24 @@ TEST(FreeSpin, AWatchedVideoSpinsOnceAndPaysThePrizeAloneWhateverTheStreak) {
     EXPECT_FALSE(FreeRoulleteUI::Inst);
 }
 
+TEST(FreeSpin, TheSpinAVideoEarnedCannotBeClosedAwayBeforeItPays) {
+    LobbyGame g(onAStreak());
+    FreeRoulleteUI& ui = openFreeSpin(g);
+    ui.SpinWeel();
+    g.advance(1.0);
+    ASSERT_TRUE(ui.wheel->spinning());
+    engine::Node* close = ui.node().findDeep("Close");
+    ASSERT_NE(close, nullptr);
+    g.tap(*close);  // the player taps the close button while the wheel turns
+    g.advance(5.0);
+    ASSERT_TRUE(FreeRoulleteUI::Inst) << "the screen stays until the prize is paid";
+    const int32_t prize = ui.wheel->prizeValue;
+    EXPECT_EQ(g.gs().myProfile.userChip, 10000 + prize);
+    g.tap(*close);  // once paid it closes again
+    g.advance(0.6);
+    EXPECT_FALSE(FreeRoulleteUI::Inst);
+}
+
 TEST(FreeSpin, TheWheelStopsInsideTheSectorItPays) {
     // Every draw of the end sector, over many spins: the wheel rests mid-sector and the paid prize
     // is the one under the pointer.

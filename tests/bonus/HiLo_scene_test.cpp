@@ -234,6 +234,22 @@ TEST_F(HiLo, KeysDoNothingBehindTheWinNotice) {
     EXPECT_EQ(chips(), 9500 + 500 * x);
 }
 
+TEST_F(HiLo, ClosingWhileTheWinningCardStillFliesPaysTheWin) {
+    HiLoGameScript& h = open({"L_5", "K_9"});
+    stake(h, "500");
+    g.tap("PlayNow");
+    g.advance(0.6);
+    const int32_t x = g.gs().HiLoRewardXChips;
+    for (int i = 0; i + 1 < x; ++i) guess(h.lastCard->card_value == 5 ? "High" : "Low");
+    g.tap(h.lastCard->card_value == 5 ? "High" : "Low");
+    g.advance(0.7);  // the last card is up and judged right; it is still flying onto the pile
+    ASSERT_EQ(chips(), 9500);
+    h.HiLoButtons("close");
+    g.advance(1.5);
+    EXPECT_FALSE(HiLoGameScript::Inst);
+    EXPECT_EQ(chips(), 9500 + 500 * x) << "the game was won before the screen closed";
+}
+
 TEST_F(HiLo, ClosingMidGameKeepsTheStakeLost) {
     HiLoGameScript& h = open({"L_5", "K_9"});
     stake(h, "700");

@@ -164,6 +164,38 @@ TEST(Input, ATargetIsWhatItsComponentsSayItIs) {
     EXPECT_EQ(game.engine().input().hitTest({0, 0}), &quiet);
 }
 
+// A group takes effect (on alpha, on input and on raycasts) while it is enabled and until it is
+// destroyed, also before it is freed; a type made from CanvasGroup is a group as well.
+TEST(Input, AGroupCountsWhileEnabledAndNotDestroyed) {
+    struct Fader : CanvasGroup {};
+    struct Case {
+        const char* what;
+        bool derived;
+        void (*change)(CanvasGroup&);
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {"as added", false, [](CanvasGroup&) {}, true},
+        {"a type made from it", true, [](CanvasGroup&) {}, true},
+        {"disabled", false, [](CanvasGroup& g) { g.setEnabled(false); }, false},
+        {"destroyed, not yet freed", false, [](CanvasGroup& g) { g.destroy(); }, false},
+        {"a derived one destroyed", true, [](CanvasGroup& g) { g.destroy(); }, false},
+    };
+    for (const Case& c : cases) {
+        TestGame game;
+        Node& below = box(game.sceneRoot(), "below", {0, 0});
+        Node& panel = box(game.sceneRoot(), "panel", {0, 0});
+        CanvasGroup& g = c.derived ? panel.addComponent<Fader>() : panel.addComponent<CanvasGroup>();
+        g.alpha = 0.5f;
+        g.interactable = false;
+        g.blocksRaycasts = false;
+        c.change(g);
+        EXPECT_FLOAT_EQ(CanvasGroup::effectiveAlpha(panel), c.counts ? 0.5f : 1.0f) << c.what;
+        EXPECT_EQ(CanvasGroup::allowsInput(panel), !c.counts) << c.what;
+        EXPECT_EQ(game.engine().input().hitTest({0, 0}), c.counts ? &below : &panel) << c.what;
+    }
+}
+
 TEST(Input, NonInteractableTargetsSwallowTheTap) {
     TestGame game;
     Clicks under, over;

@@ -5,6 +5,8 @@
 
 #include "support/TestGame.h"
 #include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 
 using namespace engine;
@@ -40,3 +42,37 @@ TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts its updates; it answers keys only.
+struct KeyProbe : Component {
+    int* updates;
+    explicit KeyProbe(int* u) : updates(u) { updateOnKeysOnly(); }
+    void update() override { ++*updates; }
+};
+
+// Takes Tab in its update, before the components added after it.
+struct TabTaker : Component {
+    void update() override { engine::app().input().takeKey(Input::Key::Tab); }
+};
+
+}  // namespace
+
+TEST(Lifecycle, AKeysOnlyUpdateRunsOnFramesWithAKeyNoEarlierUpdateTook) {
+    TestGame game;
+    int updates = 0;
+    game.sceneRoot().createChild("taker").addComponent<TabTaker>();
+    game.sceneRoot().createChild("keys").addComponent<KeyProbe>(&updates);
+    game.frame();
+    game.frame();
+    EXPECT_EQ(updates, 0);
+    game.key(Input::Key::Enter);
+    EXPECT_EQ(updates, 1);
+    game.keyChar('d');
+    EXPECT_EQ(updates, 2);
+    game.frame();
+    EXPECT_EQ(updates, 2);
+    game.key(Input::Key::Tab);  // taken first: nothing is left for it
+    EXPECT_EQ(updates, 2);
+}

@@ -448,6 +448,32 @@ TEST(Node, ANodeFreedByItsOwnerLeavesNothingBehind) {
     EXPECT_EQ(updates, 2);
 }
 
+// Components still waiting for their start() when they go (freed by their owner, destroyed with
+// their node, destroyed alone) are never started, and those queued with them start as usual.
+TEST(Node, ComponentsGoneBeforeTheirStartAreNeverStarted) {
+    struct Starts : Component {
+        std::vector<std::string>* log;
+        explicit Starts(std::vector<std::string>* l) : log(l) {}
+        void start() override { log->push_back(node().name()); }
+    };
+    TestGame game;
+    std::vector<std::string> log;
+    Node& root = game.sceneRoot();
+    root.createChild("first").addComponent<Starts>(&log);
+    {
+        Node loose("loose");
+        loose.addComponent<Starts>(&log);
+    }
+    root.createChild("dying").addComponent<Starts>(&log);
+    root.find("dying")->destroy();
+    root.createChild("alone").addComponent<Starts>(&log).destroy();
+    Node& last = root.createChild("last");
+    last.addComponent<Starts>(&log);
+    game.frame();
+    game.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "last"}));
+}
+
 TEST(Node, ComponentLookupsUpAndDownTheTree) {
     TestGame game;
     Node& top = game.sceneRoot().createChild("top");

@@ -371,4 +371,30 @@ TEST(Scheduler, WhatAStoppedOneQueuedNeverWakesTheOneAfterIt) {
     EXPECT_EQ(soon + soonCalls, 0);
 }
 
+// Ids keep naming the right sequence however many came and went before (records are reused and
+// the index of them is compacted as they go).
+TEST(Scheduler, IdsNameTheirOwnSequenceAfterManyCameAndWent) {
+    // Made before the game: the sequences still alive write here when the game ends.
+    std::vector<int> steps(400);
+    auto released = std::make_unique<bool[]>(400);
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    std::vector<CoroutineId> ids;
+    for (int i = 0; i < 200; ++i) ids.push_back(s.startCoroutine(s.guarded(&released[i], &steps[i])));
+    for (int i = 0; i < 200; ++i)
+        if (i % 4 != 0) s.stopCoroutine(ids[i]);
+    for (int i = 200; i < 400; ++i) ids.push_back(s.startCoroutine(s.guarded(&released[i], &steps[i])));
+    auto& sched = game.engine().scheduler();
+    for (int i = 0; i < 400; ++i) EXPECT_EQ(sched.isRunning(ids[i]), i >= 200 || i % 4 == 0) << "sequence " << i;
+    for (int i = 0; i < 400; i += 2) s.stopCoroutine(ids[i]);
+    game.advance(0.15);
+    for (int i = 0; i < 400; ++i) {
+        const bool running = i % 2 == 1 && (i >= 200 || i % 4 == 0);
+        EXPECT_EQ(sched.isRunning(ids[i]), running) << "sequence " << i;
+        EXPECT_EQ(released[i], !running) << "sequence " << i;
+        EXPECT_EQ(steps[i], running ? 1 : 0) << "sequence " << i;
+    }
+    EXPECT_EQ(sched.sequenceCount(), 100u);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,39 @@ TEST(Tween, WorldMovesLandOnTheWorldPoint) {
     tween::rotateLocal(n, {0, 0, 90}, 0.3);
     game.advance(0.3);
     EXPECT_NEAR(n.localEulerAngles().z, 90, 1e-4);
+}
+
+// Each kind moves its own property of the node and leaves the others alone, at the end of a leg
+// as well as in the middle of one.
+TEST(Tween, EachKindDrivesItsOwnPropertyAndNoOther) {
+    struct Case {
+        const char* name;
+        Tween& (*make)(Node&);
+        Vec3 position, scale, euler;  // halfway through
+    };
+    const Vec3 zero{0, 0, 0}, one{1, 1, 1};
+    const Case cases[] = {
+        {"moveLocal", [](Node& n) -> Tween& { return tween::moveLocal(n, {100, 50, 0}, 1.0); }, {50, 25, 0}, one, zero},
+        {"scale", [](Node& n) -> Tween& { return tween::scale(n, {3, 5, 1}, 1.0); }, zero, {2, 3, 1}, zero},
+        {"rotateLocal", [](Node& n) -> Tween& { return tween::rotateLocal(n, {0, 60, 90}, 1.0); }, zero, one, {0, 30, 45}},
+        {"move", [](Node& n) -> Tween& { return tween::move(n, {100, 50, 0}, 1.0); }, {50, 25, 0}, one, zero},
+        {"value", [](Node& n) -> Tween& { return tween::value(n, 0, 10, 1.0, [](float) {}); }, zero, one, zero},
+    };
+    auto near = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f; };
+    for (const Case& c : cases) {
+        TestGame game;
+        Node& n = game.sceneRoot().createChild("n");
+        c.make(n).setEase(Ease::Linear);
+        game.engine().step(0.5);
+        EXPECT_TRUE(near(n.localPosition(), c.position)) << c.name << " position";
+        EXPECT_TRUE(near(n.localScale(), c.scale)) << c.name << " scale";
+        EXPECT_TRUE(near(n.localEulerAngles(), c.euler)) << c.name << " euler";
+        game.engine().step(0.5);
+        auto end = [&](Vec3 half, Vec3 start) { return start + (half - start) * 2.0f; };
+        EXPECT_TRUE(near(n.localPosition(), end(c.position, zero))) << c.name << " final position";
+        EXPECT_TRUE(near(n.localScale(), end(c.scale, one))) << c.name << " final scale";
+        EXPECT_TRUE(near(n.localEulerAngles(), end(c.euler, zero))) << c.name << " final euler";
+    }
 }
 
 }  // namespace

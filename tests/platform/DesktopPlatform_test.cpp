@@ -147,6 +147,17 @@ TEST(DesktopPlatform, OpenUrlPassesTheLinkAsOneLiteralArgument) {
     EXPECT_FALSE(fs::exists("pwned"));
 }
 
+TEST(DesktopPlatform, ALinkWithNoProgramToOpenItSaysSo) {
+    TempDir dir;
+    DesktopPlatform p(options(dir.path(), dir.path(), (dir.path() / "no-such-launcher").string()));
+    std::vector<std::string> toasts;
+    p.setToastSink([&](const std::string& t, double) { toasts.push_back(t); });
+    p.openUrl("https://127.0.0.1/store");
+    EXPECT_EQ(p.reapLaunchers(), 0);
+    ASSERT_EQ(toasts.size(), 1u) << "a tap that opens nothing tells the player why";
+    EXPECT_EQ(toasts[0], "No program to open links is installed on this computer.");
+}
+
 TEST(DesktopPlatform, RefusedLinkStartsNothing) {
     TempDir dir;
     const fs::path launcher = recordingLauncher(dir.path());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,25 @@ TEST(FolderPlayGames, ADamagedSlotIsSetAsideAndOpensEmpty) {
     EXPECT_EQ(st, PlayGamesStatus::Success);
     EXPECT_TRUE(c.read(g).empty());
     EXPECT_TRUE(fs::exists(tmp.path() / "slots" / "Vantorebridge.slot.broken"));
+}
+
+TEST(FolderPlayGames, ASecondDamagedSlotIsKeptBesideTheFirstNotOverIt) {
+    tonktest::TempDir tmp;
+    Cloud c(tmp.path());
+    ASSERT_TRUE(c.signIn());
+    const fs::path slot = tmp.path() / "slots" / "Vantorebridge.slot";
+    const std::string damage[] = {"TONKSLOT\x01first", "TONKSLOT\x01second", "TONKSLOT\x01third"};
+    for (const std::string& bytes : damage) {
+        std::ofstream(slot, std::ios::binary) << bytes;
+        EXPECT_TRUE(c.read(c.open("Vantorebridge", SlotConflictPolicy::LongestPlaytime)).empty());
+    }
+    auto text = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text(slot.string() + ".broken"), damage[0]);
+    EXPECT_EQ(text(slot.string() + ".broken-2"), damage[1]);
+    EXPECT_EQ(text(slot.string() + ".broken-3"), damage[2]);
 }
 
 TEST(FolderPlayGames, SlotFilesAreReadStrictly) {

@@ -9,8 +9,7 @@ float CanvasGroup::effectiveAlpha(const Node& node) {
     for (const Node* n = &node; n; n = n->parent()) {
         if (!n->mayHaveCanvasGroup()) continue;
         for (auto& c : n->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && !g->isDestroyed() && g->enabled())
-                a *= g->alpha;
+            if (const CanvasGroup* g = inEffect(*c)) a *= g->alpha;
     }
     return a;
 }
@@ -19,9 +18,7 @@ bool CanvasGroup::allowsInput(const Node& node) {
     for (const Node* n = &node; n; n = n->parent()) {
         if (!n->mayHaveCanvasGroup()) continue;
         for (auto& c : n->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-                g && !g->isDestroyed() && g->enabled() && !g->interactable)
-                return false;
+            if (const CanvasGroup* g = inEffect(*c); g && !g->interactable) return false;
     }
     return true;
 }

@@ -16,6 +16,10 @@ public:
     static float effectiveAlpha(const Node& node);
     // Whether groups on the node and its ancestors allow it to receive pointer events.
     static bool allowsInput(const Node& node);
+    // `c` when it is a group in effect (enabled and not destroyed), otherwise nullptr.
+    static const CanvasGroup* inEffect(const Component& c) {
+        return c.isCanvasGroup() && !c.isDestroyed() && c.enabled() ? static_cast<const CanvasGroup*>(&c) : nullptr;
+    }
 };
 
 }  // namespace engine

@@ -111,6 +111,8 @@ void DesktopPlatform::openUrl(const std::string& url) {
     int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
         engine::log::warn("platform: cannot start {}: {}", program, std::strerror(rc));
+        // The tap (rate, a promoted game, the banner) would otherwise do nothing at all.
+        showToast("No program to open links is installed on this computer.", 3);
         return;
     }
     launched_.push_back(pid);

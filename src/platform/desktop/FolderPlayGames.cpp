@@ -78,6 +78,15 @@ bool isCopyOf(const std::string& file, const std::string& name) {
     return next == ' ' || next == '.';
 }
 
+// Moves a file that cannot be read out of the way as "<file>.broken" ("-2", "-3"… when an earlier
+// one is kept there already), so that a damaged copy never replaces another.
+void setAside(const fs::path& file) {
+    fs::path target = file.string() + ".broken";
+    for (int n = 2; fs::exists(target); ++n) target = file.string() + ".broken-" + std::to_string(n);
+    std::error_code ignored;
+    fs::rename(file, target, ignored);
+}
+
 }  // namespace
 
 FolderPlayGames::FolderPlayGames(Options options) : options_(std::move(options)) {
@@ -184,7 +193,7 @@ std::vector<FolderPlayGames::Entry> FolderPlayGames::loadBoard(const std::string
     if (!scores) {
         // Kept aside for whoever wants to look; the board starts again.
         engine::log::warn("play-games: leaderboard {} unreadable ({}); set aside", file.string(), error);
-        fs::rename(file, file.string() + ".broken", ec);
+        setAside(file);
         return out;
     }
     for (const auto& e : *scores) {
@@ -313,9 +322,9 @@ void FolderPlayGames::openSlot(const std::string& name, engine::SlotConflictPoli
             auto bytes = readWholeFile(it->path(), kMaxSlotFile, error);
             std::optional<SlotFile> content = bytes ? decodeSlotFile(*bytes) : std::nullopt;
             if (!content) {
-                engine::log::warn("play-games: slot file {} unreadable {}; set aside", it->path().string(), error);
-                std::error_code ignored;
-                fs::rename(it->path(), it->path().string() + ".broken", ignored);
+                engine::log::warn("play-games: slot file {} unreadable ({}); set aside", it->path().string(),
+                                  error.empty() ? "not a saved-game slot" : error);
+                setAside(it->path());
                 continue;
             }
             copies.push_back({it->path(), std::move(*content)});

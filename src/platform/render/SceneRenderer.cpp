@@ -164,8 +164,9 @@ bool SceneRenderer::finishFrame(bool force) {
 void SceneRenderer::visit(engine::Node& n, const Affine& parent, float alpha) {
     if (!n.activeSelf() || n.isDestroyed()) return;
     Affine m = parent * n.localMatrix();
-    for (auto* g : n.getComponents<engine::CanvasGroup>())
-        if (g->enabled()) alpha *= std::clamp(g->alpha, 0.f, 1.f);
+    if (n.mayHaveCanvasGroup())
+        for (auto& c : n.components())
+            if (const engine::CanvasGroup* g = engine::CanvasGroup::inEffect(*c)) alpha *= std::clamp(g->alpha, 0.f, 1.f);
     if (alpha <= 0.002f) return;
 
     // A button tints its own graphic: darker while held, greyed when it cannot be pressed.

@@ -1,12 +1,15 @@
 #include "platform/render/WindowRunner.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,6 +76,17 @@ bool WindowRunner::open() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::log::error("cannot open a window: {}", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to a driver that draws nowhere: the game would run in a
+    // window no one can see. Only SDL_VIDEODRIVER naming such a driver asks for that.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* askedFor = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(askedFor && *askedFor)) {
+        const char* display = std::getenv("DISPLAY");
+        engine::log::error("cannot open a window: no display to show it on (DISPLAY is {})",
+                           display && *display ? fmt::format("{}, which cannot be reached", display) : "not set");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     int w = options_.width, h = options_.height;

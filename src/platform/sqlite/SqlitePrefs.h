@@ -63,6 +63,8 @@ public:
     using UnsavedHandler = std::function<void(const std::string& message)>;
     void setUnsavedHandler(UnsavedHandler handler);
     static constexpr const char* kUnsavedMessage = "Your progress cannot be saved right now.";
+    // What the player is told when a damaged file was set aside and a new store started.
+    static constexpr const char* kReplacedMessage = "Your saved game was damaged; a new one was started (the old file is kept).";
     const std::filesystem::path& path() const { return file_; }
     // Whether changes are waiting for flush().
     bool hasPending() const { return clearAll_ || !pending_.empty(); }
