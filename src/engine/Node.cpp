@@ -50,7 +50,7 @@ struct ScratchList {
 };
 }  // namespace
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+Node::Node(std::string_view name) : name_(name) {}
 
 Node::~Node() {
     // A node freed by its owner rather than collected (one made on the stack in a test, say)
@@ -73,8 +73,8 @@ std::string Node::path() const {
     return out;
 }
 
-Node& Node::createChild(std::string name) {
-    auto child = std::make_unique<Node>(std::move(name));
+Node& Node::createChild(std::string_view name) {
+    auto child = std::make_unique<Node>(name);
     Node& ref = *child;
     child->parent_ = this;
     child->activeInHierarchy_ = activeInHierarchy_;

@@ -23,7 +23,7 @@ public:
     using NodeList = std::vector<std::unique_ptr<Node>, blockpool::Allocator<std::unique_ptr<Node>>>;
     using ComponentList = std::vector<std::unique_ptr<Component>, blockpool::Allocator<std::unique_ptr<Component>>>;
 
-    explicit Node(std::string name = "Node");
+    explicit Node(std::string_view name = "Node");
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -40,7 +40,7 @@ public:
     // --- hierarchy ------------------------------------------------------------
     Node* parent() const { return parent_; }
     // Creates a new child as the last sibling and returns it.
-    Node& createChild(std::string name);
+    Node& createChild(std::string_view name);
     // Moves this node (ownership included) under newParent as its last child. With
     // worldPositionStays the world position is kept, otherwise the local one.
     void setParent(Node* newParent, bool worldPositionStays = false);

@@ -61,7 +61,9 @@ void SpriteRegistry::removePicture(const std::string& name) {
 }
 
 void SpriteRegistry::setAlias(const std::string& from, const std::string& to) {
-    if (to.empty() || to == from) aliases_.erase(from);
+    if (to.empty() || to == from) {
+        if (!aliases_.empty()) aliases_.erase(from);
+    }
     else aliases_[from] = to;
 }
 

@@ -110,7 +110,7 @@ void GS::setAssetsDir(std::string dir) { assetsOverride() = std::move(dir); }
 namespace {
 struct AssetMemory {
     int holders = 0;
-    std::map<std::string, std::string> texts;  // by path
+    std::map<std::string, std::string> texts;  // by folder and name
 };
 AssetMemory& assetMemory() {
     static AssetMemory memory;
@@ -125,18 +125,25 @@ GS::KeptAssets::~KeptAssets() {
 }
 
 std::string GS::readAsset(const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(assetsDir()) / name;
+    const std::string dir = assetsDir();
     AssetMemory& memory = assetMemory();
-    if (memory.holders > 0)
-        if (auto it = memory.texts.find(path.string()); it != memory.texts.end()) return it->second;
+    // Kept texts are found by folder and name, without making the path (a NUL parts them).
+    std::string key;
+    if (memory.holders > 0) {
+        key.reserve(dir.size() + 1 + name.size());
+        key.append(dir).push_back('\0');
+        key.append(name);
+        if (auto it = memory.texts.find(key); it != memory.texts.end()) return it->second;
+    }
+    const std::filesystem::path path = std::filesystem::path(dir) / name;
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        engine::log::warn("asset '{}' not found in '{}'", name, assetsDir());
+        engine::log::warn("asset '{}' not found in '{}'", name, dir);
         return {};
     }
     std::ostringstream s;
     s << f.rdbuf();
-    if (memory.holders > 0) memory.texts[path.string()] = s.str();
+    if (memory.holders > 0) memory.texts[key] = s.str();
     return s.str();
 }
 
