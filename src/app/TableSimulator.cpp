@@ -127,12 +127,16 @@ private:
     }
     void drag(engine::Node& n, engine::Vec2 to) { pointer_.drag(n, to, 4); }
 
-    CardList hand(PlayUI& t) const { return RobotMove::getList(t.UserCards); }
-    static std::vector<CardList> spreadsOf(PlayUI& t) {
-        std::vector<CardList> spreads;
-        spreads.reserve(t._spreadLists.size());
-        for (const auto& s : t._spreadLists) spreads.push_back(RobotMove::getList(s));
-        return spreads;
+    // The player's hand and the table's spreads as card lists, refilled in the Driver's own
+    // lists (each is read before the next refill).
+    const CardList& hand(PlayUI& t) {
+        RobotMove::fillList(t.UserCards, hand_);
+        return hand_;
+    }
+    const std::vector<CardList>& spreadsOf(PlayUI& t) {
+        spreads_.resize(t._spreadLists.size());
+        for (size_t i = 0; i < spreads_.size(); ++i) RobotMove::fillList(t._spreadLists[i], spreads_[i]);
+        return spreads_;
     }
 
     // One action of the player's seat; false when nothing sensible can be done.
@@ -217,7 +221,7 @@ private:
     }
 
     bool hitOne(PlayUI& t) {
-        const std::vector<CardList> spreads = spreadsOf(t);  // nothing changes them until a hit is tried
+        const std::vector<CardList>& spreads = spreadsOf(t);  // nothing changes them until a hit is tried
         for (const CardRef& card : hand(t)) {
             if (triedHits_.count(card->card_name)) continue;
             for (const CardList& cards : spreads) {
@@ -303,6 +307,8 @@ private:
     RobotMove moves_;
     // This turn's melds (by first card) and hit cards already tried.
     std::set<std::string> triedMelds_, triedHits_;
+    CardList hand_;
+    std::vector<CardList> spreads_;
     int turnActions_ = 0;
     std::array<int64_t, 3> baseline_{};
 };

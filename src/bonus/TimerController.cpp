@@ -1,5 +1,8 @@
 #include "bonus/TimerController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "bonus/DailyRules.h"
@@ -59,14 +62,34 @@ void TimerController::StartCollectChipTimer(int32_t sec) {
     CollectTimeSpan = sec;
     CollectTimer = FormatCountdown(CollectTimeSpan);
     refreshLobby();
+    steppedAt_ = engine::app().time().wallTime;
+    scheduleTick();
+}
+
+// The next tick comes when the next wall-clock second is up. The game's clocks run at the
+// animation speed, so the wait is that second in their time; a change of speed in between only
+// makes a tick come early (it waits again) or late (it steps the seconds that passed).
+void TimerController::scheduleTick() {
+    const engine::Time& t = engine::app().time();
+    const double wallLeft = std::max(steppedAt_ + 1 - t.wallTime, 0.0);
     cancelInvoke("UpdateCollectTimer");
-    invokeRepeating(1, 1, [this] { UpdateCollectTimer(); }, "UpdateCollectTimer");
+    invoke(wallLeft * t.speed, [this] { UpdateCollectTimer(); }, "UpdateCollectTimer", engine::Clock::Real);
 }
 
 void TimerController::UpdateCollectTimer() {
+    const double wall = engine::app().time().wallTime;
+    // A hair of slack: the wait above, scaled and summed frame by frame, may end a rounding short.
+    const auto seconds = static_cast<int32_t>(std::floor(wall - steppedAt_ + 1e-6));
+    if (seconds <= 0) {
+        scheduleTick();
+        return;
+    }
+    steppedAt_ += seconds;
     if (CollectTimeSpan > 0) {
-        _time -= 1;
-        CollectTimeSpan -= 1;
+        const int32_t step = std::min(seconds, CollectTimeSpan);
+        _time -= step;
+        CollectTimeSpan -= step;
+        scheduleTick();
     } else {
         _time = 0;
         cancelInvoke("UpdateCollectTimer");

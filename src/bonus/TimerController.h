@@ -33,9 +33,10 @@ public:
     bool takeDailyQuestReset();
     // Moves to the next collect step and restarts the countdown.
     void AfterCollectChipStartTimer();
-    // Starts a countdown of `sec` seconds, ticking once per second.
+    // Starts a countdown of `sec` seconds, ticking once per second of the wall clock: the animation
+    // speed, which runs the game's clocks faster or slower, does not change how long it lasts.
     void StartCollectChipTimer(int32_t sec);
-    // One tick of the countdown.
+    // One tick of the countdown: steps it by the wall-clock seconds since its last step.
     void UpdateCollectTimer();
     // Midnight at the start of the given day.
     static LocalDateTime FetchCustomDate(int32_t day, int32_t month, int32_t year);
@@ -47,5 +48,7 @@ public:
 
 private:
     void RearmRatePrompt();
+    void scheduleTick();
+    double steppedAt_ = 0;  // wall-clock time of the countdown's last step
     void refreshLobby() { onTimersChanged(); }
 };

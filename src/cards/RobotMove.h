@@ -37,11 +37,17 @@ public:
     template <class Views>
     static CardList getList(const Views& tmp) {
         CardList out;
+        fillList(tmp, out);
+        return out;
+    }
+    // The same list written over `out`, whose storage it reuses.
+    template <class Views>
+    static void fillList(const Views& tmp, CardList& out) {
+        out.clear();
         out.reserve(std::size(tmp));
         for (const auto& view : tmp) {
             if (view) out.push_back(view->_card);
         }
-        return out;
     }
 
     // Every maximal sequence of three or more cards, suit by suit (C, F, L, K), ascending within a

@@ -83,10 +83,17 @@ std::optional<std::string> readFile(const std::filesystem::path& file, bool& mis
         why = std::string("cannot be read: ") + std::strerror(errno);
         return std::nullopt;
     }
+    // A settings file is a few lines; the limit keeps a device such as /dev/zero from filling memory.
+    constexpr size_t kMostBytes = size_t{1} << 20;
     std::string text;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while (text.size() <= kMostBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    if (text.size() > kMostBytes) {
+        std::fclose(f);
+        why = "is larger than 1 MiB";
+        return std::nullopt;
+    }
     const bool failed = std::ferror(f) != 0;
     const int err = errno;
     std::fclose(f);

@@ -56,20 +56,23 @@ engine::Vec3 HUDPlayer::getLastTargetPosition() const {
 engine::Vec3 HUDPlayer::getSiblingTargetPosition(const engine::Node& rect) const { return slot(rect.siblingIndex()); }
 
 void HUDPlayer::appendCardRefs(std::vector<engine::Ref<CardCell>>& out) const {
-    forEachHeldCard(tmpCardParent.get(), [&](CardCell& c) { out.push_back(c.ref<CardCell>()); });
+    const engine::Node* parent = tmpCardParent.get();
+    if (parent) out.reserve(out.size() + parent->childCount());
+    forEachHeldCard(parent, [&](CardCell& c) { out.push_back(c.ref<CardCell>()); });
 }
 
 void HUDPlayer::ResetUserCards() {
-    // Two passes over the container instead of a list: the layout needs the count first, and
-    // neither cancelling nor starting a move changes which cards the container holds.
-    const engine::Node* parent = tmpCardParent.get();
-    int n = 0;
-    forEachHeldCard(parent, [&](CardCell&) { ++n; });
+    // The seat's own list is refilled: the layout needs the count before the first move, and a
+    // new list for every slide of the hand would be allocated again and again.
+    std::vector<CardCell*>& cards = slideList_;
+    cards.clear();
+    forEachHeldCard(tmpCardParent.get(), [&](CardCell& c) { cards.push_back(&c); });
+    const int n = static_cast<int>(cards.size());
     _Posx = _factor * 0.5f * static_cast<float>(6 - n);
-    forEachHeldCard(parent, [&](CardCell& c) {
-        engine::tween::cancelAll(c.node());
-        engine::tween::moveLocal(c.node(), restingPlace(c), 0.15);
-    });
+    for (CardCell* c : cards) {
+        engine::tween::cancelAll(c->node());
+        engine::tween::moveLocal(c->node(), restingPlace(*c), 0.15);
+    }
 }
 
 engine::Vec3 HUDPlayer::restingPlace(const CardCell& card) const {

@@ -65,4 +65,7 @@ public:
     engine::Vec3 slot(int i) const;
     // How much higher than a robot's the player's cards sit in their container.
     static constexpr float kPlayerCardLift = 32;
+
+private:
+    std::vector<CardCell*> slideList_;  // ResetUserCards' list of the hand, kept for its storage
 };

@@ -255,7 +255,7 @@ void PlayUI::ShowPossibleHitOptions(bool isAllClear) {
 }
 
 void PlayUI::TableSpread(bool isEnable) {
-    setText(_tableMsg, isEnable ? "Tap here to spread cards" : "");
+    setText(_tableMsg, isEnable ? kSpreadPrompt : "");
     if (auto* n = _tableIndicator.get()) n->setActive(isEnable);
     if (auto* a = _tableAnimator.get()) {
         a->setEnabled(isEnable);

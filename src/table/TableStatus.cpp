@@ -7,7 +7,9 @@ namespace {
 // What a turn in progress asks for, before the knock note.
 const char* playerAction(const TableSituation& s) {
     if (s.hitMarkers > 0) return "Hit: click a marker to lay the card on that spread";
-    if (s.selected >= 3) return "Spread: click the table to lay the selected cards down";
+    // Only the prompt lays the spread down: the line names it by its own words.
+    static const std::string spread = fmt::format("Spread: click \u201c{}\u201d to lay the selected cards down", kSpreadPrompt);
+    if (s.selected >= 3) return spread.c_str();
     if (!s.cardTaken) {
         if (s.knockUsable) return s.openCard ? "Your turn: draw, take the open card or knock" : "Your turn: draw from the deck or knock";
         return s.openCard ? "Your turn: draw from the deck or take the open card" : "Your turn: draw from the deck";

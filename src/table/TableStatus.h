@@ -33,6 +33,9 @@ struct TableSituation : TableFacts {
     bool operator==(const TableSituation&) const = default;
 };
 
+// The words on the spread prompt the table shows while three or more cards are selected.
+inline constexpr const char* kSpreadPrompt = "Tap here to spread cards";
+
 // The line for a snapshot, e.g. "Your turn: draw from the deck or take the open card".
 std::string statusLine(const TableSituation& s);
 // The same line written over `out` (whose storage it reuses).

@@ -374,10 +374,11 @@ TEST(Scheduler, WhatAStoppedOneQueuedNeverWakesTheOneAfterIt) {
 // Ids keep naming the right sequence however many came and went before (records are reused and
 // the index of them is compacted as they go).
 TEST(Scheduler, IdsNameTheirOwnSequenceAfterManyCameAndWent) {
-    TestGame game;
-    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+    // Made before the game: the sequences still alive write here when the game ends.
     std::vector<int> steps(400);
     auto released = std::make_unique<bool[]>(400);
+    TestGame game;
+    auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
     std::vector<CoroutineId> ids;
     for (int i = 0; i < 200; ++i) ids.push_back(s.startCoroutine(s.guarded(&released[i], &steps[i])));
     for (int i = 0; i < 200; ++i)

@@ -433,6 +433,24 @@ TEST(LobbyCollectBonus, AChangeWhileTheCounterCountsUpIsShownWhenItEnds) {
     EXPECT_EQ(lobby.userChip->text, "50,400");
 }
 
+TEST(LobbyCollectBonus, TheCountdownKeepsTheClocksPaceWhateverTheAnimationSpeed) {
+    // The animation speed runs the game's clocks faster or slower; "01:00" is still a minute.
+    for (double speed : {3.0, 0.5}) {
+        SCOPED_TRACE(speed);
+        LobbyGame g(withChips(50000));
+        g.load("Dashboard");
+        g.eng().setSpeed(speed);  // as the play options set it
+        ASSERT_EQ(g.eng().time().speed, speed);
+        DashboardUI& lobby = *DashboardUI::Inst;
+        g.advance(30);
+        EXPECT_EQ(lobby.bonus_txt->text, "00:30");
+        EXPECT_FALSE(lobby.isopen);
+        g.advance(31);
+        EXPECT_EQ(TimerController::Inst->_time, 0);
+        EXPECT_TRUE(lobby.isopen);
+    }
+}
+
 TEST(LobbyCoinFlight, TheLastLevelBonusCoinClosesTheLevelUpPopup) {
     LobbyGame g({{"rate", 1}, {"userChip", std::string("20000")}});
     g.load("Dashboard");

@@ -65,12 +65,16 @@ struct BadFile {
     }
 };
 
+// Valid JSON, but far more than any settings file: read no further than the limit.
+const std::string kHugeFile = "{\"a\": \"" + std::string(size_t{1} << 20, 'x') + "\"}";
+
 const BadFile kBadFiles[] = {
     {"missing", "none.json", nullptr, false, "does not exist"},
     {"folder", "conf.d", nullptr, true, "is a folder"},
     {"cut short", "cut.json", "{\n  \"a\": ", false, "line 2, column 8"},
     {"stray text", "stray.json", "{\"a\": 1} trailing", false, "line 1, column 12"},
     {"list at the top", "list.json", "[1, 2]", false, "not an object"},
+    {"endless or huge", "huge.json", kHugeFile.c_str(), false, "is larger than 1 MiB"},
 };
 
 TEST(Settings, NamedFileThatCannotBeUsedIsAnErrorNamingFileAndPosition) {

@@ -464,7 +464,11 @@ TEST(PlayerTurn, StatusLineFollowsTheRound) {
     EXPECT_EQ(status(), "Discard: drag a card to the pile or double-click it \u00b7 Knock unlocks in 1 round");
     for (const char* c : {"L4", "L5", "L6"}) t.game.tap(t.mine(c)->node());
     t.game.frame();
-    EXPECT_EQ(status(), "Spread: click the table to lay the selected cards down");
+    // The line sends the player to the prompt that lays the spread, by the prompt's own words.
+    EXPECT_EQ(status(), "Spread: click \u201cTap here to spread cards\u201d to lay the selected cards down");
+    const std::string prompt = text(t, "Table/SpreadHint/Msg");
+    EXPECT_FALSE(prompt.empty());
+    EXPECT_NE(status().find(prompt), std::string::npos) << prompt;
     t.game.tap(*t.node("Table/SpreadHint"));
     t.settle();
     EXPECT_EQ(status(), "Discard: drag a card to the pile or double-click it \u00b7 Knock unlocks in 4 rounds");

@@ -41,7 +41,7 @@ TEST(TableStatus, OneLinePerPhaseOfATurn) {
          with(P::PlayerTurn, [](TableSituation& s) { s.cardTaken = s.knockUsable = true; }),
          "Discard: drag a card to the pile or double-click it, or knock"},
         {"three selected", with(P::PlayerTurn, [](TableSituation& s) { s.selected = 3; s.knockCounter = 2; }),
-         "Spread: click the table to lay the selected cards down"},
+         "Spread: click \u201cTap here to spread cards\u201d to lay the selected cards down"},
         {"hit markers beat the spread hint",
          with(P::PlayerTurn, [](TableSituation& s) { s.selected = 1; s.hitMarkers = 2; s.cardTaken = true; }),
          "Hit: click a marker to lay the card on that spread"},
