@@ -70,7 +70,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--resume-report", out.resumeReport,
                    "Headless autoplay: once an unfinished hand is rebuilt, write its state to this JSON file and quit")
         ->check(cli_checks::kNotEmpty);
-    cli.add_option("--scene", out.scene, "Open this scene first (Splash, Dashboard, Playing)");
+    cli.add_option("--scene", out.scene, "Open this scene first (Splash, Dashboard, Playing)")
+        ->check(CLI::IsMember({"Splash", "Dashboard", "Playing"}));
     cli.add_option("--settings", out.settingsFile, "Settings file (default: $XDG_CONFIG_HOME/tonk/settings.json)")
         ->check(cli_checks::kNotEmpty);
     cli.add_option("--set", out.settings, "Override one setting, as key=value (repeatable)")

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "app/ProgressLine.h"
 #include "app/TableSimulator.h"
 #include "engine/Log.h"
+#include "platform/desktop/AtomicFile.h"
 
 namespace {
 
@@ -49,12 +48,18 @@ std::string shardError(const std::string& text) {
 }
 
 int runMerge(const std::vector<std::string>& files, bool json) {
+    // A part's result is a few hundred bytes: the limit stops a wrong file (a device, a disk
+    // image) from being read into memory whole.
+    constexpr size_t kMostBytes = size_t{1} << 20;
     std::vector<std::string> texts;
     for (const std::string& f : files) {
-        std::ifstream in(f);
-        std::stringstream all;
-        all << in.rdbuf();
-        texts.push_back(all.str());
+        std::string error;
+        const auto bytes = platform::readWholeFile(f, kMostBytes, error);
+        if (!bytes) {
+            std::fprintf(stderr, "tonk simulate merge: cannot read %s: %s\n", f.c_str(), error.c_str());
+            return 2;
+        }
+        texts.emplace_back(bytes->begin(), bytes->end());
     }
     SimulationConfig cfg;
     SimulationResult r;

@@ -132,16 +132,20 @@ void SponsorClip::build() {
     poseCards(0);
 }
 
+// A video keeps the wall clock's pace: the game's clocks run at the animation speed, so its
+// seconds are waited for in their time (the options that change the speed lie under the clip).
+double SponsorClip::gameSeconds(double wallSeconds) { return wallSeconds * engine::time().speed; }
+
 void SponsorClip::start() {
-    startTime_ = engine::time().realTime;
+    startTime_ = engine::time().wallTime;
     started_ = true;
-    invoke(length_, [this] { finish(); }, "Finish", engine::Clock::Real);
+    invoke(gameSeconds(length_), [this] { finish(); }, "Finish", engine::Clock::Real);
     if (callbacks_.shown) callbacks_.shown();
 }
 
 double SponsorClip::elapsed() const {
     if (!started_) return 0;
-    return std::min(length_, engine::time().realTime - startTime_);
+    return std::min(length_, engine::time().wallTime - startTime_);
 }
 
 void SponsorClip::update() {
@@ -170,7 +174,7 @@ void SponsorClip::finish() {
     finished_ = true;
     refresh();
     if (callbacks_.finished) callbacks_.finished();
-    invoke(kEndCardSeconds, [this] { Close(); }, "EndCard", engine::Clock::Real);
+    invoke(gameSeconds(kEndCardSeconds), [this] { Close(); }, "EndCard", engine::Clock::Real);
 }
 
 void SponsorClip::Close() {

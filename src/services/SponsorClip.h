@@ -76,10 +76,12 @@ private:
     // Places the three cards for `t` seconds into the trick's loop.
     void poseCards(double t);
     void refresh();
+    // Game (real-clock) seconds that last `wallSeconds` of the wall clock at the current speed.
+    static double gameSeconds(double wallSeconds);
 
     Callbacks callbacks_;
     double length_ = 15;
-    double startTime_ = 0;
+    double startTime_ = 0;  // wall-clock time the clip started
     bool started_ = false;
     bool finished_ = false;
     bool closed_ = false;

@@ -85,11 +85,13 @@ TEST(SimulateShards, MergingAnInterruptedPartFailsWithTheHandsItCovers) {
         return (dir / name).string();
     };
     const std::string first = file("1.json", part(0, 2)), second = file("2.json", part(1, 2)),
-                      cut = file("2-cut.json", interrupted);
-    struct Case { std::string second; int code; const char* says; };
+                      cut = file("2-cut.json", interrupted), huge = file("huge.json", std::string(size_t{1} << 20, ' '));
+    struct Case { std::string second; int code; std::string says; };
     const Case cases[] = {
         {second, 0, ""},
         {cut, 1, "tonk simulate merge: a part was interrupted; the result above covers 34 of 60 hands"},
+        // Not read whole: no result is that large.
+        {huge, 2, "tonk simulate merge: cannot read " + huge + ": " + huge + " holds 1048577 bytes, more than 1048576"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.second);

@@ -96,6 +96,9 @@ TEST(TonkExe, UnknownSceneIsAnError) {
     auto r = tonk({"--headless", "--seconds", "0.1", "--scene", "NoSuchScene", "--data-dir", dir.path().string()});
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
+    // Refused with the other options, before the game touches the data folder.
+    EXPECT_NE(r.output.find("--scene: NoSuchScene not in {Splash,Dashboard,Playing}"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs.sqlite3"));
 }
 
 TEST(TonkExe, VersionAndHelp) {

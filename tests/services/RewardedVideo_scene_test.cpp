@@ -109,6 +109,24 @@ TEST_F(Videos, ANetworkVideoWatchedToTheEndPaysOnceAndToastsTwoSecondsLater) {
     EXPECT_TRUE(g->game().http().requests.empty());  // no network is ever reached
 }
 
+TEST_F(Videos, TheVideoLastsItsSecondsWhateverTheAnimationSpeed) {
+    // The animation speed runs the game's clocks faster or slower; a video is not an animation.
+    for (double speed : {3.0, 0.5}) {
+        SCOPED_TRACE(speed);
+        open();
+        g->eng().setSpeed(speed);
+        const int64_t before = chips();
+        offer();
+        ASSERT_NE(clip(), nullptr);
+        g->advance(10);
+        EXPECT_EQ(chips(), before) << "paid before the video's end";
+        ASSERT_NE(clip(), nullptr);
+        EXPECT_EQ(clip()->findDeep("Countdown")->getComponent<engine::Text>()->text, "Reward in 5");
+        g->advance(5.1);
+        EXPECT_GT(chips(), before);
+    }
+}
+
 TEST_F(Videos, ClosingEarlyPaysNothingAndAsksForTheNextVideo) {
     open();
     const int64_t before = chips();
