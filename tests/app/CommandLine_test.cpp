@@ -198,3 +198,25 @@ TEST(CommandLine, AnEmptyExportFileIsRefusedNotTakenForNoExport) {
     EXPECT_NE(code, 0);
     EXPECT_NE(err.find("--export: an empty path is not allowed"), std::string::npos) << err;
 }
+
+TEST(CommandLine, AShardOutOfRangeSaysWhichBoundItPasses) {
+    struct Case { const char* shard; const char* says; };
+    const Case cases[] = {
+        {"3of8", "the shard is K/N, two whole numbers"},
+        {"-1/8", "the shard is K/N, two whole numbers"},
+        {"0/8", "the shard K/N needs 1 <= K <= N"},
+        {"9/8", "the shard K/N needs 1 <= K <= N"},
+        {"1/1000001", "the shard K/N needs N <= 1000000"},
+        {"1/99999999999999999999", "the shard K/N needs N <= 1000000"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> args = {"simulate", "--hands", "1", "--shard", c.shard};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = runSimulateCommand(static_cast<int>(args.size()), args.data());
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(code, 0) << c.shard;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.shard << ": " << err;
+    }
+}
