@@ -323,6 +323,16 @@ TEST(TonkExe, ANetworkSettingItDoesNotKnowIsNamedNotQuietlyTakenForAuto) {
     EXPECT_EQ(known.output.find("network.reachable"), std::string::npos) << known.output;
 }
 
+TEST(TonkExe, ABadClipLengthIsNamedOnceThoughBothProvidersReadIt) {
+    tonktest::TempDir dir;
+    auto r = tonk({"--headless", "--seconds", "0.1", "--set", "ads.videoSeconds=abc", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    const std::string says = "setting ads.videoSeconds: 'abc' is not a number from 1 to 600; using 15";
+    const size_t at = r.output.find(says);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(says, at + 1), std::string::npos) << r.output;
+}
+
 TEST(TonkExe, AResumeReportThatCannotBeWrittenFailsTheRun) {
     tonktest::TempDir dir;
     const fs::path written = dir.path() / "report.json", unwritable = dir.path() / "no-such-folder" / "report.json";
