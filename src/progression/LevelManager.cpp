@@ -33,12 +33,7 @@ LevelManager::~LevelManager() {
 
 LevelManager& LevelManager::ensure() {
     if (auto* lm = Inst.get()) return *lm;
-    auto& sprites = engine::app().sprites();
-    if (!sprites.registeredUnchanged(&progression_art::kAll)) {
-        for (const auto& s : progression_art::kAll)
-            if (!sprites.has(s.name)) sprites.add(s.name, s.size);
-        sprites.noteRegistered(&progression_art::kAll);
-    }
+    engine::app().sprites().addFixedList(progression_art::kAll, false);
     engine::Node& n = engine::app().persistentRoot().createChild("LevelManager");
     return n.addComponent<LevelManager>();
 }
