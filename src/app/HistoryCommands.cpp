@@ -110,12 +110,15 @@ std::optional<std::vector<engine::HandRecord>> handsFromJson(const std::string& 
         error = "not a JSON object";
         return std::nullopt;
     }
-    if (j.value("format", std::string()) != kExportFormat || !j.contains("hands") || !j["hands"].is_array()) {
+    // Read by type: value() throws on a member of another type ("format": 5).
+    const auto format = j.find("format"), version = j.find("version"), hands = j.find("hands");
+    if (format == j.end() || !format->is_string() || *format != kExportFormat || hands == j.end() ||
+        !hands->is_array() || (version != j.end() && !version->is_number_integer())) {
         error = "not an export of tonk history --export";
         return std::nullopt;
     }
-    if (j.value("version", 0) > kExportVersion) {
-        error = fmt::format("written by a newer version (format {})", j.value("version", 0));
+    if (version != j.end() && version->get<int64_t>() > kExportVersion) {
+        error = fmt::format("written by a newer version (format {})", version->get<int64_t>());
         return std::nullopt;
     }
     std::vector<engine::HandRecord> out;

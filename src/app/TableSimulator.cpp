@@ -127,16 +127,10 @@ private:
     }
     void drag(engine::Node& n, engine::Vec2 to) { pointer_.drag(n, to, 4); }
 
-    // The player's hand and the table's spreads as card lists, refilled in the Driver's own
-    // lists (each is read before the next refill).
+    // The player's hand as a card list, refilled in the Driver's own list (read before the next).
     const CardList& hand(PlayUI& t) {
         RobotMove::fillList(t.UserCards, hand_);
         return hand_;
-    }
-    const std::vector<CardList>& spreadsOf(PlayUI& t) {
-        spreads_.resize(t._spreadLists.size());
-        for (size_t i = 0; i < spreads_.size(); ++i) RobotMove::fillList(t._spreadLists[i], spreads_[i]);
-        return spreads_;
     }
 
     // One action of the player's seat; false when nothing sensible can be done.
@@ -162,7 +156,7 @@ private:
                 } else if (policy == Policy::Easy) {
                     fromDeck = easy_robot::drawsFromDeck(t.viewFor(0));
                 } else {
-                    fromDeck = moves_.RobotChooseCard(hand(t), t.OpenCard->_card, spreadsOf(t));
+                    fromDeck = moves_.RobotChooseCard(hand(t), t.OpenCard->_card, t.spreadCards());
                 }
             }
             engine::Node& target = (fromDeck || !t.OpenCard) ? t.deckInitCard->node() : t.OpenCard->node();
@@ -199,14 +193,17 @@ private:
     }
 
     bool spreadOne(PlayUI& t) {
-        std::vector<CardList> melds;
+        // The standard seat's melds are read where the Driver's own moves keep them: nothing
+        // else uses those moves while the melds are tapped.
+        std::vector<CardList> strongMelds;
+        const std::vector<CardList>* melds = &moves_._roboList;
         if (cfg_.policy == Policy::Strong) {
-            melds = strong_robot::spreadsToLay(t.viewFor(0));
+            strongMelds = strong_robot::spreadsToLay(t.viewFor(0));
+            melds = &strongMelds;
         } else {
             moves_.MakeAllPossible(hand(t), 3);
-            melds = moves_._roboList;
         }
-        for (const CardList& meld : melds) {
+        for (const CardList& meld : *melds) {
             if (meld.empty() || !triedMelds_.insert(meld.front()->card_name).second) continue;
             for (const CardRef& c : meld) {
                 CardCell* v = t.userCardByName(c->card_name);
@@ -221,7 +218,7 @@ private:
     }
 
     bool hitOne(PlayUI& t) {
-        const std::vector<CardList>& spreads = spreadsOf(t);  // nothing changes them until a hit is tried
+        const std::vector<CardList>& spreads = t.spreadCards();  // nothing changes them until a hit is tried
         for (const CardRef& card : hand(t)) {
             if (triedHits_.count(card->card_name)) continue;
             for (const CardList& cards : spreads) {
@@ -229,9 +226,10 @@ private:
                 triedHits_.insert(card->card_name);
                 CardCell* v = t.userCardByName(card->card_name);
                 if (!v) return true;
+                const CardRef first = cards.front();  // the table's list may be refilled while the tap plays
                 tapAndPause(v->node());
                 for (auto& m : t._tmpHitList)
-                    if (HitIndicate* h = m.get(); h && h->_firstCard && h->_firstCard->card_name == cards.front()->card_name) {
+                    if (HitIndicate* h = m.get(); h && h->_firstCard && h->_firstCard->card_name == first->card_name) {
                         tapAndPause(h->node());
                         break;
                     }
@@ -308,7 +306,6 @@ private:
     // This turn's melds (by first card) and hit cards already tried.
     std::set<std::string> triedMelds_, triedHits_;
     CardList hand_;
-    std::vector<CardList> spreads_;
     int turnActions_ = 0;
     std::array<int64_t, 3> baseline_{};
 };
@@ -637,6 +634,16 @@ bool mergeShards(const std::vector<std::string>& texts, SimulationConfig& config
             return false;
         }
         seen[static_cast<size_t>(c.shard)] = true;
+        // A damaged or edited part: the hands it played (or gave up as stuck) must be its share
+        // of the run, all of them unless it was interrupted. A whole run states no share.
+        const int share = shardHands(c.hands, c.shard, c.shards);
+        const bool statesShare = c.shards > 1 || r.partial;
+        const int64_t held = int64_t{r.hands} + r.stuck;
+        if (r.hands < 0 || r.stuck < 0 || (statesShare && (held > share || (!r.partial && held != share)))) {
+            error = fmt::format("part {}: shard {}/{} holds {} hands where its share of the run is {}", i + 1,
+                                c.shard + 1, c.shards, held, share);
+            return false;
+        }
         result.add(r);
     }
     for (size_t k = 0; k < seen.size(); ++k)

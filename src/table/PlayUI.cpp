@@ -558,6 +558,12 @@ CardCell* PlayUI::userCardByName(const std::string& name) const {
     return nullptr;
 }
 
+const std::vector<CardList>& PlayUI::spreadCards() {
+    spreadCards_.resize(_spreadLists.size());
+    for (size_t i = 0; i < _spreadLists.size(); ++i) RobotMove::fillList(_spreadLists[i], spreadCards_[i]);
+    return spreadCards_;
+}
+
 void PlayUI::RemoveCardFromMainList(CardList& _list, const std::string& cardName) {
     auto it = std::find_if(_list.begin(), _list.end(), [&](const CardRef& c) { return c && c->card_name == cardName; });
     if (it != _list.end()) _list.erase(it);

@@ -245,6 +245,9 @@ public:
     rules::TurnState turnState() const;
     // The hand's view of the player's card with this name, or null.
     CardCell* userCardByName(const std::string& name) const;
+    // The cards of every spread, in the order laid, refilled in a list the table keeps for its
+    // storage: read it before the next call.
+    const std::vector<CardList>& spreadCards();
     // Hands ended by the automatic win, deck, knock or tonk.
     enum class Ending { None, AutoWin, DeckEmpty, Knock, Tonk };
     Ending ending() const { return ending_; }
@@ -340,6 +343,7 @@ private:
     mutable std::string robotDoing_;
     mutable uint64_t robotDoingRevision_ = ~0ull;
     Ending ending_ = Ending::None;
+    std::vector<CardList> spreadCards_;  // spreadCards' list
     int32_t turnsPlayed_ = 0;
     int32_t discardsDestroyed_ = 0;
     CardList pile_;

@@ -20,10 +20,7 @@ bool drawsFromDeck(RobotMove& moves, int32_t roboIndex) {
     PlayUI* table = PlayUI::Inst.get();
     CardCell* open = table ? table->OpenCard.get() : nullptr;
     if (!open) return true;
-    std::vector<CardList> spreads;
-    spreads.reserve(table->_spreadLists.size());
-    for (const auto& s : table->_spreadLists) spreads.push_back(RobotMove::getList(s));
-    return moves.RobotChooseCard(handOf(roboIndex), open->_card, spreads);
+    return moves.RobotChooseCard(handOf(roboIndex), open->_card, table->spreadCards());
 }
 
 }  // namespace robot_seat

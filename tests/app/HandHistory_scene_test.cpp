@@ -127,7 +127,9 @@ TEST(HandHistory, ExportReadsBackExactly) {
         EXPECT_EQ((*back)[i].payout, hands[i].payout);
     }
     for (const std::string bad : {"[]", "{\"format\":\"other\",\"hands\":[]}", "{\"format\":\"tonk-hands\",\"version\":9,\"hands\":[]}",
-                                  "{\"format\":\"tonk-hands\",\"hands\":[{\"id\":\"x\"}]}", "not json"})
+                                  "{\"format\":\"tonk-hands\",\"hands\":[{\"id\":\"x\"}]}", "not json",
+                                  // Members of another type are refused, not thrown out of the reader.
+                                  "{\"format\":5,\"hands\":[]}", "{\"format\":\"tonk-hands\",\"version\":\"1\",\"hands\":[]}"})
         EXPECT_FALSE(handsFromJson(bad, error)) << bad;
 }
 

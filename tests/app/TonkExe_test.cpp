@@ -302,7 +302,7 @@ TEST(TonkExe, WithoutADisplayTheGameSaysSoInsteadOfPlayingInAWindowNoOneSees) {
                                  (dir.path() / "data").string() + " > " + log.string() + " 2>&1";
         const int status = std::system(line.c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 124) << readText(log);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << readText(log);  // not 124, the bound, nor 0: no window was shown
         EXPECT_NE(readText(log).find("cannot open a window: no display to show it on"), std::string::npos)
             << readText(log);
         EXPECT_NE(readText(log).find("no window could be opened"), std::string::npos) << readText(log);
@@ -321,6 +321,16 @@ TEST(TonkExe, ANetworkSettingItDoesNotKnowIsNamedNotQuietlyTakenForAuto) {
     }
     auto known = tonk({"--headless", "--seconds", "0.1", "--set", "network.reachable=no", "--data-dir", dir.path().string()});
     EXPECT_EQ(known.output.find("network.reachable"), std::string::npos) << known.output;
+}
+
+TEST(TonkExe, ABadClipLengthIsNamedOnceThoughBothProvidersReadIt) {
+    tonktest::TempDir dir;
+    auto r = tonk({"--headless", "--seconds", "0.1", "--set", "ads.videoSeconds=abc", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    const std::string says = "setting ads.videoSeconds: 'abc' is not a number from 1 to 600; using 15";
+    const size_t at = r.output.find(says);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(says, at + 1), std::string::npos) << r.output;
 }
 
 TEST(TonkExe, AResumeReportThatCannotBeWrittenFailsTheRun) {
