@@ -23,7 +23,9 @@ int runWindow(engine::Engine& engine, const AppOptions& options) {
     int code = m ? m->runWindow(engine, options) : WindowModule::kNoWindow;
     if (code != WindowModule::kNoWindow) return code;
     engine::log::warn("no window could be opened; running headless for {} s", options.seconds);
-    return runHeadless(engine, options.seconds);
+    // The game still loads and saves as it would have; but the window asked for was not shown.
+    runHeadless(engine, options.seconds);
+    return 1;
 }
 
 }  // namespace

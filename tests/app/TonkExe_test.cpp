@@ -303,7 +303,7 @@ TEST(TonkExe, WithoutADisplayTheGameSaysSoInsteadOfPlayingInAWindowNoOneSees) {
                                  (dir.path() / "data").string() + " > " + log.string() + " 2>&1";
         const int status = std::system(line.c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 124) << readText(log);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << readText(log);  // not 124, the bound, nor 0: no window was shown
         EXPECT_NE(readText(log).find("cannot open a window: no display to show it on"), std::string::npos)
             << readText(log);
         EXPECT_NE(readText(log).find("no window could be opened"), std::string::npos) << readText(log);
