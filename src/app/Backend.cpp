@@ -23,7 +23,9 @@ int runWindow(engine::Engine& engine, const AppOptions& options) {
     int code = m ? m->runWindow(engine, options) : WindowModule::kNoWindow;
     if (code != WindowModule::kNoWindow) return code;
     engine::log::warn("no window could be opened; running headless for {} s", options.seconds);
-    return runHeadless(engine, options.seconds);
+    // The game still loads and saves as it would have; but the window asked for was not shown.
+    runHeadless(engine, options.seconds);
+    return 1;
 }
 
 }  // namespace
@@ -56,6 +58,10 @@ int runBackend(engine::Engine& engine, const AppOptions& options) {
         AutoPlayConfig config;
         config.seed = std::random_device{}();  // the policy's own: the record keeps what it chose
         config.resumeReport = options.resumeReport;
+        // The table it opens from the lobby: the same options as a table opened with --scene Playing.
+        if (options.players) config.players = *options.players;
+        if (options.boot) config.boot = *options.boot;
+        config.noKnock = options.mode == "noknock";
         AutoPlayer player(config);
         const int code = runHeadless(engine, options.seconds, options.pauseEvery, [&player] { player.step(); });
         return player.reportFailed() ? 1 : code;

@@ -34,15 +34,21 @@ void catchInterrupt() {
     sigaction(SIGINT, &sa, nullptr);
 }
 
-// Empty when `text` is K/N with 1 <= K <= N, else why not.
+// Empty when `text` is K/N with 1 <= K <= N <= kMaxShards, else why not.
 std::string shardError(const std::string& text) {
     const size_t slash = text.find('/');
     auto digits = [](const std::string& t) {
-        return !t.empty() && t.size() <= 6 && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
     };
     if (slash == std::string::npos || !digits(text.substr(0, slash)) || !digits(text.substr(slash + 1)))
         return "the shard is K/N, two whole numbers (for example 3/8)";
-    const int k = std::stoi(text.substr(0, slash)), n = std::stoi(text.substr(slash + 1));
+    // Past six digits a number is above the largest N: compared as text, it cannot overflow.
+    auto number = [](const std::string& t) {
+        const std::string d = t.substr(std::min(t.find_first_not_of('0'), t.size()));
+        return d.size() > 7 ? kMaxShards + 1 : std::stoi(d.empty() ? "0" : d);
+    };
+    const int k = number(text.substr(0, slash)), n = number(text.substr(slash + 1));
+    if (n > kMaxShards) return fmt::format("the shard K/N needs N <= {}", kMaxShards);
     if (n < 1 || k < 1 || k > n) return "the shard K/N needs 1 <= K <= N";
     return {};
 }

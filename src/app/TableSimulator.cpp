@@ -634,6 +634,16 @@ bool mergeShards(const std::vector<std::string>& texts, SimulationConfig& config
             return false;
         }
         seen[static_cast<size_t>(c.shard)] = true;
+        // A damaged or edited part: the hands it played (or gave up as stuck) must be its share
+        // of the run, all of them unless it was interrupted. A whole run states no share.
+        const int share = shardHands(c.hands, c.shard, c.shards);
+        const bool statesShare = c.shards > 1 || r.partial;
+        const int64_t held = int64_t{r.hands} + r.stuck;
+        if (r.hands < 0 || r.stuck < 0 || (statesShare && (held > share || (!r.partial && held != share)))) {
+            error = fmt::format("part {}: shard {}/{} holds {} hands where its share of the run is {}", i + 1,
+                                c.shard + 1, c.shards, held, share);
+            return false;
+        }
         result.add(r);
     }
     for (size_t k = 0; k < seen.size(); ++k)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -12,14 +14,17 @@
 
 namespace {
 
-// A setting read as a number within [lo, hi]; `def` when unset, unreadable or out of range.
+// A setting read as a number within [lo, hi]; `def` when unset, unreadable or out of range. Both
+// providers read the clip length: a bad value is named once a run, not once for each.
 double number(const engine::Settings& s, const std::string& key, double def, double lo, double hi) {
     if (!s.has(key)) return def;
     const std::string text = s.get(key);
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) {
-        engine::log::warn("setting {}: '{}' is not a number from {} to {}; using {}", key, text, lo, hi, def);
+        static std::set<std::string> named;
+        if (named.insert(key + '=' + text).second)
+            engine::log::warn("setting {}: '{}' is not a number from {} to {}; using {}", key, text, lo, hi, def);
         return def;
     }
     return v;

@@ -110,7 +110,10 @@ void PlayUI::CoinAnimations(int64_t chips, std::vector<engine::Vec3> __path) {
     engine::tween::value(node(), static_cast<float>(from), static_cast<float>(to), 2.0, [self](float v) {
         if (auto* t = self.get()) t->CollectValueUpdate(v);
     });
-    g.addChips(chips);
+    // Chips from outside the hand (the level bonus) are not the hand's result: the history's
+    // payout counts only what the hand itself paid.
+    const int64_t before = g.myProfile.userChip;
+    chipsAtDeal_ = chip_math::add(chipsAtDeal_, g.addChips(chips) - before);
     startCoroutine(CoinCollectAnimation(node().ref(), std::move(__path)));
 }
 

@@ -22,6 +22,16 @@ std::optional<int> parse(std::vector<const char*> args, AppOptions& out, std::st
     return r;
 }
 
+// A subcommand run in the test's process: its exit code and what it printed.
+struct Ran { int code; std::string out, err; };
+Ran runCommand(int (*command)(int, const char* const*), const std::vector<const char*>& args) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = command(static_cast<int>(args.size()), args.data());
+    std::string out = testing::internal::GetCapturedStdout();
+    return {code, std::move(out), testing::internal::GetCapturedStderr()};
+}
+
 TEST(CommandLine, OptionsFillTheirFields) {
     AppOptions o;
     ASSERT_EQ(parse({"--data-dir", "/tmp/d", "--seed", "18446744073709551615", "--headless", "--seconds", "2.5",
@@ -138,12 +148,9 @@ TEST(CommandLine, ACountOfNoneIsRefusedInPlainWords) {
         {runHistoryCommand, {"history", "--last", "0"}},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = c.run(static_cast<int>(c.args.size()), c.args.data());
-        testing::internal::GetCapturedStdout();
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(code, 0) << err;
+        const Ran r = runCommand(c.run, c.args);
+        const std::string& err = r.err;
+        EXPECT_NE(r.code, 0) << err;
         const std::string says = fmt::format("{}: must be 1 or more, not {}", c.args[1], c.args[2]);
         EXPECT_NE(err.find(says), std::string::npos) << err;
         EXPECT_EQ(err.find("not in range"), std::string::npos) << err;
@@ -158,15 +165,10 @@ TEST(CommandLine, ASimulationSeedOutOfRangeIsRefusedNotWrappedOrClamped) {
         {"18446744073709551616", "the seed 18446744073709551616 is larger than 18446744073709551615"},
     };
     for (const auto& c : cases) {
-        std::vector<const char*> args = {"simulate", "--hands", "1", "--seed", c.seed};
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = runSimulateCommand(static_cast<int>(args.size()), args.data());
-        const std::string out = testing::internal::GetCapturedStdout();
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(code, 0) << c.seed;
-        EXPECT_NE(err.find(c.says), std::string::npos) << err;
-        EXPECT_EQ(out.find("hands played"), std::string::npos) << out;  // no run with another seed
+        const Ran r = runCommand(runSimulateCommand, {"simulate", "--hands", "1", "--seed", c.seed});
+        EXPECT_NE(r.code, 0) << c.seed;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("hands played"), std::string::npos) << r.out;  // no run with another seed
     }
 }
 
@@ -175,26 +177,33 @@ TEST(CommandLine, ASimulationBootTooLargeForExactChipsIsRefused) {
     EXPECT_GT(most, int64_t{1000000000000000});  // every boot a table could sensibly have
     for (int64_t boot : {most + 1, std::numeric_limits<int64_t>::max()}) {
         const std::string text = std::to_string(boot);
-        std::vector<const char*> args = {"simulate", "--hands", "3", "--boot", text.c_str()};
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = runSimulateCommand(static_cast<int>(args.size()), args.data());
-        const std::string out = testing::internal::GetCapturedStdout();
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, 2) << err;
-        EXPECT_NE(err.find("--boot: " + text + " is too large for 3 hands; at most " + std::to_string(most)),
-                  std::string::npos) << err;
-        EXPECT_EQ(out.find("hands played"), std::string::npos) << out;
+        const Ran r = runCommand(runSimulateCommand, {"simulate", "--hands", "3", "--boot", text.c_str()});
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("--boot: " + text + " is too large for 3 hands; at most " + std::to_string(most)),
+                  std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("hands played"), std::string::npos) << r.out;
     }
 }
 
 TEST(CommandLine, AnEmptyExportFileIsRefusedNotTakenForNoExport) {
-    std::vector<const char*> args = {"history", "--export", "", "--data-dir", "/nonexistent"};
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int code = runHistoryCommand(static_cast<int>(args.size()), args.data());
-    testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(code, 0);
-    EXPECT_NE(err.find("--export: an empty path is not allowed"), std::string::npos) << err;
+    const Ran r = runCommand(runHistoryCommand, {"history", "--export", "", "--data-dir", "/nonexistent"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("--export: an empty path is not allowed"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, AShardOutOfRangeSaysWhichBoundItPasses) {
+    struct Case { const char* shard; const char* says; };
+    const Case cases[] = {
+        {"3of8", "the shard is K/N, two whole numbers"},
+        {"-1/8", "the shard is K/N, two whole numbers"},
+        {"0/8", "the shard K/N needs 1 <= K <= N"},
+        {"9/8", "the shard K/N needs 1 <= K <= N"},
+        {"1/1000001", "the shard K/N needs N <= 1000000"},
+        {"1/99999999999999999999", "the shard K/N needs N <= 1000000"},
+    };
+    for (const auto& c : cases) {
+        const Ran r = runCommand(runSimulateCommand, {"simulate", "--hands", "1", "--shard", c.shard});
+        EXPECT_NE(r.code, 0) << c.shard;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.shard << ": " << r.err;
+    }
 }

@@ -107,6 +107,12 @@ TEST(SimulateShards, MergingAnInterruptedPartFailsWithTheHandsItCovers) {
     fs::remove_all(dir);
 }
 
+// The part's result line with another count of hands played.
+std::string withHands(const std::string& part, int hands) {
+    const size_t at = part.find("\"hands\":") + 8, end = part.find(',', at);
+    return part.substr(0, at) + std::to_string(hands) + part.substr(end);
+}
+
 TEST(SimulateShards, TheMergeRefusesPartsThatAreNotOneRun) {
     const std::string a = part(0, 2), b = part(1, 2);
     SimulationConfig other = run(1, 2);
@@ -120,6 +126,10 @@ TEST(SimulateShards, TheMergeRefusesPartsThatAreNotOneRun) {
         {{a, foreign}, "another run"},
         {{a, whole}, "another run"},
         {{a, "{\"players\":2}"}, "not a complete result"},
+        // Edited or damaged: more or fewer hands than the part's share, and not marked interrupted.
+        {{a, withHands(b, 29)}, "part 2: shard 2/2 holds 29 hands where its share of the run is 30"},
+        {{withHands(a, 31), b}, "part 1: shard 1/2 holds 31 hands where its share of the run is 30"},
+        {{a, withHands(b, -5)}, "part 2: shard 2/2 holds -5 hands"},
         {{"tonk"}, "not a JSON result"},
     };
     for (const Case& c : cases) {

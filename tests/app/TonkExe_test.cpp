@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include "platform/PrefsKillLoop.h"
@@ -302,7 +303,7 @@ TEST(TonkExe, WithoutADisplayTheGameSaysSoInsteadOfPlayingInAWindowNoOneSees) {
                                  (dir.path() / "data").string() + " > " + log.string() + " 2>&1";
         const int status = std::system(line.c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 124) << readText(log);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << readText(log);  // not 124, the bound, nor 0: no window was shown
         EXPECT_NE(readText(log).find("cannot open a window: no display to show it on"), std::string::npos)
             << readText(log);
         EXPECT_NE(readText(log).find("no window could be opened"), std::string::npos) << readText(log);
@@ -321,6 +322,32 @@ TEST(TonkExe, ANetworkSettingItDoesNotKnowIsNamedNotQuietlyTakenForAuto) {
     }
     auto known = tonk({"--headless", "--seconds", "0.1", "--set", "network.reachable=no", "--data-dir", dir.path().string()});
     EXPECT_EQ(known.output.find("network.reachable"), std::string::npos) << known.output;
+}
+
+TEST(TonkExe, ABadClipLengthIsNamedOnceThoughBothProvidersReadIt) {
+    tonktest::TempDir dir;
+    auto r = tonk({"--headless", "--seconds", "0.1", "--set", "ads.videoSeconds=abc", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.code, 0) << r.output;
+    const std::string says = "setting ads.videoSeconds: 'abc' is not a number from 1 to 600; using 15";
+    const size_t at = r.output.find(says);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(says, at + 1), std::string::npos) << r.output;
+}
+
+TEST(TonkExe, AutoplayPlaysAtTheTableItIsGiven) {
+    tonktest::TempDir dir;
+    const std::string data = dir.path().string();
+    auto played = tonk({"--headless", "--autoplay", "--seconds", "400", "--players", "3", "--mode", "noknock", "--boot",
+                        "500", "--data-dir", data});
+    ASSERT_EQ(played.code, 0) << played.output;
+    auto listed = tonk({"history", "--all", "--json", "--data-dir", data}, false);
+    ASSERT_EQ(listed.code, 0) << listed.output;
+    const auto hands = nlohmann::json::parse(listed.output).at("hands");
+    ASSERT_FALSE(hands.empty());
+    for (const auto& h : hands) {
+        EXPECT_EQ(h.at("table").get<std::string>(), "no knock 3 seats") << h.dump();
+        EXPECT_EQ(h.at("boot").get<int64_t>(), 500) << h.dump();
+    }
 }
 
 TEST(TonkExe, AResumeReportThatCannotBeWrittenFailsTheRun) {

@@ -121,6 +121,15 @@ TEST(TableProgress, LevelUpShownOnceAtTheNextBootCollection) {
 
     // Not shown again at a later boot collection.
     playOneHand(t);
+    // The bonus came in during this hand but is not its result: the history's payout is what
+    // the settlement paid, and the balance moved by that, less the boot, plus the bonus.
+    const auto& hands = t.game.ledger().hands;
+    ASSERT_GE(hands.size(), 2u);
+    const engine::HandRecord& prev = std::prev(hands.end(), 2)->second;
+    const engine::HandRecord& bonusHand = hands.rbegin()->second;
+    ASSERT_TRUE(prev.finished && bonusHand.finished);
+    const int64_t boot = 1000, levelBonus = 1000;
+    EXPECT_EQ(bonusHand.balanceAfter - prev.balanceAfter, bonusHand.payout - boot + levelBonus);
     playAgain(t);
     t.game.advance(3.0);
     EXPECT_FALSE(LevelUpPopup::Inst);
