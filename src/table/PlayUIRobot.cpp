@@ -235,8 +235,9 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
 
     if (CardList* cards = handOf(player)) {
         RemoveCardFromMainList(*cards, name);
-        std::vector<CardCell*> rest = s->playerCardList();
-        for (size_t i = 0; i < rest.size() && i < cards->size(); ++i) rest[i]->_card = (*cards)[i];
+        // The views left in the hand: the list read above without the one that went to the pile.
+        if (n.parent() != s->tmpCardParent.get()) std::erase(views, view);
+        for (size_t i = 0; i < views.size() && i < cards->size(); ++i) views[i]->_card = (*cards)[i];
     }
     view->setEnabled(false);
     if (auto* b = view->cardBtn.get()) b->setEnabled(true);
