@@ -58,6 +58,10 @@ int runBackend(engine::Engine& engine, const AppOptions& options) {
         AutoPlayConfig config;
         config.seed = std::random_device{}();  // the policy's own: the record keeps what it chose
         config.resumeReport = options.resumeReport;
+        // The table it opens from the lobby: the same options as a table opened with --scene Playing.
+        if (options.players) config.players = *options.players;
+        if (options.boot) config.boot = *options.boot;
+        config.noKnock = options.mode == "noknock";
         AutoPlayer player(config);
         const int code = runHeadless(engine, options.seconds, options.pauseEvery, [&player] { player.step(); });
         return player.reportFailed() ? 1 : code;

@@ -79,7 +79,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
             if (kv.find('=') == std::string::npos || kv.front() == '=') throw CLI::ValidationError("expected key=value");
         });
     cli.add_flag("-v,--verbose", out.verbose, "Log debug messages");
-    cli.add_option("--boot", out.boot, "Boot of a table opened with --scene Playing")->check(cli_checks::kPositive);
+    cli.add_option("--boot", out.boot, "Boot of a table opened with --scene Playing or by --autoplay")->check(cli_checks::kPositive);
     cli.add_option("--players", out.players, "Seats of that table, the player included (2 or 3)")
         ->check(CLI::Range(2, 3));
     cli.add_option("--mode", out.mode, "Mode of that table (classic or noknock)")

@@ -7,11 +7,7 @@ namespace BonusArt {
 void registerSprites() {
     auto* e = engine::Engine::tryGet();
     if (!e) return;
-    auto& reg = e->sprites();
-    if (reg.registeredUnchanged(&kAll)) return;  // every screen after the first
-    for (const auto& s : kAll)
-        if (!reg.has(s.name)) reg.add(s.name, s.size);
-    reg.noteRegistered(&kAll);
+    e->sprites().addFixedList(kAll, false);
 }
 
 }  // namespace BonusArt

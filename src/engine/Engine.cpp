@@ -20,7 +20,6 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kEpsilon = 1e-9;
 }  // namespace
@@ -37,9 +36,9 @@ void Engine::fillMissing(Services& s) {
 
 Engine::Engine(Services services) : services_(std::move(services)) {
     fillMissing(services_);
-    if (g_current) log::warn("a second Engine was created; it replaces the first until it ends");
-    previous_ = g_current;
-    g_current = this;
+    if (detail::current) log::warn("a second Engine was created; it replaces the first until it ends");
+    previous_ = detail::current;
+    detail::current = this;
     sceneRoot_ = std::make_unique<Node>("Scene");
     persistentRoot_ = std::make_unique<Node>("Persistent");
 }
@@ -60,18 +59,16 @@ Engine::~Engine() {
     tweens_.clear();
     sceneRoot_.reset();
     persistentRoot_.reset();
-    g_current = previous_;
+    detail::current = previous_;
 }
 
 Engine& Engine::get() {
-    if (!g_current) {
+    if (!detail::current) {
         std::fputs("engine::Engine::get(): no engine is running\n", stderr);
         std::abort();
     }
-    return *g_current;
+    return *detail::current;
 }
-
-Engine* Engine::tryGet() { return g_current; }
 
 void Engine::setTimeScale(double s) { time_.timeScale = std::max(0.0, s); }
 
@@ -79,12 +76,6 @@ void Engine::setSpeed(double s) { time_.speed = std::clamp(s, 0.1, 10.0); }
 
 void Engine::setReducedMotion(bool on) { tweens_.setMotionCap(on ? kReducedMoveSeconds : 0); }
 
-void Engine::registerComponent(Component& c) {
-    // Once in the queue is enough: start() runs at its first place there, as it would with more.
-    if (c.startQueued_) return;
-    c.startQueued_ = true;
-    pendingStart_.push_back(&c);
-}
 
 // Clears (without moving the others) the places in the start queues of the components `drop`
 // picks: the queues keep their length, and so whether a start is pending.
@@ -100,31 +91,7 @@ void Engine::forgetComponent(Component& c) {
         clearQueuedStarts([](const Component& queued, const Component* freed) { return &queued == freed; }, &c);
 }
 
-// Only active and enabled components are on the frame lists, and only until their base
-// update() / fixedUpdate() shows that they have none.
-void Engine::trackComponent(Component& c) {
-    if (c.updateSlot_ < 0 && !c.noUpdate_) {
-        c.updateSlot_ = static_cast<int>(updaters_.size());
-        updaters_.push_back(&c);
-    }
-    if (c.fixedSlot_ < 0 && !c.noFixedUpdate_) {
-        c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
-        fixedUpdaters_.push_back(&c);
-    }
-}
 
-void Engine::untrackComponent(Component& c) {
-    if (c.updateSlot_ >= 0) {
-        updaters_[c.updateSlot_] = nullptr;
-        c.updateSlot_ = -1;
-        updatersDirty_ = true;
-    }
-    if (c.fixedSlot_ >= 0) {
-        fixedUpdaters_[c.fixedSlot_] = nullptr;
-        c.fixedSlot_ = -1;
-        fixedDirty_ = true;
-    }
-}
 
 void Engine::compact(std::vector<Component*>& list, int Component::*slot) {
     size_t w = 0;

@@ -19,6 +19,7 @@
 
 #include "engine/Analytics.h"
 #include "engine/Audio.h"
+#include "engine/Component.h"
 #include "engine/HandLedger.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
@@ -34,6 +35,11 @@
 #include "engine/Tween.h"
 
 namespace engine {
+
+class Engine;
+namespace detail {
+inline Engine* current = nullptr;  // the running engine (Engine::tryGet)
+}  // namespace detail
 
 // What a window backend lets the game switch about the window (both unset without a window).
 struct DisplayControl {
@@ -197,6 +203,43 @@ private:
     std::function<bool()> catchUp_;
     double rate_ = 1;
 };
+
+inline Engine* Engine::tryGet() { return detail::current; }
+
+// Every component joins and leaves the frame lists through these: they are inline, as a scene
+// makes and switches components by the hundred.
+inline void Engine::registerComponent(Component& c) {
+    // Once in the queue is enough: start() runs at its first place there, as it would with more.
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+}
+
+// Only active and enabled components are on the frame lists, and only until their base
+// update() / fixedUpdate() shows that they have none.
+inline void Engine::trackComponent(Component& c) {
+    if (c.updateSlot_ < 0 && !c.noUpdate_) {
+        c.updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(&c);
+    }
+    if (c.fixedSlot_ < 0 && !c.noFixedUpdate_) {
+        c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
+        fixedUpdaters_.push_back(&c);
+    }
+}
+
+inline void Engine::untrackComponent(Component& c) {
+    if (c.updateSlot_ >= 0) {
+        updaters_[c.updateSlot_] = nullptr;
+        c.updateSlot_ = -1;
+        updatersDirty_ = true;
+    }
+    if (c.fixedSlot_ >= 0) {
+        fixedUpdaters_[c.fixedSlot_] = nullptr;
+        c.fixedSlot_ = -1;
+        fixedDirty_ = true;
+    }
+}
 
 // Shorthands for game code.
 inline Engine& app() { return Engine::get(); }

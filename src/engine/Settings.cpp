@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -205,6 +207,12 @@ bool Settings::getBool(const std::string& key, bool def) const {
     const std::string v = lower(it->second);
     if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
     if (v == "0" || v == "false" || v == "no" || v == "off") return false;
+    // Named once a run: "cloud.enabled=flase" must not quietly leave the service on.
+    static std::mutex mutex;
+    static std::set<std::string> named;
+    std::lock_guard lock(mutex);
+    if (named.insert(key + '=' + it->second).second)
+        log::warn("setting {}: '{}' is not true or false; using {}", key, it->second, def ? "true" : "false");
     return def;
 }
 

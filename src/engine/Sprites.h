@@ -44,6 +44,15 @@ public:
     // name's size changes or a name goes, so registering the list again would change nothing.
     bool registeredUnchanged(const void* list) const;
     void noteRegistered(const void* list);
+    // Registers a screen's fixed list of {name, size} entries, skipped while registeredUnchanged.
+    // A name known already keeps its size unless `resize`.
+    template <class List>
+    void addFixedList(const List& list, bool resize) {
+        if (registeredUnchanged(&list)) return;
+        for (const auto& entry : list)
+            if (resize || !has(entry.name)) add(entry.name, entry.size);
+        noteRegistered(&list);
+    }
 
     // Draws every sprite named `from` as `to` (a look the player chose, such as four-colour
     // faces); an empty `to` removes the alias.

@@ -33,9 +33,7 @@ LevelManager::~LevelManager() {
 
 LevelManager& LevelManager::ensure() {
     if (auto* lm = Inst.get()) return *lm;
-    auto& sprites = engine::app().sprites();
-    for (const auto& s : progression_art::kAll)
-        if (!sprites.has(s.name)) sprites.add(s.name, s.size);
+    engine::app().sprites().addFixedList(progression_art::kAll, false);
     engine::Node& n = engine::app().persistentRoot().createChild("LevelManager");
     return n.addComponent<LevelManager>();
 }

@@ -30,10 +30,14 @@ bool saturated(const LevelData& row) {
 }  // namespace
 
 std::vector<LevelData> fixedLevels() {
-    std::vector<LevelData> rows;
-    rows.reserve(kFixedLevels);
-    for (int32_t level = 1; level <= kFixedLevels; ++level) rows.push_back({level, fixedBonus(level), fixedTarget(level)});
-    return rows;
+    // Worked out once: every new game starts its table from these rows.
+    static const std::vector<LevelData> table = [] {
+        std::vector<LevelData> rows;
+        rows.reserve(kFixedLevels);
+        for (int32_t level = 1; level <= kFixedLevels; ++level) rows.push_back({level, fixedBonus(level), fixedTarget(level)});
+        return rows;
+    }();
+    return table;
 }
 
 LevelData extendedRow(const LevelData& row) {

@@ -92,11 +92,7 @@ void openRateLink() {
 void registerSprites() {
     auto* e = engine::Engine::tryGet();
     if (!e) return;
-    auto& reg = e->sprites();
-    if (reg.registeredUnchanged(&LobbyArt::kAll)) return;  // every screen after the first
-    for (const auto& s : LobbyArt::kAll)
-        if (!reg.has(s.name)) reg.add(s.name, s.size);
-    reg.noteRegistered(&LobbyArt::kAll);
+    e->sprites().addFixedList(LobbyArt::kAll, false);
 }
 
 }  // namespace lobbyui

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include "platform/PrefsKillLoop.h"
@@ -331,6 +332,22 @@ TEST(TonkExe, ABadClipLengthIsNamedOnceThoughBothProvidersReadIt) {
     const size_t at = r.output.find(says);
     ASSERT_NE(at, std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(says, at + 1), std::string::npos) << r.output;
+}
+
+TEST(TonkExe, AutoplayPlaysAtTheTableItIsGiven) {
+    tonktest::TempDir dir;
+    const std::string data = dir.path().string();
+    auto played = tonk({"--headless", "--autoplay", "--seconds", "400", "--players", "3", "--mode", "noknock", "--boot",
+                        "500", "--data-dir", data});
+    ASSERT_EQ(played.code, 0) << played.output;
+    auto listed = tonk({"history", "--all", "--json", "--data-dir", data}, false);
+    ASSERT_EQ(listed.code, 0) << listed.output;
+    const auto hands = nlohmann::json::parse(listed.output).at("hands");
+    ASSERT_FALSE(hands.empty());
+    for (const auto& h : hands) {
+        EXPECT_EQ(h.at("table").get<std::string>(), "no knock 3 seats") << h.dump();
+        EXPECT_EQ(h.at("boot").get<int64_t>(), 500) << h.dump();
+    }
 }
 
 TEST(TonkExe, AResumeReportThatCannotBeWrittenFailsTheRun) {

@@ -67,4 +67,33 @@ TEST(Sprites, ARegisteredListStaysCurrentUntilAKnownNameChanges) {
     EXPECT_FALSE(reg.registeredUnchanged(&list));
 }
 
+// However often a fixed list is added, its names end up as a full pass would leave them: a
+// resized name is set back when the list resizes, kept when it does not, and a removed one returns.
+TEST(Sprites, AFixedListAddedAgainLeavesWhatAFullPassWould) {
+    struct Entry {
+        const char* name;
+        Vec2 size;
+    };
+    static const Entry sized[] = {{"felt", {1280, 720}}, {"deck", {80, 110}}};
+    static const Entry kept[] = {{"photo", {7, 7}}};
+    SpriteRegistry reg;
+    reg.addFixedList(sized, true);
+    reg.addFixedList(sized, true);
+    EXPECT_EQ(reg.size("deck"), (Vec2{80, 110}));
+    reg.add("felt", {640, 360});
+    reg.addFixedList(sized, true);
+    EXPECT_EQ(reg.size("felt"), (Vec2{1280, 720}));
+
+    Picture pic;
+    pic.width = 4;
+    pic.height = 2;
+    pic.rgba.assign(4 * 2 * 4, 255);
+    reg.addPicture("photo", std::make_shared<const Picture>(pic));
+    reg.addFixedList(kept, false);
+    EXPECT_EQ(reg.size("photo"), (Vec2{4, 2}));
+    reg.removePicture("photo");
+    reg.addFixedList(kept, false);
+    EXPECT_EQ(reg.size("photo"), (Vec2{7, 7}));
+}
+
 }  // namespace

@@ -178,10 +178,19 @@ TEST(Settings, SecretsAreMaskedInDescriptions) {
 
 TEST(Settings, BooleansReadLeniently) {
     Settings s({{"a", "YES"}, {"b", "off"}, {"c", "maybe"}});
+    auto previous = engine::log::logger();
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
+    engine::log::setLogger(std::make_shared<spdlog::logger>("test", sink));
     EXPECT_TRUE(s.getBool("a"));
     EXPECT_FALSE(s.getBool("b", true));
     EXPECT_TRUE(s.getBool("c", true));
+    EXPECT_TRUE(s.getBool("c", true));
     EXPECT_FALSE(s.getBool("missing"));
+    engine::log::setLogger(previous);
+    // Only the value that is neither is named, and once.
+    const auto lines = sink->last_formatted();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("setting c: 'maybe' is not true or false; using true"), std::string::npos) << lines[0];
 }
 
 TEST(Settings, DefaultFileFollowsXdgConfigHome) {

@@ -179,6 +179,8 @@ TEST(PlayerTurn, HitMarkersOnTwoSpreadsAndTheHit) {
     ASSERT_EQ(t.table()._spreadLists.size(), 2u);
     EXPECT_EQ(t.seat(2)._tableGrps[0]->playerCardList().size(), 3u);
     EXPECT_TRUE(t.seat(1)._tableGrps[0]->playerCardList().empty());
+    ASSERT_EQ(t.table().spreadCards().size(), 2u);
+    EXPECT_EQ(t.table().spreadCards()[0].size(), 3u);
 
     t.game.tap(t.mine("L7")->node());
     ASSERT_EQ(t.table()._tmpHitList.size(), 2u);
@@ -197,6 +199,12 @@ TEST(PlayerTurn, HitMarkersOnTwoSpreadsAndTheHit) {
     ASSERT_EQ(run.size(), 4u);
     EXPECT_EQ(TableFixture::shortOf(*run.back()), "L7");
     EXPECT_EQ(t.seat(0)._tableGrps[0]->playerCardList().size(), 4u);
+    // The table's kept list of spread cards, read before the hit, follows it.
+    const std::vector<CardList>& spreads = t.table().spreadCards();
+    ASSERT_EQ(spreads.size(), 2u);
+    EXPECT_EQ(spreads[0], run);
+    EXPECT_EQ(spreads[1], RobotMove::getList(t.table()._spreadLists[1]));
+    EXPECT_EQ(spreads[1].size(), 3u);
 }
 
 TEST(PlayerTurn, DiscardByDropOnThePile) {
