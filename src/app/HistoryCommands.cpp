@@ -71,7 +71,7 @@ std::unique_ptr<platform::SqliteHandLedger> openHistory(const std::string& dataD
         error = fmt::format("no hand history in {} (no hand has been played with this data folder)", file.parent_path().string());
         return nullptr;
     }
-    auto ledger = std::make_unique<platform::SqliteHandLedger>(file, true);
+    auto ledger = platform::SqliteHandLedger::forReading(file);
     if (!ledger->isOpen()) {
         error = ledger->error();
         return nullptr;

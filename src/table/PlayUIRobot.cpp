@@ -145,14 +145,9 @@ engine::Task PlayUI::RoboResetCard(int index) {
     }
 
     // One pass over the hand; the strong robot goes round again while a hit made room for more.
-    // The spreads' cards are read once and again only after a hit: nothing else changes them
-    // between two waits of this turn.
-    std::vector<CardList> spreads;
-    auto readSpreads = [&] {
-        spreads.clear();
-        for (const CellList& list : _spreadLists) spreads.push_back(RobotMove::getList(list));
-    };
-    readSpreads();
+    // The spreads' cards are read once and again after each hit's wait: nothing else runs (to
+    // change them or refill the table's list) between two waits of this turn.
+    const std::vector<CardList>* spreads = &spreadCards();
     for (bool again = true; again;) {
         again = false;
         std::vector<CellRef> second;
@@ -160,18 +155,18 @@ engine::Task PlayUI::RoboResetCard(int index) {
         for (size_t v = 0; v < second.size(); ++v) {
             CardCell* view = second[v].get();
             if (!view || !view->_card) continue;
-            for (size_t k = 0; k < spreads.size(); ++k) {
-                const CardList& spreadCards = spreads[k];
-                if (spreadCards.empty()) continue;
-                if (RobotMove::CheckHitCardsGroupType(spreadCards, view->_card) == GroupType::None) continue;
+            for (size_t k = 0; k < spreads->size(); ++k) {
+                const CardList& cardsOfSpread = (*spreads)[k];
+                if (cardsOfSpread.empty()) continue;
+                if (RobotMove::CheckHitCardsGroupType(cardsOfSpread, view->_card) == GroupType::None) continue;
                 _roboMove->RemoveCardFromList(view->_card);
                 _hitCard = second[v];
                 if (CardList* cards = handOf(player)) RemoveCardFromMainList(*cards, view->_card->card_name);
-                const CardRef first = spreadCards.front();
+                const CardRef first = cardsOfSpread.front();
                 HitCardTable(first, index);
                 moveLog.hit(view->_card);
                 co_await engine::wait(1.0);
-                readSpreads();
+                spreads = &spreadCards();
                 again = strong;
                 break;
             }
@@ -235,8 +230,9 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
 
     if (CardList* cards = handOf(player)) {
         RemoveCardFromMainList(*cards, name);
-        std::vector<CardCell*> rest = s->playerCardList();
-        for (size_t i = 0; i < rest.size() && i < cards->size(); ++i) rest[i]->_card = (*cards)[i];
+        // The views left in the hand: the list read above without the one that went to the pile.
+        if (n.parent() != s->tmpCardParent.get()) std::erase(views, view);
+        for (size_t i = 0; i < views.size() && i < cards->size(); ++i) views[i]->_card = (*cards)[i];
     }
     view->setEnabled(false);
     if (auto* b = view->cardBtn.get()) b->setEnabled(true);

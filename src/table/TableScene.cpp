@@ -1,6 +1,7 @@
 #include "table/TableScene.h"
 
 #include <string>
+#include <string_view>
 
 #include "cards/CardFaces.h"
 #include "engine/Engine.h"
@@ -38,14 +39,14 @@ namespace L = TableLayout;
 const engine::Color kInk = engine::Color::rgba8(255, 244, 214);
 const engine::Color kGold = engine::Color::rgba8(255, 210, 90);
 
-Node& node(Node& parent, const std::string& name, Vec3 pos, Vec2 size = {1, 1}) {
+Node& node(Node& parent, std::string_view name, Vec3 pos, Vec2 size = {1, 1}) {
     Node& n = parent.createChild(name);
     n.setLocalPosition(pos);
     n.setSize(size);
     return n;
 }
 
-engine::Image& image(Node& parent, const std::string& name, const char* sprite, Vec2 size, Vec3 pos,
+engine::Image& image(Node& parent, std::string_view name, const char* sprite, Vec2 size, Vec3 pos,
                      bool catchesTouch = false) {
     Node& n = node(parent, name, pos, size);
     auto& img = n.addComponent<engine::Image>(sprite);
@@ -53,7 +54,7 @@ engine::Image& image(Node& parent, const std::string& name, const char* sprite, 
     return img;
 }
 
-engine::Text& text(Node& parent, const std::string& name, const std::string& s, float fontSize, Vec2 size, Vec3 pos,
+engine::Text& text(Node& parent, std::string_view name, const std::string& s, float fontSize, Vec2 size, Vec3 pos,
                    engine::Color color = kInk) {
     Node& n = node(parent, name, pos, size);
     auto& t = n.addComponent<engine::Text>(s, fontSize);
@@ -62,7 +63,7 @@ engine::Text& text(Node& parent, const std::string& name, const std::string& s, 
 }
 
 template <class Fn>
-engine::Button& button(Node& parent, const std::string& name, const char* sprite, Vec2 size, Vec3 pos, Fn onClick,
+engine::Button& button(Node& parent, std::string_view name, const char* sprite, Vec2 size, Vec3 pos, Fn onClick,
                        const std::string& caption = {}) {
     auto& img = image(parent, name, sprite, size, pos, true);
     auto& b = img.node().addComponent<engine::Button>();

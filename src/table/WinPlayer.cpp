@@ -57,6 +57,7 @@ WinPlayer& WinPlayer::Create(engine::Node& parent) {
     w.userProfile = picImg.ref<engine::Image>();
     w.userName = label(row, "Name", 22, {150, 28}, {-370, -50, 0}).ref<engine::Text>();
 
+    w.playerCards.reserve(kCardImages);
     for (int k = 0; k < kCardImages; ++k) {
         engine::Node& c = row.createChild("Card" + std::to_string(k));
         c.setSize({62, 88});

@@ -174,6 +174,41 @@ TEST(HandResume, TheBootIsTakenOnceWhateverTheLastSaveHeld) {
     }
 }
 
+TEST(HandResume, AKillRightAfterTheBootKeepsTheStakesProgress) {
+    // Killed in the very frame the boot was saved: the quests and the level count that hand in
+    // the same save, and the rebuilt hand does not count it twice.
+    auto game = startGame(nullptr, 20);
+    AutoPlayConfig cfg;
+    cfg.seed = 3;
+    AutoPlayer player(cfg);
+    auto& hands = game->ledger().hands;
+    const auto bootSaved = [&] {
+        if (hands.empty() || hands.rbegin()->second.finished) return false;
+        const auto& saved = game->prefs().committed();
+        auto it = saved.find("handInPlay");
+        return it != saved.end() && it->second == engine::MemoryPrefs::Value{std::to_string(hands.rbegin()->first)};
+    };
+    ASSERT_TRUE(game->driveUntil([&] {
+        player.step();
+        return bootSaved();
+    }, 60));
+    Leftovers left{game->prefs().committed(), hands};
+    game.reset();
+
+    game = startGame(&left, 5);
+    ASSERT_TRUE(hand_resume::promptOpen());
+    hand_resume::answer(true);
+    ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() == PlayUI::ReplayState::Done; }, 30, true));
+    const GS& gs = *GS::Inst;
+    EXPECT_EQ(gs.myProfile.totalKnockPlay, 1);
+    EXPECT_EQ(gs.CurrentLevelChips, cfg.boot);
+    ASSERT_FALSE(gs.DailyQuests.empty());
+    ASSERT_FALSE(gs.mileStoneQuests.empty());
+    EXPECT_EQ(gs.DailyQuests[0].AchievedValue, 1);     // Play Classic games
+    EXPECT_EQ(gs.mileStoneQuests[0].AchievedValue, 1);
+    EXPECT_EQ(gs.DailyQuests[4].AchievedValue, cfg.boot);  // Bet Chips
+}
+
 TEST(HandResume, ARecordTheTableDoesNotReproduceIsSettledAsLeft) {
     auto [left, before] = playAndKill(2, 20, 21);
     auto& moves = left.hands.rbegin()->second.moves;

@@ -39,6 +39,26 @@ engine::HandRecord startOf(const std::string& table) {
     return h;
 }
 
+// A history as the first layout wrote it (no robots' strengths), holding one classic hand.
+bool writeFirstLayout(const fs::path& file) {
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db,
+                                 "CREATE TABLE hands(id INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL, table_kind TEXT NOT NULL,"
+                                 " boot INTEGER NOT NULL, seats TEXT NOT NULL, seed TEXT NOT NULL, commitment TEXT NOT NULL,"
+                                 " faces TEXT NOT NULL, deck TEXT NOT NULL, finished INTEGER NOT NULL DEFAULT 0,"
+                                 " ending TEXT NOT NULL DEFAULT '', winners TEXT NOT NULL DEFAULT '[]',"
+                                 " payout INTEGER NOT NULL DEFAULT 0, balance_after INTEGER NOT NULL DEFAULT 0);"
+                                 "CREATE TABLE moves(hand INTEGER NOT NULL, seq INTEGER NOT NULL, seat INTEGER NOT NULL,"
+                                 " kind TEXT NOT NULL, cards TEXT NOT NULL, PRIMARY KEY(hand, seq));"
+                                 "INSERT INTO hands(started_ms, table_kind, boot, seats, seed, commitment, faces, deck)"
+                                 " VALUES(1, 'classic 2 seats', 500, '[\"You\",\"Bo\"]', '', '', 'L_1', 'L_1');"
+                                 "PRAGMA application_id=1416579176; PRAGMA user_version=1;",
+                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 }  // namespace
 
 TEST(SqliteHandLedger, DigestIsSha256) {
@@ -125,22 +145,7 @@ TEST(SqliteHandLedger, AForeignDatabaseIsLeftAloneAndNothingIsRecorded) {
 
 TEST(SqliteHandLedger, AHistoryOfTheFirstLayoutKeepsItsHandsAndGainsTheRobotsStrengths) {
     TempDir d;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(d.file().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE hands(id INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL, table_kind TEXT NOT NULL,"
-                           " boot INTEGER NOT NULL, seats TEXT NOT NULL, seed TEXT NOT NULL, commitment TEXT NOT NULL,"
-                           " faces TEXT NOT NULL, deck TEXT NOT NULL, finished INTEGER NOT NULL DEFAULT 0,"
-                           " ending TEXT NOT NULL DEFAULT '', winners TEXT NOT NULL DEFAULT '[]',"
-                           " payout INTEGER NOT NULL DEFAULT 0, balance_after INTEGER NOT NULL DEFAULT 0);"
-                           "CREATE TABLE moves(hand INTEGER NOT NULL, seq INTEGER NOT NULL, seat INTEGER NOT NULL,"
-                           " kind TEXT NOT NULL, cards TEXT NOT NULL, PRIMARY KEY(hand, seq));"
-                           "INSERT INTO hands(started_ms, table_kind, boot, seats, seed, commitment, faces, deck)"
-                           " VALUES(1, 'classic 2 seats', 500, '[\"You\",\"Bo\"]', '', '', 'L_1', 'L_1');"
-                           "PRAGMA application_id=1416579176; PRAGMA user_version=1;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(writeFirstLayout(d.file()));
     SqliteHandLedger l(d.file(), false);
     ASSERT_TRUE(l.isOpen()) << l.error();
     ASSERT_TRUE(l.find(1));
@@ -218,4 +223,21 @@ TEST(SqliteHandLedger, AHistoryFromANewerVersionIsLeftAloneEvenByTheGame) {
     EXPECT_EQ(l.error().find("not an error"), std::string::npos) << l.error();
     EXPECT_EQ(bytesOf(d.file()), before);
     EXPECT_TRUE(filesStartingWith(d.path, std::string(SqliteHandLedger::kFileName) + ".broken-").empty());
+}
+
+TEST(SqliteHandLedger, ReadingAHistoryChangesNothingInItEvenAnOlderLayout) {
+    TempDir d;
+    ASSERT_TRUE(writeFirstLayout(d.file()));
+    const std::string before = bytesOf(d.file());
+    {
+        auto reader = SqliteHandLedger::forReading(d.file());
+        ASSERT_TRUE(reader->isOpen()) << reader->error();
+        ASSERT_TRUE(reader->find(1));
+        EXPECT_EQ(reader->find(1)->table, "classic 2 seats");
+        EXPECT_TRUE(reader->find(1)->strengths.empty());
+        EXPECT_EQ(reader->last(5).size(), 1u);
+        EXPECT_EQ(reader->begin(startOf("classic 2 seats")), 0);  // nothing is recorded through it
+    }
+    EXPECT_EQ(bytesOf(d.file()), before);  // not brought up to date, no journal switched on
+    EXPECT_FALSE(fs::exists(d.file().string() + "-wal"));
 }

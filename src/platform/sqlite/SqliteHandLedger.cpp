@@ -115,8 +115,18 @@ SqliteHandLedger::SqliteHandLedger(std::filesystem::path file, bool developmentR
     if (!db_) engine::log::warn("{}; hands are not recorded", error_);
 }
 
+SqliteHandLedger::SqliteHandLedger(ReadOnly, std::filesystem::path file)
+    : file_(std::move(file)), development_(true), readOnly_(true) {
+    open();
+}
+
+std::unique_ptr<SqliteHandLedger> SqliteHandLedger::forReading(std::filesystem::path file) {
+    return std::unique_ptr<SqliteHandLedger>(new SqliteHandLedger(ReadOnly{}, std::move(file)));
+}
+
 void SqliteHandLedger::open() {
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         fail("cannot be opened");
         return;
     }
@@ -125,7 +135,26 @@ void SqliteHandLedger::open() {
         Statement st(db_, sql);  // finalized at once: no read stays open for the set-up below
         return st.step() == SQLITE_ROW ? st.integer(0) : -1;
     };
-    const int64_t appId = pragma("PRAGMA application_id");
+    int64_t appId = pragma("PRAGMA application_id");
+    const int code = sqlite3_errcode(db_) & 0xff;
+    if (readOnly_ && appId < 0 && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN)) {
+        // A write-ahead history in a folder this user cannot write (read-only media, another
+        // user's backup): SQLite cannot make the journal's index there, so the file is read as it
+        // stands. No game writes to a folder it cannot write either.
+        sqlite3_close(db_);
+        db_ = nullptr;
+        std::string uri = "file:";
+        for (char c : file_.string()) {
+            if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+            else uri += c;
+        }
+        uri += "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            fail("cannot be opened");
+            return;
+        }
+        appId = pragma("PRAGMA application_id");
+    }
     const int64_t schema = appId < 0 ? -1 : pragma("PRAGMA user_version");
     if (appId < 0 || schema < 0) {
         fail("cannot be read");
@@ -139,6 +168,9 @@ void SqliteHandLedger::open() {
         fail(fmt::format("was written by a newer version (layout {})", schema));
         return;
     }
+    // Only read: nothing is brought up to date or set up, and layout 1's missing column reads empty.
+    hasStrengths_ = schema >= 2 || !readOnly_;
+    if (readOnly_) return;
     // Layout 1 had no robots' strengths: the column is added (its rows read as standard robots).
     if (schema == 1 && sqlite3_exec(db_, "ALTER TABLE hands ADD COLUMN strengths TEXT NOT NULL DEFAULT '[]'", nullptr,
                                     nullptr, nullptr) != SQLITE_OK) {
@@ -245,8 +277,9 @@ void SqliteHandLedger::finish(int64_t hand, const engine::HandRecord& e) {
 std::vector<engine::HandRecord> SqliteHandLedger::select(const std::string& where, int64_t arg) const {
     std::vector<engine::HandRecord> out;
     if (!db_) return out;
-    const std::string sql = "SELECT id, started_ms, table_kind, boot, seats, seed, commitment, faces, deck, finished,"
-                            " ending, winners, payout, balance_after, strengths FROM hands " + where;
+    const std::string sql = std::string("SELECT id, started_ms, table_kind, boot, seats, seed, commitment, faces, deck,"
+                                        " finished, ending, winners, payout, balance_after, ") +
+                            (hasStrengths_ ? "strengths" : "'[]'") + " FROM hands " + where;
     Statement st(db_, sql.c_str());
     st.bind(1, arg);
     while (st.step() == SQLITE_ROW) {

@@ -5,6 +5,7 @@
 // start and end are synced to the disk; moves are not synced one by one (see append()). Seeds come from getrandom(2), digests from OpenSSL's libcrypto.
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "engine/HandLedger.h"
 
@@ -18,15 +19,19 @@ public:
     static constexpr int kApplicationId = 0x546f4868;  // "ToHh"
     static constexpr int kSchemaVersion = 2;
 
-    // What to do with a file SQLite calls damaged: leave it and record nothing (the commands that
-    // only read it), or move it aside as "<file>.broken-<time>" and start a new history (the game,
-    // which holds the data folder's lock).
+    // What to do with a file SQLite calls damaged: leave it and record nothing, or move it aside
+    // as "<file>.broken-<time>" and start a new history (the game, which holds the data folder's
+    // lock).
     enum class Damaged { Report, SetAside };
 
     // Opens (or creates) the history at `file`. `developmentRun`: the run has a fixed --seed, so no
     // fresh seeds are drawn (hands are still recorded). A file that cannot be opened leaves the
     // ledger recording nothing; error() says why.
     SqliteHandLedger(std::filesystem::path file, bool developmentRun, Damaged onDamage = Damaged::Report);
+    // The history only read (the commands that list, check and replay hands): opened read-only,
+    // never changed nor brought up to date, and readable from a folder this user cannot write.
+    // Nothing can be recorded through it; isOpen() and error() say whether it opened.
+    static std::unique_ptr<SqliteHandLedger> forReading(std::filesystem::path file);
     ~SqliteHandLedger() override;
     SqliteHandLedger(const SqliteHandLedger&) = delete;
     SqliteHandLedger& operator=(const SqliteHandLedger&) = delete;
@@ -48,6 +53,8 @@ public:
 
 private:
     std::vector<engine::HandRecord> select(const std::string& where, int64_t arg) const;
+    struct ReadOnly {};
+    SqliteHandLedger(ReadOnly, std::filesystem::path file);
     void open();
     void fail(const std::string& what);
 
@@ -56,6 +63,8 @@ private:
     sqlite3* db_ = nullptr;
     std::string error_;
     bool broken_ = false;  // the last failure was SQLite finding the file damaged
+    bool readOnly_ = false;
+    bool hasStrengths_ = true;  // the file has the robots' strengths column (layout 2, or brought up to it)
     std::map<int64_t, int64_t> nextSeq_;  // next move number of each hand begun in this run
 };
 
