@@ -17,6 +17,7 @@
 #include "cards/RobotMove.h"
 #include "lobby/DashboardUI.h"
 #include "state/GS.h"
+#include "state/QuestData.h"
 #include "table/CardCell.h"
 #include "table/HandResume.h"
 #include "table/PlayUI.h"
@@ -248,9 +249,24 @@ TEST(HandResume, AnEndRecordedAfterTheLastSaveGivesItsBalanceBack) {
     h.winners = {0};
     h.payout = 2000;
     h.balanceAfter = before.balance + 2000;
+    const int savedWins = std::get<int>(left.prefs.at("totalKnockWin"));
     auto game = startGame(&left, 0);
+    const auto achieved = [](const std::vector<QuestVo>& quests, QuestType type) {
+        for (const auto& q : quests)
+            if (q.questType == type) return q.AchievedValue;
+        return int64_t{-1};
+    };
     EXPECT_FALSE(hand_resume::promptOpen());
     EXPECT_EQ(GS::Inst->myProfile.userChip, before.balance + 2000);
+    // The win counts as the result screen counted it: the statistic and both win quests.
+    const GS& gs = *GS::Inst;
+    EXPECT_EQ(gs.myProfile.totalKnockWin, savedWins + 1);
+    EXPECT_EQ(gs.myProfile.totalNoKnockWin, 0);
+    QuestData savedQuests;
+    ASSERT_TRUE(questDataFromText(std::get<std::string>(left.prefs.at("Quest")), savedQuests));
+    EXPECT_EQ(achieved(gs.DailyQuests, QuestType::WonGame), achieved(savedQuests.DailyQuest, QuestType::WonGame) + 1);
+    EXPECT_EQ(achieved(gs.mileStoneQuests, QuestType::WonGameChips),
+              achieved(savedQuests.MilestoneQuest, QuestType::WonGameChips) + 2000);
     EXPECT_EQ(game->prefs().committed().at("handInPlay"), engine::MemoryPrefs::Value{std::string("0")});
 }
 
