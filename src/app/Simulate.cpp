@@ -42,7 +42,8 @@ std::string shardError(const std::string& text) {
     };
     if (slash == std::string::npos || !digits(text.substr(0, slash)) || !digits(text.substr(slash + 1)))
         return "the shard is K/N, two whole numbers (for example 3/8)";
-    // Past six digits a number is above the largest N: compared as text, it cannot overflow.
+    // Leading zeros dropped, a number of more than seven digits is above the largest N, kMaxShards:
+    // it is not converted at all, so it cannot overflow.
     auto number = [](const std::string& t) {
         const std::string d = t.substr(std::min(t.find_first_not_of('0'), t.size()));
         return d.size() > 7 ? kMaxShards + 1 : std::stoi(d.empty() ? "0" : d);

@@ -8,6 +8,7 @@
 #include "cards/FairDeal.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "progression/QuestManager.h"
 #include "state/GS.h"
 #include "table/PlayUI.h"
 #include "widgets/AlertUI.h"
@@ -126,6 +127,16 @@ bool repairLostEnd(GS& gs, const engine::HandLedger& ledger) {
     if (!hand || !hand->finished) return false;
     engine::log::info("hand {} ended after the last save: the balance is put back to {}", hand->id, hand->balanceAfter);
     gs.addChips(chip_math::clamp128(static_cast<__int128>(hand->balanceAfter) - gs.myProfile.userChip));
+    // The settlement counted a win of the player's beside the balance: its statistic and quests.
+    const bool playerWon = std::find(hand->winners.begin(), hand->winners.end(), 0) != hand->winners.end();
+    if (const auto kind = tableKindOf(hand->table); kind && playerWon && hand->ending != "left") {
+        if (kind->noKnock) ++gs.myProfile.totalNoKnockWin;
+        else ++gs.myProfile.totalKnockWin;
+        if (auto* q = QuestManager::Inst.get()) {
+            q->UpdateQuest(QuestType::WonGame, 1, gameMode::Classic);
+            q->UpdateQuest(QuestType::WonGameChips, hand->payout, gameMode::Classic);
+        }
+    }
     gs.handInPlay = 0;
     if (gs.saveLoaded()) gs.SaveData();
     return true;

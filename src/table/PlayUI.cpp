@@ -251,13 +251,6 @@ engine::Task PlayUI::CollectBootAmount() {
     setText(potAmountTxt, GS::FormatNumber(chip_math::clamp128(static_cast<__int128>(g2.boot_amount) * g2.totalPlayer)));
     g2.turnNumber = engine::Random::range(0, g2.totalPlayer);
     startCoroutine(StartCardDistribution());
-    // A rebuilt hand whose start the saved state holds has counted it already.
-    if (replay_ && replay_->startSaved) co_return;
-    if (auto* q = QuestManager::Inst.get()) {
-        q->UpdateQuest(QuestType::PlayGame, 1, g2._gameMode);
-        q->UpdateQuest(QuestType::PlayGameChips, g2.boot_amount, gameMode::Classic);
-    }
-    if (auto* lm = LevelManager::Inst.get()) lm->UpdateLevelChips(g2.boot_amount);
 }
 
 void PlayUI::DeductPlayingPlayersChip() {
@@ -275,6 +268,15 @@ void PlayUI::DeductPlayingPlayersChip() {
             if (take) d->chip = chip_math::add(d->chip, -g.boot_amount);
             if (s) setText(s->playerData.Chips, GS::FormatNumber(d->chip));
         }
+    }
+    // The stake counts for quests and levels with the boot, so that the save below holds both: a
+    // rebuilt hand whose start the saved state holds has counted it already.
+    if (take) {
+        if (auto* q = QuestManager::Inst.get()) {
+            q->UpdateQuest(QuestType::PlayGame, 1, g._gameMode);
+            q->UpdateQuest(QuestType::PlayGameChips, g.boot_amount, gameMode::Classic);
+        }
+        if (auto* lm = LevelManager::Inst.get()) lm->UpdateLevelChips(g.boot_amount);
     }
     if (handId_ == 0) return;
     // The balances now hold this hand's boot: saved with its id at once, so that a start after a

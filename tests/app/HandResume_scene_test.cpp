@@ -17,6 +17,7 @@
 #include "cards/RobotMove.h"
 #include "lobby/DashboardUI.h"
 #include "state/GS.h"
+#include "state/QuestData.h"
 #include "table/CardCell.h"
 #include "table/HandResume.h"
 #include "table/PlayUI.h"
@@ -174,6 +175,41 @@ TEST(HandResume, TheBootIsTakenOnceWhateverTheLastSaveHeld) {
     }
 }
 
+TEST(HandResume, AKillRightAfterTheBootKeepsTheStakesProgress) {
+    // Killed in the very frame the boot was saved: the quests and the level count that hand in
+    // the same save, and the rebuilt hand does not count it twice.
+    auto game = startGame(nullptr, 20);
+    AutoPlayConfig cfg;
+    cfg.seed = 3;
+    AutoPlayer player(cfg);
+    auto& hands = game->ledger().hands;
+    const auto bootSaved = [&] {
+        if (hands.empty() || hands.rbegin()->second.finished) return false;
+        const auto& saved = game->prefs().committed();
+        auto it = saved.find("handInPlay");
+        return it != saved.end() && it->second == engine::MemoryPrefs::Value{std::to_string(hands.rbegin()->first)};
+    };
+    ASSERT_TRUE(game->driveUntil([&] {
+        player.step();
+        return bootSaved();
+    }, 60));
+    Leftovers left{game->prefs().committed(), hands};
+    game.reset();
+
+    game = startGame(&left, 5);
+    ASSERT_TRUE(hand_resume::promptOpen());
+    hand_resume::answer(true);
+    ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() == PlayUI::ReplayState::Done; }, 30, true));
+    const GS& gs = *GS::Inst;
+    EXPECT_EQ(gs.myProfile.totalKnockPlay, 1);
+    EXPECT_EQ(gs.CurrentLevelChips, cfg.boot);
+    ASSERT_FALSE(gs.DailyQuests.empty());
+    ASSERT_FALSE(gs.mileStoneQuests.empty());
+    EXPECT_EQ(gs.DailyQuests[0].AchievedValue, 1);     // Play Classic games
+    EXPECT_EQ(gs.mileStoneQuests[0].AchievedValue, 1);
+    EXPECT_EQ(gs.DailyQuests[4].AchievedValue, cfg.boot);  // Bet Chips
+}
+
 TEST(HandResume, ARecordTheTableDoesNotReproduceIsSettledAsLeft) {
     auto [left, before] = playAndKill(2, 20, 21);
     auto& moves = left.hands.rbegin()->second.moves;
@@ -213,9 +249,24 @@ TEST(HandResume, AnEndRecordedAfterTheLastSaveGivesItsBalanceBack) {
     h.winners = {0};
     h.payout = 2000;
     h.balanceAfter = before.balance + 2000;
+    const int savedWins = std::get<int>(left.prefs.at("totalKnockWin"));
     auto game = startGame(&left, 0);
+    const auto achieved = [](const std::vector<QuestVo>& quests, QuestType type) {
+        for (const auto& q : quests)
+            if (q.questType == type) return q.AchievedValue;
+        return int64_t{-1};
+    };
     EXPECT_FALSE(hand_resume::promptOpen());
     EXPECT_EQ(GS::Inst->myProfile.userChip, before.balance + 2000);
+    // The win counts as the result screen counted it: the statistic and both win quests.
+    const GS& gs = *GS::Inst;
+    EXPECT_EQ(gs.myProfile.totalKnockWin, savedWins + 1);
+    EXPECT_EQ(gs.myProfile.totalNoKnockWin, 0);
+    QuestData savedQuests;
+    ASSERT_TRUE(questDataFromText(std::get<std::string>(left.prefs.at("Quest")), savedQuests));
+    EXPECT_EQ(achieved(gs.DailyQuests, QuestType::WonGame), achieved(savedQuests.DailyQuest, QuestType::WonGame) + 1);
+    EXPECT_EQ(achieved(gs.mileStoneQuests, QuestType::WonGameChips),
+              achieved(savedQuests.MilestoneQuest, QuestType::WonGameChips) + 2000);
     EXPECT_EQ(game->prefs().committed().at("handInPlay"), engine::MemoryPrefs::Value{std::string("0")});
 }
 
