@@ -6,6 +6,7 @@
 
 #include "cards/ChipMath.h"
 #include "cards/FairDeal.h"
+#include "cards/TableRules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "progression/LevelManager.h"
@@ -140,6 +141,21 @@ bool repairLostEnd(GS& gs, const engine::HandLedger& ledger) {
         if (gs.pendingLevelUps.empty()) lm->isLevelUp = false;
     }
     gs.addChips(chip_math::clamp128(static_cast<__int128>(hand->balanceAfter) - gs.myProfile.userChip));
+    // The robots' balances were saved with their boots taken: what the settlement paid them, or
+    // took from a knocker who lost, is put back as the result screen did it.
+    if (const auto kind = tableKindOf(hand->table); kind && hand->ending != "left") {
+        int knocker = -1;
+        for (const auto& m : hand->moves)
+            if (m.kind == "knock") knocker = m.seat;
+        for (size_t p = 1; p < hand->seats.size(); ++p) {
+            RobotDetail* r = robotNamed(gs, hand->seats[p]);
+            if (!r) continue;
+            const int seat = kind->players == 2 ? 2 : static_cast<int>(p);  // two players: the robot sits in seat 2
+            const bool won = std::find(hand->winners.begin(), hand->winners.end(), seat) != hand->winners.end();
+            if (won) r->chip = chip_math::add(r->chip, rules::winnerPayout(hand->boot, hand->ending != "knock" || seat == knocker));
+            else if (hand->ending == "knock" && seat == knocker) r->chip = rules::balanceAfterKnockPenalty(r->chip, hand->boot);
+        }
+    }
     // The settlement counted a win of the player's beside the balance: its statistic and quests.
     const bool playerWon = std::find(hand->winners.begin(), hand->winners.end(), 0) != hand->winners.end();
     if (const auto kind = tableKindOf(hand->table); kind && playerWon && hand->ending != "left") {

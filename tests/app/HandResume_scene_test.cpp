@@ -19,6 +19,7 @@
 #include "progression/LevelUpPopup.h"
 #include "state/GS.h"
 #include "state/QuestData.h"
+#include "state/ROBODetail.h"
 #include "table/CardCell.h"
 #include "table/HandResume.h"
 #include "table/PlayUI.h"
@@ -269,6 +270,35 @@ TEST(HandResume, AnEndRecordedAfterTheLastSaveGivesItsBalanceBack) {
     EXPECT_EQ(achieved(gs.mileStoneQuests, QuestType::WonGameChips),
               achieved(savedQuests.MilestoneQuest, QuestType::WonGameChips) + 2000);
     EXPECT_EQ(game->prefs().committed().at("handInPlay"), engine::MemoryPrefs::Value{std::string("0")});
+}
+
+TEST(HandResume, AnEndRecordedAfterTheLastSavePaysTheRobotsAsTheResultScreenDid) {
+    struct Case { int knocker; int winner; int64_t robotGets; };
+    // Seat 2 is the robot at two seats; the boot is 1000.
+    for (const Case c : {Case{2, 2, 2000}, Case{0, 2, 3000}, Case{2, 0, -1000}, Case{-1, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "knocker " << c.knocker << ", winner " << c.winner);
+        auto [left, before] = playAndKill(2, 8, 45);
+        auto& h = left.hands.rbegin()->second;
+        ASSERT_EQ(h.boot, 1000);
+        ASSERT_EQ(h.seats.size(), 2u);
+        h.finished = true;
+        h.ending = c.knocker < 0 ? "tonk" : "knock";
+        if (c.knocker >= 0) h.moves.push_back({c.knocker, "knock", ""});
+        h.winners = {c.winner};
+        h.payout = c.winner == 0 ? 2000 : (c.knocker == 0 ? -1000 : 0);
+        h.balanceAfter = before.balance + h.payout;
+        int64_t saved = -1;
+        ROBODetail roster;
+        ASSERT_TRUE(roboDetailFromText(std::get<std::string>(left.prefs.at("robots")), roster));
+        for (const auto& r : roster.RoboPlayerDetails)
+            if (r && r->username == h.seats[1]) saved = r->chip;
+        ASSERT_GE(saved, 0);
+        auto game = startGame(&left, 0);
+        int64_t now = -1;
+        for (const auto& r : GS::Inst->ROBODetails.RoboPlayerDetails)
+            if (r && r->username == h.seats[1]) now = r->chip;
+        EXPECT_EQ(now, saved + c.robotGets);
+    }
 }
 
 TEST(HandResume, ALevelBonusPaidInALostEndIsNotPaidAgain) {
