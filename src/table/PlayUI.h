@@ -326,6 +326,10 @@ private:
     int64_t chipsAtDeal_ = 0;
     std::string commitment_;
     void setKnockButton(bool usable);
+    // While the keyboard ring shows, puts it on a card of the player's hand: the draw and the
+    // discard switch off the control it was on, and the nearest control left to it would be one
+    // of the buttons over the deck that leave the table.
+    void keepKeyFocusInHand(CardCell* card);
     std::vector<CellRef> singleCardSubscribers_;
     bool handOver_ = false;
     bool touchLockedForGood_ = false;

@@ -111,6 +111,9 @@ void PlayUI::TakeCardFromDeck(int index) {
     }
     if (cell->_card) recordMove(0, index == 1 ? "open" : "deck", cell->_card->card_name);
     cell->SetSize(kHandCard.x, kHandCard.y);
+    // The drawn card takes no focus while it flies in: the ring waits on the hand's last card.
+    const CellRef resting = UserCards.empty() ? CellRef{} : UserCards.back();
+    keepKeyFocusInHand(resting.get());
     UserCards.push_back(cell->ref<CardCell>());
     engine::Node& n = cell->node();
     engine::tween::cancelAll(n);
@@ -119,7 +122,12 @@ void PlayUI::TakeCardFromDeck(int index) {
     engine::tween::moveLocal(n, target, 0.8);
     engine::tween::rotateLocal(n, {0, 0, -360}, 0.8);
     UserShowOptions();
-    invoke(0.8, [this] { ClearReassign(); }, "ClearReassign", engine::Clock::Real);
+    invoke(0.8, [this, resting, drawn = cell->ref<CardCell>()] {
+        ClearReassign();
+        // Landed: the ring moves on to it, unless the player has moved the ring meanwhile.
+        const engine::KeyFocus& focus = engine::Engine::get().keyFocus();
+        if (resting && focus.focused() == &resting->node()) keepKeyFocusInHand(drawn.get());
+    }, "ClearReassign", engine::Clock::Real);
 }
 
 GroupType PlayUI::CardsGroupType(const CardRef& _cell) {
@@ -365,7 +373,11 @@ void PlayUI::ThrowCard(CardCell& card) {
     GS& g = *GS::Inst.get();
     if (auto* img = card.card_img.get()) img->color = engine::Color::white();
     g.PlaySFX(4);
+    // The ring goes to the card that takes the thrown card's place in the hand (else the last).
+    const auto at = std::find_if(UserCards.begin(), UserCards.end(), [&](const CellRef& r) { return r.get() == &card; });
+    const size_t place = static_cast<size_t>(at - UserCards.begin());
     std::erase_if(UserCards, [&](const CellRef& r) { return !r || r.get() == &card; });
+    if (!UserCards.empty()) keepKeyFocusInHand(UserCards[std::min(place, UserCards.size() - 1)].get());
     engine::Node& n = card.node();
     n.setParent(TempCardParent.get(), true);
     if (auto* s = card.cardUpShadow.get()) s->setEnabled(false);
@@ -386,6 +398,11 @@ void PlayUI::ThrowCard(CardCell& card) {
     setKnockButton(false);
     UserShowOptions();
     startCoroutine(DestroyPreOpenCard());
+}
+
+void PlayUI::keepKeyFocusInHand(CardCell* card) {
+    engine::KeyFocus& focus = engine::Engine::get().keyFocus();
+    if (card && focus.ringVisible()) focus.focus(card->node());
 }
 
 engine::Task PlayUI::DestroyPreOpenCard() {

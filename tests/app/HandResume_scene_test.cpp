@@ -16,7 +16,9 @@
 #include "engine/ui/Text.h"
 #include "cards/RobotMove.h"
 #include "lobby/DashboardUI.h"
+#include "progression/LevelUpPopup.h"
 #include "state/GS.h"
+#include "state/QuestData.h"
 #include "table/CardCell.h"
 #include "table/HandResume.h"
 #include "table/PlayUI.h"
@@ -248,10 +250,45 @@ TEST(HandResume, AnEndRecordedAfterTheLastSaveGivesItsBalanceBack) {
     h.winners = {0};
     h.payout = 2000;
     h.balanceAfter = before.balance + 2000;
+    const int savedWins = std::get<int>(left.prefs.at("totalKnockWin"));
     auto game = startGame(&left, 0);
+    const auto achieved = [](const std::vector<QuestVo>& quests, QuestType type) {
+        for (const auto& q : quests)
+            if (q.questType == type) return q.AchievedValue;
+        return int64_t{-1};
+    };
     EXPECT_FALSE(hand_resume::promptOpen());
     EXPECT_EQ(GS::Inst->myProfile.userChip, before.balance + 2000);
+    // The win counts as the result screen counted it: the statistic and both win quests.
+    const GS& gs = *GS::Inst;
+    EXPECT_EQ(gs.myProfile.totalKnockWin, savedWins + 1);
+    EXPECT_EQ(gs.myProfile.totalNoKnockWin, 0);
+    QuestData savedQuests;
+    ASSERT_TRUE(questDataFromText(std::get<std::string>(left.prefs.at("Quest")), savedQuests));
+    EXPECT_EQ(achieved(gs.DailyQuests, QuestType::WonGame), achieved(savedQuests.DailyQuest, QuestType::WonGame) + 1);
+    EXPECT_EQ(achieved(gs.mileStoneQuests, QuestType::WonGameChips),
+              achieved(savedQuests.MilestoneQuest, QuestType::WonGameChips) + 2000);
     EXPECT_EQ(game->prefs().committed().at("handInPlay"), engine::MemoryPrefs::Value{std::string("0")});
+}
+
+TEST(HandResume, ALevelBonusPaidInALostEndIsNotPaidAgain) {
+    auto [left, before] = playAndKill(2, 8, 43);
+    // The save owes level 1's bonus (1000); during the hand its coins flew in, and the hand ended
+    // and was recorded; the kill came before the save of its end.
+    left.prefs["currentLevel"] = std::string("2");
+    left.prefs["pendingLevelUps"] = std::string("[1]");
+    auto& h = left.hands.rbegin()->second;
+    h.finished = true;
+    h.ending = "tonk";
+    h.winners = {0};
+    h.payout = 2000;
+    const int64_t levelBonus = 1000;
+    h.balanceAfter = before.balance + h.payout + levelBonus;
+    auto game = startGame(&left, 0);
+    game->advance(8.0);  // any level-up pop-up has collected and closed
+    EXPECT_FALSE(LevelUpPopup::Inst);
+    EXPECT_EQ(GS::Inst->myProfile.userChip, h.balanceAfter);
+    EXPECT_TRUE(GS::Inst->pendingLevelUps.empty());
 }
 
 TEST(HandResume, TableKindsReadBackFromTheRecord) {

@@ -49,6 +49,7 @@ protected:
         probe_ = &eng_->sceneRoot().createChild("probe").addComponent<Probe>();
     }
     void TearDown() override {
+        SDL_SetEventFilter(nullptr, nullptr);  // a test may have set one
         runner_.reset();
         eng_.reset();
     }
@@ -109,16 +110,37 @@ TEST_F(Window, EscapeIsTheBackKey) {
     EXPECT_EQ(probe_->backs, 1);
 }
 
+// Marks the focus events this test sends, so that it can tell them from the X server's.
+constexpr Sint32 kSentByTheTest = 0x70c5;
+
+// Lets through every event but the focus changes the X server reports for the window: those
+// depend on what else the display shows (the window's own start-up, another program's window
+// opening on top of it), so the test decides when the window loses and regains the focus.
+int onlySentFocusChanges(void*, SDL_Event* e) {
+    const bool focus = e->type == SDL_WINDOWEVENT &&
+                       (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST || e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+    return !focus || e->window.data1 == kSentByTheTest;
+}
+
 TEST_F(Window, FocusLossPausesUntilFocusReturns) {
     platform::WindowOptions o;
     o.renderer = "software";
+    // The video system stays up while the fixture's window gives way to this one: shutting SDL
+    // down and starting it again in one process does not always find the X server again.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    runner_.reset();
     runner_ = std::make_unique<platform::WindowRunner>(*eng_, o);
-    ASSERT_TRUE(runner_->open());
-    frames(3);  // the window's own start-up events (shown, focus gained) come first
+    const bool opened = runner_->open();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ASSERT_TRUE(opened);
+    SDL_SetEventFilter(onlySentFocusChanges, nullptr);
+    frames(3);
+    EXPECT_FALSE(eng_->paused());
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     e.window.windowID = SDL_GetWindowID(runner_->window());
+    e.window.data1 = kSentByTheTest;
     SDL_PushEvent(&e);
     frames(2);
     EXPECT_TRUE(eng_->paused());

@@ -1,6 +1,8 @@
 // A whole hand played with the keyboard alone: shortcuts, the focus ring and Enter.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/KeyFocus.h"
 #include "engine/ui/Button.h"
 #include "support/TableFixture.h"
@@ -23,6 +25,21 @@ char placeKey(TableFixture& t, const std::string& shortName) {
 
 engine::KeyFocus& focus(TableFixture& t) { return t.game.engine().keyFocus(); }
 
+// Tabs until the ring shows on the control named `name` (or on `node`); false if it never does.
+bool tabTo(TableFixture& t, const std::function<bool(const engine::Node&)>& is) {
+    for (int i = 0; i < 30; ++i) {
+        if (focus(t).ringVisible() && focus(t).focused() && is(*focus(t).focused())) return true;
+        t.game.key(Key::Tab);
+    }
+    return false;
+}
+bool tabTo(TableFixture& t, const std::string& name) {
+    return tabTo(t, [&](const engine::Node& n) { return n.name() == name; });
+}
+bool tabTo(TableFixture& t, const engine::Node& node) {
+    return tabTo(t, [&](const engine::Node& n) { return &n == &node; });
+}
+
 TEST(KeyboardPlay, AWholeHandFromTheDealToTheLobby) {
     TableFixture t(2);
     t.open({{"L4", "L5", "L6", "L7", "K2"}, {"K7", "C7", "F7", "K12", "C13"}}, {"F2", "C10", "F5", "L11"}, 0);
@@ -40,7 +57,9 @@ TEST(KeyboardPlay, AWholeHandFromTheDealToTheLobby) {
     t.settle();
     ASSERT_TRUE(t.table().cardTaken);
     ASSERT_NE(t.mine("F2"), nullptr);
-    t.game.keyChar('x');  // nothing chosen yet: nothing is thrown
+    EXPECT_EQ(focus(t).focused(), &t.mine("F2")->node());  // the ring waits on the drawn card
+    ASSERT_TRUE(tabTo(t, "SortBtn"));
+    t.game.keyChar('x');  // no card under the ring nor raised: nothing is thrown
     EXPECT_NE(t.mine("F2"), nullptr);
     t.game.keyChar(placeKey(t, "F2"));
     t.game.keyChar('x');
@@ -92,6 +111,67 @@ TEST(KeyboardPlay, AWholeHandFromTheDealToTheLobby) {
     EXPECT_TRUE(t.game.runUntil([&] { return t.game.engine().scenes().activeScene() == "Dashboard"; }, 10));
 }
 
+// Whether the ring shows on a card of the player's hand.
+bool ringInHand(TableFixture& t) {
+    if (!focus(t).ringVisible()) return false;
+    for (const auto& r : t.table().UserCards)
+        if (r.get() && &r->node() == focus(t).focused()) return true;
+    return false;
+}
+
+// Runs the table for `seconds` in short steps; false when the ring leaves the hand on any of them.
+bool ringStaysInHand(TableFixture& t, double seconds) {
+    for (double s = 0; s < seconds; s += 0.05) {
+        t.game.advance(0.05);
+        if (!ringInHand(t)) return false;
+    }
+    return true;
+}
+
+// The deck and the pile lie just under the top bar's buttons (Back, Leaderboard): each way of
+// drawing, and the discard, must leave the ring in the hand, where the next Enter acts on a card.
+// One way a turn, from the deal on (the open card is there from the second turn).
+TEST(KeyboardPlay, TheRingStaysInTheHandAfterADrawAndADiscard) {
+    struct Way {
+        const char* how;
+        std::function<void(TableFixture&)> draw;
+    };
+    const Way ways[] = {
+        {"D", [](TableFixture& t) { t.game.keyChar('d'); }},
+        {"O", [](TableFixture& t) { t.game.keyChar('o'); }},
+        {"Enter on the deck", [](TableFixture& t) {
+             ASSERT_TRUE(tabTo(t, t.deckButton()));
+             t.game.key(Key::Enter);
+         }},
+        {"Enter on the open card", [](TableFixture& t) {
+             ASSERT_TRUE(tabTo(t, t.table().OpenCard->node()));
+             t.game.key(Key::Enter);
+         }},
+    };
+    TableFixture t(2);
+    t.open({{"L4", "L5", "L6", "L7", "K2"}, {"K7", "C7", "F7", "K12", "C13"}}, {"F2", "C10", "F5", "L11"}, 0);
+    ASSERT_TRUE(t.waitForMyTurn());
+    t.game.keyChar(placeKey(t, "K2"));  // the ring shows, on the hand
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.how);
+        ASSERT_TRUE(t.waitForMyTurn());
+        EXPECT_TRUE(ringInHand(t));
+        w.draw(t);
+        ASSERT_TRUE(t.table().cardTaken);
+        EXPECT_TRUE(ringStaysInHand(t, 1.5));
+        // Landed, the drawn card has the ring: Enter raises it, X throws it.
+        CardCell* drawn = t.table().UserCards.back().get();
+        EXPECT_EQ(focus(t).focused(), &drawn->node());
+        t.game.key(Key::Enter);
+        EXPECT_TRUE(drawn->isCardUp);
+        t.game.keyChar('x');
+        EXPECT_EQ(t.table().OpenCard.get(), drawn);
+        EXPECT_FALSE(t.table().cardTaken);
+        // On through the robot's turn.
+        EXPECT_TRUE(ringStaysInHand(t, 1.5));
+    }
+}
+
 TEST(KeyboardPlay, ShortcutsDoNothingUnderAPopUp) {
     TableFixture t(2);
     t.open({{"L4", "L5", "L6", "L7", "K2"}, {"K7", "C7", "F7", "K12", "C13"}}, {"F2"}, 0);
@@ -109,27 +189,20 @@ TEST(KeyboardPlay, TheBackButtonAsksAndTheKeysLeaveTheTable) {
     TableFixture t(2);
     t.open({{"L4", "L5", "L6", "L7", "K2"}, {"K7", "C7", "F7", "K12", "C13"}}, {"F2"}, 0);
     ASSERT_TRUE(t.waitForMyTurn());
-    auto tabTo = [&](const char* name) {
-        for (int i = 0; i < 30; ++i) {
-            if (focus(t).ringVisible() && focus(t).focused() && focus(t).focused()->name() == name) return true;
-            t.game.key(Key::Tab);
-        }
-        return false;
-    };
-    ASSERT_TRUE(tabTo("BackBtn"));
+    ASSERT_TRUE(tabTo(t, "BackBtn"));
     t.game.key(Key::Enter);
     t.settle(0.8);
     ASSERT_NE(t.game.sceneRoot().findDeep("AlertUI"), nullptr);
     // The question takes the focus; "No" keeps the table, "Exit" leaves it.
-    ASSERT_TRUE(tabTo("Slot1"));
+    ASSERT_TRUE(tabTo(t, "Slot1"));
     t.game.key(Key::Enter);
     t.settle(0.8);
     EXPECT_EQ(t.game.sceneRoot().findDeep("AlertUI"), nullptr);
     EXPECT_EQ(t.game.engine().scenes().activeScene(), "Playing");
-    ASSERT_TRUE(tabTo("BackBtn"));
+    ASSERT_TRUE(tabTo(t, "BackBtn"));
     t.game.key(Key::Space);
     t.settle(0.8);
-    ASSERT_TRUE(tabTo("Slot0"));
+    ASSERT_TRUE(tabTo(t, "Slot0"));
     t.game.key(Key::Space);
     EXPECT_TRUE(t.game.runUntil([&] { return t.game.engine().scenes().activeScene() == "Dashboard"; }, 10));
 }
