@@ -103,6 +103,9 @@ void DashboardUI::start() {
     if (gs->fromSplash) {
         FreshInstall();
         if (timer && timer->isAbleToCollect()) if (gs->rouletePrefeb) gs->rouletePrefeb(node());
+        // A hand's end the last run recorded and did not save is put back first: what it paid,
+        // a level's bonus among it, is then not owed any more.
+        hand_resume::repairLostEnd(*gs, engine::app().ledger());
         // A level-up an earlier run ended before announcing is announced (and paid) now.
         if (levels && levels->isLevelUp) levels->displayLevelUpScreen();
         else if (PromotionalEligible()) ShowPromotional();

@@ -8,6 +8,7 @@
 #include "cards/FairDeal.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "progression/LevelManager.h"
 #include "progression/QuestManager.h"
 #include "state/GS.h"
 #include "table/PlayUI.h"
@@ -126,6 +127,18 @@ bool repairLostEnd(GS& gs, const engine::HandLedger& ledger) {
     const auto hand = ledger.find(gs.handInPlay);
     if (!hand || !hand->finished) return false;
     engine::log::info("hand {} ended after the last save: the balance is put back to {}", hand->id, hand->balanceAfter);
+    // A level's bonus that flew in during the hand is in the end's balance, beside what the hand
+    // paid, while the save still owes it: it is owed no more, or it would be paid twice.
+    int64_t bonus = chip_math::clamp128(static_cast<__int128>(hand->balanceAfter) - gs.myProfile.userChip - hand->payout);
+    if (LevelManager* lm = LevelManager::Inst.get(); lm && bonus > 0 && !gs.pendingLevelUps.empty()) {
+        while (bonus > 0 && !gs.pendingLevelUps.empty()) {
+            const LevelData row = lm->nextAnnouncedRow();
+            if (row.BonusChips > bonus) break;
+            bonus -= row.BonusChips;
+            LevelManager::bonusPaid(row.Level);
+        }
+        if (gs.pendingLevelUps.empty()) lm->isLevelUp = false;
+    }
     gs.addChips(chip_math::clamp128(static_cast<__int128>(hand->balanceAfter) - gs.myProfile.userChip));
     // The settlement counted a win of the player's beside the balance: its statistic and quests.
     const bool playerWon = std::find(hand->winners.begin(), hand->winners.end(), 0) != hand->winners.end();

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "cards/RobotMove.h"
 #include "lobby/DashboardUI.h"
+#include "progression/LevelUpPopup.h"
 #include "state/GS.h"
 #include "state/QuestData.h"
 #include "table/CardCell.h"
@@ -268,6 +269,26 @@ TEST(HandResume, AnEndRecordedAfterTheLastSaveGivesItsBalanceBack) {
     EXPECT_EQ(achieved(gs.mileStoneQuests, QuestType::WonGameChips),
               achieved(savedQuests.MilestoneQuest, QuestType::WonGameChips) + 2000);
     EXPECT_EQ(game->prefs().committed().at("handInPlay"), engine::MemoryPrefs::Value{std::string("0")});
+}
+
+TEST(HandResume, ALevelBonusPaidInALostEndIsNotPaidAgain) {
+    auto [left, before] = playAndKill(2, 8, 43);
+    // The save owes level 1's bonus (1000); during the hand its coins flew in, and the hand ended
+    // and was recorded; the kill came before the save of its end.
+    left.prefs["currentLevel"] = std::string("2");
+    left.prefs["pendingLevelUps"] = std::string("[1]");
+    auto& h = left.hands.rbegin()->second;
+    h.finished = true;
+    h.ending = "tonk";
+    h.winners = {0};
+    h.payout = 2000;
+    const int64_t levelBonus = 1000;
+    h.balanceAfter = before.balance + h.payout + levelBonus;
+    auto game = startGame(&left, 0);
+    game->advance(8.0);  // any level-up pop-up has collected and closed
+    EXPECT_FALSE(LevelUpPopup::Inst);
+    EXPECT_EQ(GS::Inst->myProfile.userChip, h.balanceAfter);
+    EXPECT_TRUE(GS::Inst->pendingLevelUps.empty());
 }
 
 TEST(HandResume, TableKindsReadBackFromTheRecord) {
