@@ -1,6 +1,9 @@
 #include "app/Backend.h"
 
+#include <cstdio>
 #include <random>
+
+#include <fmt/core.h>
 
 #include "app/AutoPlay.h"
 #include "app/QuitSignals.h"
@@ -50,6 +53,18 @@ int runHeadless(engine::Engine& engine, double seconds, double pauseEvery, const
     }
     engine::log::info("headless run ended after {} frames ({:.2f} virtual s)", runner.frames(), runner.virtualTime());
     return 0;
+}
+
+bool opensWindow(const AppOptions& options) { return options.screenshot.empty() && !options.headless; }
+
+void reportRefusal(const AppOptions& options, const std::string& line, const std::function<void(const std::string&)>& tell) {
+    fmt::print(stderr, "{}\n", line);
+    std::fflush(stderr);
+    if (opensWindow(options) && tell) tell(line);
+}
+
+void showInMessageBox(const std::string& line) {
+    if (const WindowModule* m = WindowModule::get()) m->showMessage(line.c_str());
 }
 
 int runBackend(engine::Engine& engine, const AppOptions& options) {

@@ -28,11 +28,16 @@ constexpr const char* kExportFormat = "tonk-hands";
 constexpr int kExportVersion = 1;
 
 json toJson(const engine::HandRecord& h) {
+    // A hand still in play shows what its table shows, the commitment: its seed, deck and moves
+    // (every seat's cards) stay in the history until it ends.
     json moves = json::array();
-    for (const auto& m : h.moves) moves.push_back({{"seat", m.seat}, {"kind", m.kind}, {"cards", m.cards}});
+    if (h.finished)
+        for (const auto& m : h.moves) moves.push_back({{"seat", m.seat}, {"kind", m.kind}, {"cards", m.cards}});
+    const std::string seed = h.finished ? h.seedHex : std::string();
+    const std::vector<std::string> deck = h.finished ? h.deck : std::vector<std::string>{};
     return {{"id", h.id},           {"startedMs", h.startedMs}, {"table", h.table},     {"boot", h.boot},
-            {"seats", h.seats},     {"strengths", h.strengths}, {"seed", h.seedHex},        {"commitment", h.commitment},
-            {"faces", h.faces},     {"deck", h.deck},           {"moves", moves},       {"finished", h.finished},
+            {"seats", h.seats},     {"strengths", h.strengths}, {"seed", seed},         {"commitment", h.commitment},
+            {"faces", h.faces},     {"deck", deck},             {"moves", moves},       {"finished", h.finished},
             {"ending", h.ending},   {"winners", h.winners},     {"payout", h.payout},   {"balanceAfter", h.balanceAfter}};
 }
 
@@ -233,9 +238,17 @@ int runVerifyCommand(int argc, const char* const* argv) {
     std::vector<engine::HandRecord> hands = std::move(*read);
     const fair::Hasher sha = platform::SqliteHandLedger::digest;
     ProgressLine progress("hands", hands.size(), hands.size() > 1 && ProgressLine::wanted(stderr, quiet));
-    size_t passed = 0;
-    std::string failures;
+    size_t passed = 0, unfinished = 0;
+    std::string failures, skipped;
     for (size_t i = 0; i < hands.size(); ++i) {
+        progress.update(i + 1);
+        if (hands.size() > 1 && !hands[i].finished) {
+            // The hand still being played (or broken off) has nothing to check yet: it is listed as
+            // such, and the finished hands stand or fall on their own.
+            ++unfinished;
+            skipped += fmt::format("hand {}: not finished, skipped: its seed stays secret until it ends\n", hands[i].id);
+            continue;
+        }
         const auto verdict = fair::verifyHand(hands[i], sha);
         if (verdict.ok) ++passed;
         if (hands.size() == 1 || !verdict.ok) {
@@ -244,14 +257,19 @@ int runVerifyCommand(int argc, const char* const* argv) {
             (hands.size() == 1 ? fmt::print("hand {}:\n{}", hands[i].id, lines)
                                : void(failures += fmt::format("hand {}:\n{}", hands[i].id, lines)));
         }
-        progress.update(i + 1);
     }
     progress.finish();
     if (!failures.empty()) fmt::print("{}", failures);
+    if (!skipped.empty()) fmt::print("{}", skipped);
+    const size_t finished = hands.size() - unfinished;
+    const bool allPassed = finished > 0 && passed == finished;
     if (hands.size() == 1)
         fmt::print("{}\n", passed == 1 ? "VERIFIED: the deal is the one committed to before it was seen"
                                        : "NOT VERIFIED");
+    else if (unfinished == 0)
+        fmt::print("{} of {} hands verified{}\n", passed, hands.size(), allPassed ? "" : " — NOT VERIFIED");
     else
-        fmt::print("{} of {} hands verified{}\n", passed, hands.size(), passed == hands.size() ? "" : " — NOT VERIFIED");
-    return !hands.empty() && passed == hands.size() ? 0 : 1;
+        fmt::print("{} of {} finished hands verified{}; {} unfinished hand{} skipped\n", passed, finished,
+                   allPassed ? "" : " — NOT VERIFIED", unfinished, unfinished == 1 ? "" : "s");
+    return allPassed ? 0 : 1;
 }

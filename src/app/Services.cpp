@@ -46,7 +46,7 @@ engine::Services makeServices(const AppOptions& options, const engine::Settings&
     p.version = TONK_VERSION;
     p.reachability = settings.get(setting::kNetworkReachable, "auto");
     if (p.reachability != "auto" && p.reachability != "yes" && p.reachability != "no") {
-        engine::log::warn("setting {}: '{}' is not auto, yes or no; using auto", setting::kNetworkReachable, p.reachability);
+        engine::Settings::warnUnusable(setting::kNetworkReachable, p.reachability, "auto, yes or no", "auto");
         p.reachability = "auto";
     }
     // The play-games service is the local folder cloud, so its "app" is there unless switched off,

@@ -3,8 +3,10 @@
 #include "app/QuitSignals.h"
 #include "app/WindowModule.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "platform/render/MessageBox.h"
 #include "platform/render/MixerAudio.h"
 #include "platform/render/ScreenshotRunner.h"
 #include "platform/render/ToastOverlay.h"
@@ -54,7 +56,12 @@ int runWindow(engine::Engine& engine, const AppOptions& options) {
     return code;
 }
 
-const WindowModule kModule{WindowModule::kVersion, makeAudio, runWindow, runScreenshot};
+void showMessage(const char* line) {
+    std::string error;
+    if (!platform::showErrorBox("Tonk", line, error)) engine::log::warn("cannot show a message box: {}", error);
+}
+
+const WindowModule kModule{WindowModule::kVersion, makeAudio, runWindow, runScreenshot, showMessage};
 
 }  // namespace
 

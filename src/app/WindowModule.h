@@ -11,7 +11,7 @@ class Engine;
 
 struct WindowModule {
     // Bumped whenever the layout below changes; a module of another version is not used.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     int version;
     // The window's sound (silent until the window shows its first frame).
     engine::Audio* (*makeAudio)();
@@ -19,6 +19,8 @@ struct WindowModule {
     int (*runWindow)(engine::Engine& engine, const AppOptions& options);
     // Renders offscreen on the virtual clock and writes options.screenshot; the exit code.
     int (*runScreenshot)(engine::Engine& engine, const AppOptions& options);
+    // Shows one line in a message box of the desktop and waits until it is closed.
+    void (*showMessage)(const char* line);
 
     static constexpr int kNoWindow = -1;
     // The module, loaded once; nullptr (and one line in the log) when it cannot be loaded.

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     // One game per data folder, held until the process ends; a second one leaves the store alone.
     auto lock = platform::DataDirLock::acquire(dataDirOf(options), error);
     if (!lock) {
-        fmt::print(stderr, "tonk: {}\n", error);
+        reportRefusal(options, "tonk: " + error, showInMessageBox);
         return 1;
     }
 

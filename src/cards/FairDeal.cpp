@@ -78,12 +78,12 @@ Verdict verifyHand(const engine::HandRecord& hand, const Hasher& sha256) {
         v.findings.push_back(fmt::format("{} {}", passed ? "ok  " : "FAIL", line));
         return passed;
     };
-    if (hand.seedHex.empty()) {
-        say(false, "no seed: the hand was dealt in a development run with a fixed --seed");
-        return v;
-    }
     if (!hand.finished) {
         say(false, "the hand is not finished: its seed stays secret until it ends");
+        return v;
+    }
+    if (hand.seedHex.empty()) {
+        say(false, "no seed: the hand was dealt in a development run with a fixed --seed");
         return v;
     }
     const auto seed = seedFromHex(hand.seedHex);

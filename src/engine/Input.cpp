@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/KeyFocus.h"
 #include "engine/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -164,6 +165,10 @@ void Input::beginFrame() {
     batch_.swap(queue_);
     for (size_t i = 0; i < batch_.size(); ++i) {
         const Event& ev = batch_[i];
+        // A field that a pop-up opened over takes no more typing: its edit ends, as a tap elsewhere
+        // ends it, and the keys go to the pop-up.
+        if (ev.kind == Event::Text || ev.kind == Event::Backspace || ev.kind == Event::Enter || ev.kind == Event::Char)
+            if (auto* f = focusedField(); f && !KeyFocus::reachable(*this, f->node())) focus(nullptr);
         switch (ev.kind) {
             case Event::Down: routeDown(ev.pos); break;
             case Event::Move: routeMove(ev.pos); break;

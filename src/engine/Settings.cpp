@@ -207,13 +207,18 @@ bool Settings::getBool(const std::string& key, bool def) const {
     const std::string v = lower(it->second);
     if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
     if (v == "0" || v == "false" || v == "no" || v == "off") return false;
-    // Named once a run: "cloud.enabled=flase" must not quietly leave the service on.
+    // Named: "cloud.enabled=flase" must not quietly leave the service on.
+    warnUnusable(key, it->second, "true or false", def ? "true" : "false");
+    return def;
+}
+
+void Settings::warnUnusable(const std::string& key, const std::string& text, std::string_view expected,
+                            std::string_view fallback) {
     static std::mutex mutex;
     static std::set<std::string> named;
     std::lock_guard lock(mutex);
-    if (named.insert(key + '=' + it->second).second)
-        log::warn("setting {}: '{}' is not true or false; using {}", key, it->second, def ? "true" : "false");
-    return def;
+    if (named.insert(key + '=' + text).second)
+        log::warn("setting {}: '{}' is not {}; using {}", key, text, expected, fallback);
 }
 
 bool Settings::isSecret(const std::string& key) {

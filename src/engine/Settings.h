@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,10 @@ public:
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     // Whether `value` reads as yes (1, true, yes, on; any case).
     bool getBool(const std::string& key, bool def = false) const;
+    // Warns that setting `key`'s value `text` is not `expected` and that `fallback` is used in its
+    // place, once a run for each key and value: a value read again and again is named once.
+    static void warnUnusable(const std::string& key, const std::string& text, std::string_view expected,
+                             std::string_view fallback);
     const std::map<std::string, std::string>& all() const { return values_; }
 
     // Whether a key names a secret (token, secret, password): its value never reaches a log.

@@ -200,8 +200,11 @@ void ProfileUI::refreshAvatarButtons() {
 
 void ProfileUI::update() {
     PopupScreen::update();
-    // Enter in the name field saves the name, like "Okay".
-    if (!closing() && nameInput && nameInput->node().activeSelf() &&
-        engine::app().input().takeKey(engine::Input::Key::Enter))
+    // Enter in the name field saves the name, like "Okay": not an Enter for a pop-up over the
+    // profile, nor one for the control under the keyboard ring.
+    engine::Input& in = engine::app().input();
+    const bool forTheField = in.enterEndedEdit() || !engine::Engine::get().keyFocus().ringVisible();
+    if (!closing() && nameInput && nameInput->node().activeSelf() && engine::KeyFocus::reachable(in, nameInput->node()) &&
+        forTheField && in.takeKey(engine::Input::Key::Enter))
         OnEditButton();
 }

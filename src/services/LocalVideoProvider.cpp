@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -22,9 +23,7 @@ double number(const engine::Settings& s, const std::string& key, double def, dou
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) {
-        static std::set<std::string> named;
-        if (named.insert(key + '=' + text).second)
-            engine::log::warn("setting {}: '{}' is not a number from {} to {}; using {}", key, text, lo, hi, def);
+        engine::Settings::warnUnusable(key, text, fmt::format("a number from {} to {}", lo, hi), fmt::format("{}", def));
         return def;
     }
     return v;

@@ -21,7 +21,8 @@ const std::array<Page, kPageCount>& pages() {
          "exactly 49 or 50, the hand ends at once: the player holding the most points wins it and is paid "
          "two boots. Hands of 14, 48 or 51 play on as usual."},
         {"Knocking",
-         "At a Classic table you may knock at the start of your turn to end the hand on your deadwood. "
+         "At a Classic table you may knock on your turn, before or after you draw, to end the hand on your "
+         "deadwood; laying a spread rules it out for that turn. "
          "Knocking unlocks after your first discard. Each spread you lay locks it for three more of your "
          "discards - the table shows the rounds left. Knock only when you are sure: if a robot holds less "
          "deadwood than you, you lose the knock (a tie goes to you)."},

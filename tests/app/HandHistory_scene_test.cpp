@@ -179,3 +179,60 @@ TEST(HandHistory, CommandLineListsExportsAndVerifies) {
     EXPECT_EQ(none.code, 1);
     EXPECT_NE(none.text.find("no hand history"), std::string::npos) << none.text;
 }
+
+TEST(HandHistory, AnExportTakenDuringAHandVerifiesTheFinishedHandsAndSkipsThatOne) {
+    TempDir dir;
+    const std::string secretSeed(64, 'a');
+    {
+        platform::SqliteHandLedger ledger(dir.path / platform::SqliteHandLedger::kFileName, false);
+        ASSERT_TRUE(ledger.isOpen()) << ledger.error();
+        play(ledger, 3, 2);
+        // The game is at the table: the next hand is dealt and under way.
+        engine::HandRecord start = ledger.last(1).at(0);
+        start.finished = false;
+        start.seedHex = secretSeed;
+        const int64_t playing = ledger.begin(start);
+        ledger.append(playing, start.moves.at(0));
+    }
+    const fs::path file = dir.path / "hands.json";
+    auto exported = tonk("history --all --export '" + file.string() + "' --data-dir '" + dir.path.string() + "'");
+    ASSERT_EQ(exported.code, 0) << exported.text;
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    EXPECT_EQ(text.str().find(secretSeed), std::string::npos);  // the hand in play keeps its seed
+    // Asked for alone, the hand in play is not verified, and says why.
+    const fs::path playing = dir.path / "playing.json";
+    std::string error;
+    const auto hands = handsFromJson(text.str(), error);
+    ASSERT_TRUE(hands) << error;
+    ASSERT_EQ(hands->size(), 4u);
+    std::ofstream(playing) << handsToJson({hands->at(3)});
+    auto alone = tonk("verify -q '" + playing.string() + "'");
+    EXPECT_EQ(alone.code, 1) << alone.text;
+    EXPECT_NE(alone.text.find("the hand is not finished"), std::string::npos) << alone.text;
+
+    auto all = tonk("verify -q '" + file.string() + "'");
+    EXPECT_EQ(all.code, 0) << all.text;
+    EXPECT_NE(all.text.find("hand 4: not finished, skipped"), std::string::npos) << all.text;
+    EXPECT_NE(all.text.find("3 of 3 finished hands verified; 1 unfinished hand skipped"), std::string::npos) << all.text;
+
+    // Skipping the unfinished hands never makes a run pass that checked nothing or found a fault.
+    engine::HandRecord changed = hands->at(0);
+    std::swap(changed.deck.at(0), changed.deck.at(1));
+    const struct {
+        const char* what;
+        std::vector<engine::HandRecord> hands;
+        const char* says;
+    } cases[] = {
+        {"only unfinished hands", {hands->at(3), hands->at(3)}, "0 of 0 finished hands verified — NOT VERIFIED; 2 unfinished hands skipped"},
+        {"a changed deck beside an unfinished hand", {changed, hands->at(3)}, "0 of 1 finished hands verified — NOT VERIFIED; 1 unfinished hand skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path edited = dir.path / "edited.json";
+        std::ofstream(edited) << handsToJson(c.hands);
+        auto verdict = tonk("verify -q '" + edited.string() + "'");
+        EXPECT_EQ(verdict.code, 1) << verdict.text;
+        EXPECT_NE(verdict.text.find(c.says), std::string::npos) << verdict.text;
+    }
+}

@@ -1,13 +1,17 @@
 // The profile screen opened from the lobby: statistics, the name editor and the avatar choice.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LobbyGame.h"
+#include "engine/KeyFocus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "lobby/DashboardUI.h"
 #include "lobby/ProfileUI.h"
+#include "widgets/LobbyWidgets.h"
 
 namespace {
 ProfileUI& openProfile(LobbyGame& g) {
@@ -89,4 +93,67 @@ TEST(Profile, EnterSavesTheNameWhichIsBoundedAndSurvivesARestart) {
     g.restart();
     g.load("Dashboard");
     EXPECT_EQ(g.gs().myProfile.UserName, "Ann-Marie Okon");
+}
+
+// A pop-up over the name field while it is being typed in (the keys page on F1, the statistics):
+// the typing, the Backspace and the Enter no longer reach the field under it.
+TEST(Profile, AFieldUnderAPopUpTakesNoTyping) {
+    struct Case {
+        const char* over;
+        std::function<void(LobbyGame&)> open;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"keys page", [](LobbyGame& g) { g.game().key(engine::Input::Key::Help); }, "KeyHelpUI"},
+        {"statistics", [](LobbyGame& g) { g.gs().statisticsPrefeb(lobbyui::popupParent()); }, "StatisticsUI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.over);
+        LobbyGame g;
+        ProfileUI& p = openProfile(g);
+        const std::string before = g.gs().myProfile.UserName;
+        g.tap("NameEdit");
+        g.eng().input().textInput("Jo");
+        g.advance(0.1);
+        ASSERT_EQ(p.nameInput->text(), before + "Jo");  // typing reaches the open field
+        c.open(g);
+        g.advance(0.6);
+        ASSERT_NE(g.find(c.screen), nullptr);
+        g.eng().input().textInput("hn");
+        g.eng().input().keyBackspace();
+        g.advance(0.1);
+        EXPECT_EQ(p.nameInput->text(), before + "Jo");
+        g.eng().input().keyEnter();
+        g.advance(0.1);
+        EXPECT_TRUE(p.nameInput->node().activeSelf());  // the name is not saved from under the pop-up
+        EXPECT_EQ(g.gs().myProfile.UserName, before);
+        EXPECT_NE(g.find(c.screen), nullptr);
+        // Closed, the profile is typed in again once the field is tapped.
+        g.game().pressBack();
+        g.advance(0.8);
+        ASSERT_EQ(g.find(c.screen), nullptr);
+        g.tap(p.nameInput->node());
+        g.eng().input().textInput("e");
+        g.eng().input().keyEnter();
+        g.advance(0.1);
+        EXPECT_EQ(g.gs().myProfile.UserName, before + "Joe");
+    }
+}
+
+// With the name field open but the keyboard ring on another control, Enter presses that control.
+TEST(Profile, EnterOnTheRingsControlPressesItWhileTheNameFieldIsOpen) {
+    LobbyGame g;
+    ProfileUI& p = openProfile(g);
+    const std::string before = g.gs().myProfile.UserName;
+    g.tap("NameEdit");
+    g.eng().input().textInput("Jo");
+    engine::KeyFocus& focus = g.eng().keyFocus();
+    for (int i = 0; i < 20 && !(focus.ringVisible() && focus.focused() && focus.focused()->name() == "StatisticsBtn"); ++i)
+        g.game().key(engine::Input::Key::Tab);  // the first Tab ends the edit
+    ASSERT_EQ(focus.focused()->name(), "StatisticsBtn");
+    g.game().key(engine::Input::Key::Enter);
+    g.advance(0.6);
+    EXPECT_NE(g.find("StatisticsUI"), nullptr);
+    EXPECT_TRUE(p.nameInput->node().activeSelf());
+    EXPECT_EQ(g.gs().myProfile.UserName, before);
 }

@@ -1,8 +1,12 @@
 // The hand history on disk: real SHA-256 and OS seeds, every write kept across a reopen, and
 // files that are not ours left alone.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -240,4 +244,79 @@ TEST(SqliteHandLedger, ReadingAHistoryChangesNothingInItEvenAnOlderLayout) {
     }
     EXPECT_EQ(bytesOf(d.file()), before);  // not brought up to date, no journal switched on
     EXPECT_FALSE(fs::exists(d.file().string() + "-wal"));
+}
+
+namespace {
+
+// Makes a folder one this test's process cannot write, for as long as it lives: its write bits are
+// taken away, or, for root (whom they do not stop), it is mounted read-only in a mount namespace of
+// the process's own. False when neither can be done here.
+class Unwritable {
+public:
+    explicit Unwritable(const fs::path& dir) : dir_(dir) {
+        if (::geteuid() != 0) {
+            fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+            chmodded_ = true;
+        } else if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount(dir_.c_str(), dir_.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            mounted_ = true;
+            ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+        }
+    }
+    ~Unwritable() {
+        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+        if (chmodded_) fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+    }
+    explicit operator bool() const { return ::access(dir_.c_str(), W_OK) != 0; }
+
+private:
+    fs::path dir_;
+    bool chmodded_ = false, mounted_ = false;
+};
+
+}  // namespace
+
+TEST(SqliteHandLedger, AHistoryInAFolderThisUserCannotWriteIsReadWithItsJournal) {
+    TempDir d;
+    const fs::path live = d.path / "live", backup = d.path / "backup", scratch = d.path / "scratch";
+    for (const fs::path& dir : {live, backup, scratch}) fs::create_directories(dir);
+    const fs::path liveFile = live / SqliteHandLedger::kFileName, backupFile = backup / SqliteHandLedger::kFileName;
+    // Copies made for reading go to a folder of the test's own, to see that none is left behind.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string tmpBefore = tmp ? tmp : "";
+    ::setenv("TMPDIR", scratch.c_str(), 1);
+    int64_t first = 0, newest = 0;
+    {
+        // A game whose newest hands are still in the journal when it is killed: the files are
+        // copied as they are while it runs (the copy of its journal's index is left out).
+        SqliteHandLedger game(liveFile, false);
+        first = game.begin(startOf("classic 2 seats"));
+        engine::HandRecord end;
+        end.ending = "knock";
+        end.winners = {0};
+        end.payout = 1000;
+        end.balanceAfter = 11000;
+        game.finish(first, end);
+        newest = game.begin(startOf("no knock 3 seats"));
+        game.append(newest, {1, "deck", ""});
+        ASSERT_GT(fs::file_size(liveFile.string() + "-wal"), 0u);
+        fs::copy_file(liveFile, backupFile);
+        fs::copy_file(liveFile.string() + "-wal", backupFile.string() + "-wal");
+    }
+    {
+        Unwritable readOnly(backup);
+        if (!readOnly) GTEST_SKIP() << "no way to make a folder unwritable here";
+        auto reader = SqliteHandLedger::forReading(backupFile);
+        ASSERT_TRUE(reader->isOpen()) << reader->error();
+        EXPECT_EQ(reader->last(10).size(), 2u);
+        ASSERT_TRUE(reader->find(first));
+        EXPECT_EQ(reader->find(first)->ending, "knock");
+        ASSERT_TRUE(reader->find(newest));
+        EXPECT_EQ(reader->find(newest)->table, "no knock 3 seats");
+        EXPECT_EQ(reader->find(newest)->moves.size(), 1u);
+    }
+    EXPECT_TRUE(fs::is_empty(scratch)) << "the reader's copy is removed with it";
+    if (tmp) ::setenv("TMPDIR", tmpBefore.c_str(), 1);
+    else ::unsetenv("TMPDIR");
 }

@@ -333,6 +333,39 @@ TEST(PlayerTurn, KnockCounterOverSeveralTurns) {
     EXPECT_TRUE(knockUsable());
 }
 
+// Once unlocked, the knock is open for the whole turn, before and after the draw, until a spread
+// is laid or the turn's card is thrown.
+TEST(PlayerTurn, TheKnockStaysOpenAfterTheDrawUntilASpread) {
+    for (const bool spread : {false, true}) {
+        SCOPED_TRACE(spread ? "a spread after the draw" : "a knock after the draw");
+        TableFixture t(2, gameMode::Classic);
+        t.open({{"L5", "L6", "L7", "K12", "C13"}, {"K1", "C3", "F6", "L9", "K11"}},
+               {"F2", "F8", "C4", "L12", "K8", "C1"}, 0);
+        auto knockUsable = [&] { return t.table()._knockBtn->interactable; };
+        ASSERT_TRUE(t.waitForMyTurn());
+        t.game.tap(t.deckButton());
+        t.settle();
+        t.game.doubleTap(t.table().UserCards.back()->node());  // the first discard unlocks it
+
+        ASSERT_TRUE(t.waitForMyTurn());
+        EXPECT_TRUE(knockUsable());
+        t.game.tap(t.deckButton());
+        t.settle();
+        ASSERT_TRUE(t.table().cardTaken);
+        EXPECT_TRUE(knockUsable());
+        if (spread) {
+            for (const char* c : {"L5", "L6", "L7"}) t.game.tap(t.mine(c)->node());
+            t.game.tap(*t.node("Table/SpreadHint"));
+            EXPECT_FALSE(knockUsable());
+        } else {
+            t.game.tap(t.table()._knockBtn->node());
+            ASSERT_TRUE(t.waitForResult());
+            EXPECT_EQ(t.table().ending(), PlayUI::Ending::Knock);
+            EXPECT_TRUE(t.seat(0).isKnock);
+        }
+    }
+}
+
 TEST(PlayerTurn, PileNeverHoldsMoreThanThreeCards) {
     TableFixture t(2);
     t.open({{"L2", "K5", "C9", "F12", "L13"}, {"K1", "C3", "F6", "L9", "K11"}},

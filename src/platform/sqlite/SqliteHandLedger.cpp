@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -139,17 +140,30 @@ void SqliteHandLedger::open() {
     const int code = sqlite3_errcode(db_) & 0xff;
     if (readOnly_ && appId < 0 && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN)) {
         // A write-ahead history in a folder this user cannot write (read-only media, another
-        // user's backup): SQLite cannot make the journal's index there, so the file is read as it
-        // stands. No game writes to a folder it cannot write either.
+        // user's backup): SQLite cannot make the journal's index there. No game writes to a folder
+        // it cannot write either, so the file is read as it stands, unless its journal holds
+        // something: the newest hands of a game that was killed are there, and a read of the file
+        // alone would leave them out without a word. That journal is read with the file from a
+        // copy of both in a folder of this reader's own.
         sqlite3_close(db_);
         db_ = nullptr;
-        std::string uri = "file:";
-        for (char c : file_.string()) {
-            if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
-            else uri += c;
+        std::error_code ec;
+        const std::uintmax_t journal = std::filesystem::file_size(file_.string() + "-wal", ec);
+        int opened = SQLITE_OK;
+        if (!ec && journal > 0) {
+            const std::filesystem::path copy = copyForReading();
+            if (copy.empty()) return;
+            opened = sqlite3_open_v2(copy.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        } else {
+            std::string uri = "file:";
+            for (char c : file_.string()) {
+                if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+                else uri += c;
+            }
+            uri += "?immutable=1";
+            opened = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         }
-        uri += "?immutable=1";
-        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        if (opened != SQLITE_OK) {
             fail("cannot be opened");
             return;
         }
@@ -183,7 +197,30 @@ void SqliteHandLedger::open() {
     if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail("cannot be set up");
 }
 
-SqliteHandLedger::~SqliteHandLedger() { sqlite3_close(db_); }
+std::filesystem::path SqliteHandLedger::copyForReading() {
+    std::error_code ec;
+    std::string dir = (std::filesystem::temp_directory_path(ec) / "tonk-history-XXXXXX").string();
+    if (ec || !::mkdtemp(dir.data())) {
+        fail(fmt::format("cannot be read with its journal: no folder for a copy ({})",
+                         ec ? ec.message() : std::string(std::strerror(errno))));
+        return {};
+    }
+    copyDir_ = dir;
+    const std::filesystem::path copy = copyDir_ / kFileName;
+    std::filesystem::copy_file(file_, copy, ec);
+    if (!ec) std::filesystem::copy_file(file_.string() + "-wal", copy.string() + "-wal", ec);
+    if (ec) {
+        fail(fmt::format("cannot be read with its journal: it cannot be copied to {} ({})", copyDir_.string(), ec.message()));
+        return {};
+    }
+    return copy;
+}
+
+SqliteHandLedger::~SqliteHandLedger() {
+    sqlite3_close(db_);
+    std::error_code ignored;
+    if (!copyDir_.empty()) std::filesystem::remove_all(copyDir_, ignored);
+}
 
 void SqliteHandLedger::fail(const std::string& what) {
     // SQLite's own words only when it reported an error: a refusal of ours has none ("not an error").

@@ -57,6 +57,9 @@ private:
     SqliteHandLedger(ReadOnly, std::filesystem::path file);
     void open();
     void fail(const std::string& what);
+    // A copy of the file and its journal in a new folder of this reader's own (removed with the
+    // ledger), for a history whose own folder it cannot write; empty, error() set, when it fails.
+    std::filesystem::path copyForReading();
 
     std::filesystem::path file_;
     bool development_;
@@ -65,6 +68,7 @@ private:
     bool broken_ = false;  // the last failure was SQLite finding the file damaged
     bool readOnly_ = false;
     bool hasStrengths_ = true;  // the file has the robots' strengths column (layout 2, or brought up to it)
+    std::filesystem::path copyDir_;  // the folder of copyForReading's copy, or empty
     std::map<int64_t, int64_t> nextSeq_;  // next move number of each hand begun in this run
 };
 
