@@ -149,7 +149,7 @@ public:
     void queueCollect(Node& n);         // a destroyed subtree root, freed at the end of the frame
     void queueCollect(Component& c);    // a component destroyed on its own
     void trackComponent(Component& c);    // joins the update and physics lists
-    void untrackComponent(Component& c);  // leaves them (the component is being freed)
+    void untrackComponent(Component& c);  // leaves them (switched off, destroyed or being freed)
     void forgetComponent(Component& c);   // leaves them and the start queue (freed by its owner)
     // Frees everything destroyed so far (end of frame, scene loads, shutdown).
     void collectDestroyed();
