@@ -76,7 +76,6 @@ void Engine::setSpeed(double s) { time_.speed = std::clamp(s, 0.1, 10.0); }
 
 void Engine::setReducedMotion(bool on) { tweens_.setMotionCap(on ? kReducedMoveSeconds : 0); }
 
-
 // Clears (without moving the others) the places in the start queues of the components `drop`
 // picks: the queues keep their length, and so whether a start is pending.
 void Engine::clearQueuedStarts(bool (*drop)(const Component&, const Component*), const Component* which) {
@@ -90,8 +89,6 @@ void Engine::forgetComponent(Component& c) {
     if (c.startQueued_)
         clearQueuedStarts([](const Component& queued, const Component* freed) { return &queued == freed; }, &c);
 }
-
-
 
 void Engine::compact(std::vector<Component*>& list, int Component::*slot) {
     size_t w = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/BlockPool.h"
@@ -74,108 +75,47 @@ struct Timer : Record {
 };
 
 // The records of each owner, in the order they were made, as a list through the records; the
-// heads sit in an open-addressed table keyed by owner. Every component asks on its way out
-// whether it has any, and most never had one: that answer is one probe of the table.
+// ends of each list are kept by owner. Only components that ever scheduled something ask on their
+// way out, so an owner with no list is answered by one lookup.
 class OwnerTable {
 public:
-    struct Slot {
-        const void* key;
-        Record* head;
-        Record* tail;
-    };
-
-    OwnerTable() { slots_.assign(kInitial, Slot{}); }
-
     Record* head(const void* key) const {
-        if (count_ == 0) return nullptr;
-        key = normal(key);
-        for (size_t i = home(key);; i = (i + 1) & mask()) {
-            const Slot& s = slots_[i];
-            if (s.key == key) return s.head;
-            if (!s.key) return nullptr;
-        }
+        if (ends_.empty()) return nullptr;
+        auto it = ends_.find(key);
+        return it == ends_.end() ? nullptr : it->second.head;
     }
 
     void link(Record* r) {
-        Slot& s = findOrInsert(normal(r->ownerKey));
-        r->prevOwned = s.tail;
+        Ends& e = ends_[r->ownerKey];
+        r->prevOwned = e.tail;
         r->nextOwned = nullptr;
-        if (s.tail) s.tail->nextOwned = r;
-        else s.head = r;
-        s.tail = r;
+        if (e.tail) e.tail->nextOwned = r;
+        else e.head = r;
+        e.tail = r;
     }
 
     void unlink(Record* r) {
-        const void* key = normal(r->ownerKey);
-        size_t i = home(key);
-        while (slots_[i].key != key) {
-            if (!slots_[i].key) return;  // not listed
-            i = (i + 1) & mask();
-        }
-        Slot& s = slots_[i];
+        auto it = ends_.find(r->ownerKey);
+        if (it == ends_.end()) return;  // not listed
+        Ends& e = it->second;
         if (r->prevOwned) r->prevOwned->nextOwned = r->nextOwned;
-        else s.head = r->nextOwned;
+        else e.head = r->nextOwned;
         if (r->nextOwned) r->nextOwned->prevOwned = r->prevOwned;
-        else s.tail = r->prevOwned;
+        else e.tail = r->prevOwned;
         r->prevOwned = r->nextOwned = nullptr;
-        if (!s.head) erase(i);
+        if (!e.head) ends_.erase(it);
     }
 
-    void clear() {
-        slots_.assign(kInitial, Slot{});
-        count_ = 0;
-    }
+    void clear() { ends_.clear(); }
 
 private:
-    static constexpr size_t kInitial = 64;
-    // A null owner is a key like any other; the table's empty mark is null.
-    static const void* normal(const void* key) {
-        static const char kNoOwner = 0;
-        return key ? key : &kNoOwner;
-    }
-    size_t mask() const { return slots_.size() - 1; }
-    size_t home(const void* key) const {
-        return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask();
-    }
-
-    Slot& findOrInsert(const void* key) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        size_t i = home(key);
-        while (slots_[i].key && slots_[i].key != key) i = (i + 1) & mask();
-        if (!slots_[i].key) {
-            slots_[i] = {key, nullptr, nullptr};
-            ++count_;
-        }
-        return slots_[i];
-    }
-
-    void grow() {
-        std::vector<Slot> old(slots_.size() * 2, Slot{});
-        old.swap(slots_);
-        for (const Slot& s : old) {
-            if (!s.key) continue;
-            size_t i = home(s.key);
-            while (slots_[i].key) i = (i + 1) & mask();
-            slots_[i] = s;
-        }
-    }
-
-    // Linear probing keeps no tombstones: the slots after the hole move back where their probe
-    // sequence still finds them.
-    void erase(size_t hole) {
-        --count_;
-        for (size_t j = (hole + 1) & mask(); slots_[j].key; j = (j + 1) & mask()) {
-            const size_t h = home(slots_[j].key);
-            const bool stays = hole < j ? (h > hole && h <= j) : (h > hole || h <= j);
-            if (stays) continue;
-            slots_[hole] = slots_[j];
-            hole = j;
-        }
-        slots_[hole] = Slot{};
-    }
-
-    std::vector<Slot> slots_;
-    size_t count_ = 0;
+    struct Ends {
+        Record* head = nullptr;
+        Record* tail = nullptr;
+    };
+    std::unordered_map<const void*, Ends, std::hash<const void*>, std::equal_to<>,
+                       blockpool::Allocator<std::pair<const void* const, Ends>>>
+        ends_;
 };
 
 // Records by id, for stop(id) and cancel(id): ids only grow, so appending keeps the list sorted.
