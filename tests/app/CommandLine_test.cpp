@@ -3,6 +3,7 @@
 #include "app/HistoryCommands.h"
 #include "app/Simulate.h"
 #include "app/TableSimulator.h"
+#include "support/RunCommand.h"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -22,15 +23,8 @@ std::optional<int> parse(std::vector<const char*> args, AppOptions& out, std::st
     return r;
 }
 
-// A subcommand run in the test's process: its exit code and what it printed.
-struct Ran { int code; std::string out, err; };
-Ran runCommand(int (*command)(int, const char* const*), const std::vector<const char*>& args) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int code = command(static_cast<int>(args.size()), args.data());
-    std::string out = testing::internal::GetCapturedStdout();
-    return {code, std::move(out), testing::internal::GetCapturedStderr()};
-}
+using tonktest::Ran;
+using tonktest::runCommand;
 
 TEST(CommandLine, OptionsFillTheirFields) {
     AppOptions o;

@@ -2,7 +2,6 @@
 // refuses parts that do not make one run. And `--seats` reads one strength per seat.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -12,6 +11,8 @@
 
 #include "app/Simulate.h"
 #include "app/TableSimulator.h"
+#include "platform/PrefsKillLoop.h"
+#include "support/RunCommand.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -78,8 +79,8 @@ TEST(SimulateShards, MergingAnInterruptedPartFailsWithTheHandsItCovers) {
     c.stop = &stop;
     c.onHand = [&stop](int done) { stop = done == 4; };
     const std::string interrupted = formatSimulationJson(c, runTableSimulation(c));
-    const fs::path dir = fs::temp_directory_path() / ("tonk-merge-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const tonktest::TempDir temp;
+    const fs::path& dir = temp.path();
     auto file = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text << "\n";
         return (dir / name).string();
@@ -96,15 +97,10 @@ TEST(SimulateShards, MergingAnInterruptedPartFailsWithTheHandsItCovers) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.second);
         std::vector<const char*> args = {"simulate", "merge", first.c_str(), k.second.c_str()};
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = runSimulateCommand(static_cast<int>(args.size()), args.data());
-        testing::internal::GetCapturedStdout();
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, k.code) << err;
-        EXPECT_NE(err.find(k.says), std::string::npos) << err;
+        const tonktest::Ran r = tonktest::runCommand(runSimulateCommand, args);
+        EXPECT_EQ(r.code, k.code) << r.err;
+        EXPECT_NE(r.err.find(k.says), std::string::npos) << r.err;
     }
-    fs::remove_all(dir);
 }
 
 // The part's result line with another count of hands played.

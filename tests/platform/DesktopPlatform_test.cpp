@@ -16,34 +16,18 @@
 #include "engine/Settings.h"
 #include "platform/PrefsKillLoop.h"
 #include "platform/desktop/FolderPlayGames.h"
+#include "support/EnvVar.h"
 
 namespace {
 namespace fs = std::filesystem;
 using platform::DesktopPlatform;
+using tonktest::EnvVar;
 using tonktest::TempDir;
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Sets an environment variable for one scope.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 DesktopPlatform::Options options(const fs::path& data, const fs::path& cache, const std::string& launcher = "",
                                  const std::string& reachability = "auto") {

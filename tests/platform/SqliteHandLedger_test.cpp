@@ -15,6 +15,7 @@
 
 #include "cards/FairDeal.h"
 #include "platform/sqlite/SqliteHandLedger.h"
+#include "support/EnvVar.h"
 
 namespace fs = std::filesystem;
 using platform::SqliteHandLedger;
@@ -283,9 +284,7 @@ TEST(SqliteHandLedger, AHistoryInAFolderThisUserCannotWriteIsReadWithItsJournal)
     for (const fs::path& dir : {live, backup, scratch}) fs::create_directories(dir);
     const fs::path liveFile = live / SqliteHandLedger::kFileName, backupFile = backup / SqliteHandLedger::kFileName;
     // Copies made for reading go to a folder of the test's own, to see that none is left behind.
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string tmpBefore = tmp ? tmp : "";
-    ::setenv("TMPDIR", scratch.c_str(), 1);
+    tonktest::EnvVar tmpdir("TMPDIR", scratch.c_str());
     int64_t first = 0, newest = 0;
     {
         // A game whose newest hands are still in the journal when it is killed: the files are
@@ -317,6 +316,4 @@ TEST(SqliteHandLedger, AHistoryInAFolderThisUserCannotWriteIsReadWithItsJournal)
         EXPECT_EQ(reader->find(newest)->moves.size(), 1u);
     }
     EXPECT_TRUE(fs::is_empty(scratch)) << "the reader's copy is removed with it";
-    if (tmp) ::setenv("TMPDIR", tmpBefore.c_str(), 1);
-    else ::unsetenv("TMPDIR");
 }
