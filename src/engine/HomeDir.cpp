@@ -20,4 +20,10 @@ std::filesystem::path homeDir() {
     return {};
 }
 
+std::filesystem::path xdgBaseDir(const char* var, const char* fallbackUnderHome) {
+    if (const char* v = std::getenv(var); v && *v == '/') return v;
+    const std::filesystem::path home = homeDir();
+    return home.empty() ? home : home / fallbackUnderHome;
+}
+
 }  // namespace engine

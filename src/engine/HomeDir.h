@@ -9,4 +9,8 @@ namespace engine {
 // put the saved game wherever the process happened to start.
 std::filesystem::path homeDir();
 
+// An XDG base folder: $var when it is an absolute path (the XDG rules ignore relative values),
+// else homeDir() / fallbackUnderHome, else empty.
+std::filesystem::path xdgBaseDir(const char* var, const char* fallbackUnderHome);
+
 }  // namespace engine

@@ -28,11 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path xdgDir(const char* var, const char* fallbackUnderHome) {
-    const char* v = std::getenv(var);
-    // The XDG rules ignore relative values.
-    if (v && *v == '/') return fs::path(v) / "tonk";
-    const fs::path home = engine::homeDir();
-    return (home.empty() ? fs::temp_directory_path() : home) / fallbackUnderHome / "tonk";
+    const fs::path base = engine::xdgBaseDir(var, fallbackUnderHome);
+    return (base.empty() ? fs::temp_directory_path() / fallbackUnderHome : base) / "tonk";
 }
 
 std::string ensureDir(const fs::path& p) {
@@ -161,9 +158,8 @@ void DesktopPlatform::showToast(const std::string& text, double duration) {
 
 std::vector<fs::path> DesktopPlatform::applicationDirs() {
     std::vector<fs::path> out;
-    const char* home = std::getenv("XDG_DATA_HOME");
-    if (home && *home == '/') out.push_back(fs::path(home) / "applications");
-    else if (const fs::path h = engine::homeDir(); !h.empty()) out.push_back(h / ".local/share/applications");
+    if (const fs::path data = engine::xdgBaseDir("XDG_DATA_HOME", ".local/share"); !data.empty())
+        out.push_back(data / "applications");
     const char* dirs = std::getenv("XDG_DATA_DIRS");
     std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
     for (size_t start = 0; start <= list.size();) {

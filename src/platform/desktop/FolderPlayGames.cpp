@@ -101,10 +101,8 @@ FolderPlayGames::FolderPlayGames(Options options) : options_(std::move(options))
 }
 
 fs::path FolderPlayGames::defaultCloudDir() {
-    const char* v = std::getenv("XDG_DATA_HOME");
-    if (v && *v == '/') return fs::path(v) / "tonk-cloud";
-    const fs::path home = engine::homeDir();
-    return (home.empty() ? fs::temp_directory_path() : home) / ".local" / "share" / "tonk-cloud";
+    const fs::path data = engine::xdgBaseDir("XDG_DATA_HOME", ".local/share");
+    return (data.empty() ? fs::temp_directory_path() / ".local/share" : data) / "tonk-cloud";
 }
 
 bool FolderPlayGames::isValidName(const std::string& name) {
