@@ -101,8 +101,6 @@ bool writeFileAtomically(const fs::path& target, std::span<const uint8_t> bytes,
     return true;
 }
 
-bool isAtomicWriteTemporary(const std::string& name) { return temporaryWriter(name) != 0; }
-
 size_t removeStaleTemporaries(const fs::path& dir, std::chrono::seconds olderThan) {
     size_t removed = 0;
     std::error_code ec;

@@ -16,10 +16,8 @@ namespace platform {
 // power cut may lose it.
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes, std::string& error,
                          bool flushToDisk = true);
-// Whether `name` is one of the temporaries writeFileAtomically writes beside its target
-// (".<target>.tmp-<pid>-<n>"); one stays behind when the writer is killed mid-write.
-bool isAtomicWriteTemporary(const std::string& name);
-// Removes from `dir` (not below it) the regular files named as those temporaries that no write is
+// Removes from `dir` (not below it) the temporaries writeFileAtomically writes beside its target
+// (".<target>.tmp-<pid>-<n>"; one stays behind when the writer is killed mid-write) that no write is
 // still busy with: their writer's process is gone from this machine, or they are older than
 // `olderThan` (a writer elsewhere, or a process id since reused). Every other file stays. Returns
 // how many were removed.
