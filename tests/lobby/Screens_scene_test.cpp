@@ -87,7 +87,7 @@ TEST(Help, PagesTurnByButtonAndByLongSwipesOnlyAndStayInRange) {
     EXPECT_EQ(h.page, 3);
 }
 
-TEST(Rate, StarsLightUpToTheChosenOneAndTheBackKeyLeavesThePromptOpen) {
+TEST(Rate, StarsLightUpToTheChosenOneAndTheBackKeyClosesThePromptLikeItsCloseButton) {
     LobbyGame g;
     openLobby(g);
     RateUs& r = dynamic_cast<RateUs&>(g.gs().rateUsPrefeb(DashboardUI::Inst->node()));
@@ -97,14 +97,14 @@ TEST(Rate, StarsLightUpToTheChosenOneAndTheBackKeyLeavesThePromptOpen) {
         EXPECT_EQ(r.star[static_cast<size_t>(i)]->color, r._clr[i <= 2 ? 0 : 1]) << i;
         EXPECT_EQ(r.starShadow[static_cast<size_t>(i)]->activeSelf(), i <= 2) << i;
     }
-    g.game().pressBack();
-    g.advance(0.5);
-    EXPECT_NE(g.find("RateUs"), nullptr);
     g.tap("Submit");
     g.today = {2026, 12, 23, 18, 30, 0};
     g.tap("Submit");  // a second rating keeps the later date
     EXPECT_EQ(g.prefs->committed().at("rateDate"), engine::MemoryPrefs::Value{std::string("12/23/2026 18:30:00")});
-    EXPECT_NE(g.find("RateUs"), nullptr);
+    EXPECT_NE(g.find("RateUs"), nullptr);  // submitting leaves the prompt open
+    g.game().pressBack();
+    g.advance(0.5);
+    EXPECT_EQ(g.find("RateUs"), nullptr);
 }
 
 // The lobby's rate entry and the prompt's submit open the store page, or say why they cannot; the
