@@ -38,7 +38,6 @@ StatisticsUI& StatisticsUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("StatisticsUI");
     auto& ui = root.addComponent<StatisticsUI>();
     Inst = ui.ref<StatisticsUI>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Statistics", {1100, 560});
     ui.summary_ = history_stats::summarize(engine::app().ledger().last(100000));
     engine::Node& panel = *ui.panel;
