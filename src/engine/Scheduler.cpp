@@ -14,8 +14,6 @@ namespace engine {
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// Deadlines reached by jumping the clock land within rounding of "now".
-constexpr double kEpsilon = 1e-9;
 }  // namespace
 
 namespace detail {
@@ -188,6 +186,9 @@ private:
 }  // namespace
 
 struct Scheduler::Impl {
+    static constexpr double kEpsilon = Scheduler::kDueSlack;
+
+    explicit Impl(Summary& summary) : hot(summary) {}
     // One pending timed event: a sequence's wait or a delayed call.
     struct Entry {
         double due;
@@ -214,7 +215,7 @@ struct Scheduler::Impl {
 
     uint64_t nextId = 1;
     uint64_t nextSeq = 1;
-    uint64_t frame = 0;
+    Summary& hot;  // the scheduler's mirror of what each frame asks
     size_t liveRoots = 0, liveTimers = 0;
     RecordPool<TaskRoot> rootPool;
     RecordPool<Timer> timerPool;
@@ -228,10 +229,24 @@ struct Scheduler::Impl {
 
     static int idx(Clock c) { return c == Clock::Game ? 1 : 0; }
 
+    void noteTop(int c) { hot.top[c] = heap[c].empty() ? kInf : heap[c].front().due; }
+    void noteFrameWaiters() { hot.frameWaiting = !frameWaiters.empty() || !untilWaiters.empty(); }
+
     void push(Clock c, const Entry& e) {
         auto& h = heap[idx(c)];
         h.push_back(e);
         std::push_heap(h.begin(), h.end(), Later{});
+        noteTop(idx(c));
+    }
+
+    // Takes the earliest event of one clock off its queue.
+    Entry pop(int c) {
+        auto& h = heap[c];
+        std::pop_heap(h.begin(), h.end(), Later{});
+        const Entry e = h.back();
+        h.pop_back();
+        noteTop(c);
+        return e;
     }
 
     static bool waiting(const TaskRoot* r, uint64_t id, uint64_t token) {
@@ -251,11 +266,8 @@ struct Scheduler::Impl {
 
     // Drops dead records from the top of both heaps so the next deadline is a real one.
     [[gnu::always_inline]] void pruneTops() {
-        for (auto& h : heap)
-            while (!h.empty() && !entryLive(h.front())) {
-                std::pop_heap(h.begin(), h.end(), Later{});
-                h.pop_back();
-            }
+        for (int c = 0; c < 2; ++c)
+            while (!heap[c].empty() && !entryLive(heap[c].front())) pop(c);
     }
 
     TaskRoot* findRoot(CoroutineId id) const {
@@ -399,13 +411,10 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
             }
         }
         if (pick < 0) break;
-        auto& h = heap[pick];
-        std::pop_heap(h.begin(), h.end(), Later{});
-        const Entry e = h.back();
-        h.pop_back();
+        const Entry e = pop(pick);
         Clock clock = pick == 1 ? Clock::Game : Clock::Real;
         if (!entryLive(e)) continue;
-        if (e.notBeforeFrame > frame) {
+        if (e.notBeforeFrame > hot.frame) {
             later.emplace_back(clock, e);
             continue;
         }
@@ -418,7 +427,7 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
             // Repeats catch up within a frame, as a jumping clock would see them one by one;
             // a zero rate fires once per frame.
             const double rate = t.rate;
-            push(clock, {e.due + rate, nextSeq++, e.id, 0, rate > kEpsilon ? 0 : frame + 1, {}, &t});
+            push(clock, {e.due + rate, nextSeq++, e.id, 0, rate > kEpsilon ? 0 : hot.frame + 1, {}, &t});
         }
         fireTimer(t);
     }
@@ -427,7 +436,7 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
     if (&later == &deferred) inRunDue = false;
 }
 
-Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
+Scheduler::Scheduler() : impl_(std::make_unique<Impl>(hot_)) {}
 Scheduler::~Scheduler() { clear(); }
 
 CoroutineId Scheduler::start(Task task, AliveWatch owner, const void* ownerKey) {
@@ -486,7 +495,7 @@ TimerId Scheduler::invoke(AliveWatch owner, const void* ownerKey, double delay, 
     double now = Engine::tryGet() ? (clock == Clock::Game ? Engine::get().time().gameTime
                                                           : Engine::get().time().realTime)
                                   : 0.0;
-    m.push(clock, {now + std::max(0.0, delay), m.nextSeq++, t.id, 0, m.frame + 1, {}, &t});
+    m.push(clock, {now + std::max(0.0, delay), m.nextSeq++, t.id, 0, hot_.frame + 1, {}, &t});
     return t.id;
 }
 
@@ -516,50 +525,62 @@ void Scheduler::waitTime(TaskRoot* root, std::coroutine_handle<> h, double secon
     const Time& t = Engine::get().time();
     double now = clock == Clock::Game ? t.gameTime : t.realTime;
     impl_->push(clock, {now + std::max(0.0, seconds), impl_->nextSeq++, root->id, root->waitToken,
-                        impl_->frame + 1, h, root});
+                        hot_.frame + 1, h, root});
 }
 
 void Scheduler::waitFrame(TaskRoot* root, std::coroutine_handle<> h) {
     if (!root) return;
-    impl_->frameWaiters.push_back({root, root->id, root->waitToken, impl_->frame + 1, h, {}});
+    impl_->frameWaiters.push_back({root, root->id, root->waitToken, hot_.frame + 1, h, {}});
+    hot_.frameWaiting = true;
 }
 
 void Scheduler::waitPhysics(TaskRoot* root, std::coroutine_handle<> h) {
     if (!root) return;
     impl_->physicsWaiters.push_back({root, root->id, root->waitToken, 0, h, {}});
+    hot_.physicsWaiting = true;
 }
 
 void Scheduler::waitUntil(TaskRoot* root, std::coroutine_handle<> h, std::function<bool()> pred) {
     if (!root) return;
-    impl_->untilWaiters.push_back({root, root->id, root->waitToken, impl_->frame + 1, h, std::move(pred)});
+    impl_->untilWaiters.push_back({root, root->id, root->waitToken, hot_.frame + 1, h, std::move(pred)});
+    hot_.frameWaiting = true;
 }
-
-void Scheduler::setFrame(uint64_t frame) { impl_->frame = frame; }
 
 void Scheduler::runPhysicsWaiters() {
     if (impl_->physicsWaiters.empty()) return;
     auto batch = std::move(impl_->physicsWaiters);
     impl_->physicsWaiters.clear();
+    hot_.physicsWaiting = false;  // until a resumed sequence waits again
     for (auto& w : batch) impl_->resumeWaiter(w);
 }
 
-void Scheduler::runDue(double realNow, double gameNow) {
+void Scheduler::runDueNow(double realNow, double gameNow) {
     Impl& m = *impl_;
     if (!m.frameWaiters.empty()) {
         auto batch = std::move(m.frameWaiters);
         m.frameWaiters.clear();
+        m.noteFrameWaiters();
         for (auto& w : batch) {
-            if (w.notBeforeFrame > m.frame) m.frameWaiters.push_back(std::move(w));
-            else m.resumeWaiter(w);
+            if (w.notBeforeFrame > hot_.frame) {
+                m.frameWaiters.push_back(std::move(w));
+                hot_.frameWaiting = true;
+            } else {
+                m.resumeWaiter(w);
+            }
         }
     }
     if (!m.untilWaiters.empty()) {
         auto batch = std::move(m.untilWaiters);
         m.untilWaiters.clear();
+        m.noteFrameWaiters();
         for (auto& w : batch) {
             if (w.root->id != w.id || w.root->waitToken != w.token) continue;
-            if (w.notBeforeFrame <= m.frame && (!w.pred || w.pred())) m.resumeWaiter(w);
-            else m.untilWaiters.push_back(std::move(w));
+            if (w.notBeforeFrame <= hot_.frame && (!w.pred || w.pred())) {
+                m.resumeWaiter(w);
+            } else {
+                m.untilWaiters.push_back(std::move(w));
+                hot_.frameWaiting = true;
+            }
         }
     }
 
@@ -568,15 +589,14 @@ void Scheduler::runDue(double realNow, double gameNow) {
 
 double Scheduler::nextDeadline(double realNow, double gameNow, double timeScale) const {
     Impl& m = *impl_;
-    if (Impl::anyLive(m.frameWaiters) || Impl::anyLive(m.untilWaiters)) return 0;
+    if (hot_.frameWaiting && (Impl::anyLive(m.frameWaiters) || Impl::anyLive(m.untilWaiters))) return 0;
     m.pruneTops();
-    double d = kInf;
-    if (!m.heap[0].empty()) d = m.heap[0].front().due - realNow;
-    if (!m.heap[1].empty() && timeScale > 0) d = std::min(d, (m.heap[1].front().due - gameNow) / timeScale);
+    // An empty queue's top is infinitely far.
+    double d = hot_.top[0] - realNow;
+    if (timeScale > 0) d = std::min(d, (hot_.top[1] - gameNow) / timeScale);
     return std::max(0.0, d);
 }
 
-bool Scheduler::hasPhysicsWaiters() const { return !impl_->physicsWaiters.empty(); }
 size_t Scheduler::sequenceCount() const { return impl_->liveRoots; }
 size_t Scheduler::timerCount() const { return impl_->liveTimers; }
 
@@ -605,6 +625,9 @@ void Scheduler::clear() {
     m.frameWaiters.clear();
     m.untilWaiters.clear();
     m.physicsWaiters.clear();
+    for (int c = 0; c < 2; ++c) m.noteTop(c);
+    m.noteFrameWaiters();
+    hot_.physicsWaiting = false;
 }
 
 // --- awaitables ----------------------------------------------------------------------------
