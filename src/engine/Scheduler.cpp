@@ -34,7 +34,10 @@ struct TaskRoot : Record {
 
     Task::Handle top;  // outermost frame; owns nested frames through their Task temporaries
     AliveWatch owner;
-    uint64_t waitToken = 0;  // bumped on every resume (and kept across reuse): stale waits are skipped
+    // Drawn afresh from the scheduler on every resume and cleared when the record is dropped, so
+    // it names one wait of one sequence: a stale wait never matches.
+    uint64_t waitToken = 0;
+    std::coroutine_handle<> waitingAt;  // the frame that made the timed wait now queued
     bool running = false;
     bool done = false;
     bool killed = false;
@@ -189,14 +192,13 @@ struct Scheduler::Impl {
     static constexpr double kEpsilon = Scheduler::kDueSlack;
 
     explicit Impl(Summary& summary) : hot(summary) {}
-    // One pending timed event: a sequence's wait or a delayed call.
+    // One pending timed event: a sequence's wait or a delayed call (kept small: the queues move
+    // entries about on every push and pop).
     struct Entry {
         double due;
-        uint64_t seq;  // FIFO among equal deadlines
-        uint64_t id;   // the record's id when this was queued
-        uint64_t token;  // sequences only
+        uint64_t seq;    // FIFO among equal deadlines
+        uint64_t stamp;  // a sequence's wait token, or a delayed call's id, when this was queued
         uint64_t notBeforeFrame;
-        std::coroutine_handle<> handle;  // null for delayed calls
         Record* rec;
     };
     struct Later {
@@ -215,6 +217,7 @@ struct Scheduler::Impl {
 
     uint64_t nextId = 1;
     uint64_t nextSeq = 1;
+    uint64_t nextToken = 0;
     Summary& hot;  // the scheduler's mirror of what each frame asks
     size_t liveRoots = 0, liveTimers = 0;
     RecordPool<TaskRoot> rootPool;
@@ -222,29 +225,29 @@ struct Scheduler::Impl {
     IdIndex byId;
     OwnerTable byOwner;
     std::vector<std::pair<Record*, uint64_t>> walk;  // snapshots of owner lists, used as a stack
-    std::vector<Entry> heap[2];  // indexed by Clock
+    // Each clock's pending events (indexed by Clock), kept latest first so that the next one due
+    // is at the back: most come due after the few queued before them, so an insertion moves little.
+    std::vector<Entry> queue[2];
     std::vector<std::pair<Clock, Entry>> deferred;  // scratch of runDue
     bool inRunDue = false;
     std::vector<Waiter> frameWaiters, untilWaiters, physicsWaiters;
 
     static int idx(Clock c) { return c == Clock::Game ? 1 : 0; }
 
-    void noteTop(int c) { hot.top[c] = heap[c].empty() ? kInf : heap[c].front().due; }
+    void noteTop(int c) { hot.top[c] = queue[c].empty() ? kInf : queue[c].back().due; }
     void noteFrameWaiters() { hot.frameWaiting = !frameWaiters.empty() || !untilWaiters.empty(); }
 
     void push(Clock c, const Entry& e) {
-        auto& h = heap[idx(c)];
-        h.push_back(e);
-        std::push_heap(h.begin(), h.end(), Later{});
+        auto& q = queue[idx(c)];
+        q.insert(std::lower_bound(q.begin(), q.end(), e, Later{}), e);
         noteTop(idx(c));
     }
 
     // Takes the earliest event of one clock off its queue.
     Entry pop(int c) {
-        auto& h = heap[c];
-        std::pop_heap(h.begin(), h.end(), Later{});
-        const Entry e = h.back();
-        h.pop_back();
+        auto& q = queue[c];
+        const Entry e = q.back();
+        q.pop_back();
         noteTop(c);
         return e;
     }
@@ -254,8 +257,9 @@ struct Scheduler::Impl {
     }
 
     static bool entryLive(const Entry& e) {
-        if (e.handle) return waiting(static_cast<const TaskRoot*>(e.rec), e.id, e.token);
-        return e.rec->id == e.id;
+        if (e.rec->isTimer) return e.rec->id == e.stamp;
+        const auto* r = static_cast<const TaskRoot*>(e.rec);
+        return r->waitToken == e.stamp && !r->killed;
     }
 
     static bool anyLive(const std::vector<Waiter>& list) {
@@ -264,10 +268,10 @@ struct Scheduler::Impl {
         return false;
     }
 
-    // Drops dead records from the top of both heaps so the next deadline is a real one.
+    // Drops dead records from the top of both queues so the next deadline is a real one.
     [[gnu::always_inline]] void pruneTops() {
         for (int c = 0; c < 2; ++c)
-            while (!heap[c].empty() && !entryLive(heap[c].front())) pop(c);
+            while (!queue[c].empty() && !entryLive(queue[c].back())) pop(c);
     }
 
     TaskRoot* findRoot(CoroutineId id) const {
@@ -287,6 +291,8 @@ struct Scheduler::Impl {
 
     void destroyRoot(TaskRoot& root) {
         forget(root);
+        root.waitToken = 0;
+        root.waitingAt = {};
         --liveRoots;
         // Locals' destructors may call back into the scheduler: the record is already gone.
         if (Task::Handle top = std::exchange(root.top, {})) top.destroy();
@@ -301,7 +307,7 @@ struct Scheduler::Impl {
             destroyRoot(root);
             return;
         }
-        ++root.waitToken;
+        root.waitToken = ++nextToken;
         root.running = true;
         h.resume();
         root.running = false;
@@ -382,8 +388,7 @@ struct Scheduler::Impl {
     bool hasListed(const void* key) const { return byOwner.head(key) != nullptr; }
 
     bool anyDue(double realNow, double gameNow) const {
-        return (!heap[0].empty() && heap[0].front().due - realNow <= kEpsilon) ||
-               (!heap[1].empty() && heap[1].front().due - gameNow <= kEpsilon);
+        return hot.top[0] - realNow <= kEpsilon || hot.top[1] - gameNow <= kEpsilon;
     }
 
     // Timed events of both clocks, earliest first. Those registered during this frame wait for
@@ -402,9 +407,7 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
         int pick = -1;
         double best = kInf;
         for (int c = 0; c < 2; ++c) {
-            auto& h = heap[c];
-            if (h.empty()) continue;
-            double late = h.front().due - now[c];
+            const double late = hot.top[c] - now[c];  // infinite for an empty queue
             if (late <= kEpsilon && (pick < 0 || late < best)) {
                 pick = c;
                 best = late;
@@ -418,8 +421,9 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
             later.emplace_back(clock, e);
             continue;
         }
-        if (e.handle) {
-            resume(*static_cast<TaskRoot*>(e.rec), e.handle);
+        if (!e.rec->isTimer) {
+            auto& root = *static_cast<TaskRoot*>(e.rec);
+            resume(root, root.waitingAt);
             continue;
         }
         auto& t = *static_cast<Timer*>(e.rec);
@@ -427,7 +431,7 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
             // Repeats catch up within a frame, as a jumping clock would see them one by one;
             // a zero rate fires once per frame.
             const double rate = t.rate;
-            push(clock, {e.due + rate, nextSeq++, e.id, 0, rate > kEpsilon ? 0 : hot.frame + 1, {}, &t});
+            push(clock, {e.due + rate, nextSeq++, e.stamp, rate > kEpsilon ? 0 : hot.frame + 1, &t});
         }
         fireTimer(t);
     }
@@ -495,7 +499,7 @@ TimerId Scheduler::invoke(AliveWatch owner, const void* ownerKey, double delay, 
     double now = Engine::tryGet() ? (clock == Clock::Game ? Engine::get().time().gameTime
                                                           : Engine::get().time().realTime)
                                   : 0.0;
-    m.push(clock, {now + std::max(0.0, delay), m.nextSeq++, t.id, 0, hot_.frame + 1, {}, &t});
+    m.push(clock, {now + std::max(0.0, delay), m.nextSeq++, t.id, hot_.frame + 1, &t});
     return t.id;
 }
 
@@ -524,8 +528,8 @@ void Scheduler::waitTime(TaskRoot* root, std::coroutine_handle<> h, double secon
     }
     const Time& t = Engine::get().time();
     double now = clock == Clock::Game ? t.gameTime : t.realTime;
-    impl_->push(clock, {now + std::max(0.0, seconds), impl_->nextSeq++, root->id, root->waitToken,
-                        hot_.frame + 1, h, root});
+    root->waitingAt = h;
+    impl_->push(clock, {now + std::max(0.0, seconds), impl_->nextSeq++, root->waitToken, hot_.frame + 1, root});
 }
 
 void Scheduler::waitFrame(TaskRoot* root, std::coroutine_handle<> h) {
@@ -621,7 +625,7 @@ void Scheduler::clear() {
     }
     m.byId.clear();
     m.byOwner.clear();
-    for (auto& h : m.heap) h.clear();
+    for (auto& q : m.queue) q.clear();
     m.frameWaiters.clear();
     m.untilWaiters.clear();
     m.physicsWaiters.clear();
