@@ -234,7 +234,14 @@ struct Scheduler::Impl {
 
     static int idx(Clock c) { return c == Clock::Game ? 1 : 0; }
 
-    void noteTop(int c) { hot.top[c] = queue[c].empty() ? kInf : queue[c].back().due; }
+    // Whether the events at the backs of both queues were last found live, with nothing queued,
+    // taken, dropped, resumed or stopped since: then the next deadline needs no second look.
+    bool topsLive = false;
+
+    void noteTop(int c) {
+        hot.top[c] = queue[c].empty() ? kInf : queue[c].back().due;
+        topsLive = false;
+    }
     void noteFrameWaiters() { hot.frameWaiting = !frameWaiters.empty() || !untilWaiters.empty(); }
 
     void push(Clock c, const Entry& e) {
@@ -270,8 +277,10 @@ struct Scheduler::Impl {
 
     // Drops dead records from the top of both queues so the next deadline is a real one.
     [[gnu::always_inline]] void pruneTops() {
+        if (topsLive) return;
         for (int c = 0; c < 2; ++c)
             while (!queue[c].empty() && !entryLive(queue[c].back())) pop(c);
+        topsLive = true;
     }
 
     TaskRoot* findRoot(CoroutineId id) const {
@@ -287,6 +296,7 @@ struct Scheduler::Impl {
         byId.remove(&r);
         byOwner.unlink(&r);
         r.id = 0;
+        topsLive = false;
     }
 
     void destroyRoot(TaskRoot& root) {
@@ -308,6 +318,7 @@ struct Scheduler::Impl {
             return;
         }
         root.waitToken = ++nextToken;
+        topsLive = false;
         root.running = true;
         h.resume();
         root.running = false;
@@ -360,6 +371,7 @@ struct Scheduler::Impl {
     void stop(TaskRoot& root) {
         if (root.running) {
             root.killed = true;  // destroyed once its current resume returns
+            topsLive = false;
             return;
         }
         destroyRoot(root);
