@@ -359,6 +359,7 @@ public:
         }
         engine::Engine& e = *engine_;
         e.setRenderHook(config_.onFrame);
+        e.setNobodyWatching(!config_.watched);
         platform::HeadlessRunner run(e);
         startGame(e, {.collectTimer = false, .rewardedVideos = false});
         run.frame();

@@ -32,6 +32,10 @@ struct SimulationConfig {
     int shards = 1;                   // 1: the whole run
     std::function<void(int handsDone)> onHand;  // called after each finished hand (progress display)
     std::function<void()> onFrame;              // called after every engine frame (a test's look at the table)
+    // Someone looks at the table (onFrame reading its labels): its words, counters and sounds are
+    // kept up to date. Otherwise nobody is watching and the table skips them (the hands, their
+    // frames and results are the same either way).
+    bool watched = false;
     const std::atomic<bool>* stop = nullptr;    // when it turns true the run ends after the current hand
     engine::HandLedger* ledger = nullptr;       // records the hands (not owned); null: nothing is recorded
 };

@@ -413,6 +413,7 @@ void Engine::restart(Services services) {
     collectPending_ = paused_ = quit_ = false;
     catchUp_ = nullptr;
     rate_ = 1;
+    nobodyWatching_ = false;
     fillMissing(services);
     services_ = std::move(services);
 }

@@ -71,8 +71,9 @@ public:
     // the scenes and sprites registered so far stay (registering them is costly and gives the same
     // result every time). First every node and component of both trees is destroyed, hearing
     // onDestroy while the old services still exist; then the clocks, sequences, delayed calls,
-    // tweens, input, key focus, active scene, pause, quit, speed, rate and catch-up start over
-    // and `services` replace the old ones (missing ones by quiet fakes).
+    // tweens, input, key focus, active scene, pause, quit, speed, rate, catch-up and the
+    // nobody-watching switch start over and `services` replace the old ones (missing ones by
+    // quiet fakes).
     void restart(Services services);
 
     // The running engine (aborts when none exists).
@@ -141,6 +142,15 @@ public:
     // Called at the end of every frame (the render backend draws here).
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
 
+    // Nobody watching: hands played in a batch that no one sees or hears. While it is set, code
+    // whose only result is what a viewer would see or hear (words in labels, counters, captions,
+    // sounds, triggers of decorations) does nothing; everything the game reads (rules, timings,
+    // tweens, node activity and places, balances, saves, the history) runs as ever. Screens
+    // that skipped their views bring them up to date at their next frame once it is cleared.
+    // Off unless the batch runner sets it; a restart clears it.
+    void setNobodyWatching(bool on) { nobodyWatching_ = on; }
+    bool nobodyWatching() const { return nobodyWatching_; }
+
     // --- used by nodes and components ----------------------------------------------
     void registerComponent(Component& c);    // queues start()
     void scheduleCollect() { collectPending_ = true; }
@@ -206,6 +216,7 @@ private:
     std::function<void()> renderHook_;
     std::function<bool()> catchUp_;
     double rate_ = 1;
+    bool nobodyWatching_ = false;
 };
 
 inline Engine* Engine::tryGet() { return detail::current; }
@@ -265,5 +276,10 @@ inline void Engine::untrackComponent(Component& c) {
 // Shorthands for game code.
 inline Engine& app() { return Engine::get(); }
 inline const Time& time() { return Engine::get().time(); }
+// Whether what a viewer sees or hears is to be kept up to date (true without an engine).
+inline bool watched() {
+    const Engine* e = Engine::tryGet();
+    return !e || !e->nobodyWatching();
+}
 
 }  // namespace engine

@@ -94,6 +94,7 @@ void Input::wheel(float dy) { queue_.push_back({Event::Wheel, {}, dy, {}}); }
 void Input::pressBack() { backQueued_ = true; }
 void Input::textInput(const std::string& utf8) { queue_.push_back({Event::Text, {}, 0, utf8}); }
 void Input::keyBackspace() { queue_.push_back({Event::Backspace, {}, 0, {}}); }
+void Input::keySelectAll() { queue_.push_back({Event::SelectAll, {}, 0, {}}); }
 void Input::keyEnter() { queue_.push_back({Event::Enter, {}, 0, {}}); }
 void Input::keyPress(Key key) { queue_.push_back({Event::KeyPress, {}, static_cast<float>(key), {}}); }
 void Input::keyChar(char c) {
@@ -160,7 +161,8 @@ void Input::routeQueued() {
         const Event& ev = batch_[i];
         // A field that a pop-up opened over takes no more typing: its edit ends, as a tap elsewhere
         // ends it, and the keys go to the pop-up.
-        if (ev.kind == Event::Text || ev.kind == Event::Backspace || ev.kind == Event::Enter || ev.kind == Event::Char)
+        if (ev.kind == Event::Text || ev.kind == Event::Backspace || ev.kind == Event::SelectAll || ev.kind == Event::Enter ||
+            ev.kind == Event::Char)
             if (auto* f = focusedField(); f && !KeyFocus::reachable(*this, f->node())) focus(nullptr);
         switch (ev.kind) {
             case Event::Down: routeDown(ev.pos); break;
@@ -173,6 +175,9 @@ void Input::routeQueued() {
                 break;
             case Event::Backspace:
                 if (auto* f = focusedField()) f->backspace();
+                break;
+            case Event::SelectAll:
+                if (auto* f = focusedField()) f->selectAll();
                 break;
             case Event::Enter:
                 if (auto* f = focusedField()) {

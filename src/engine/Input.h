@@ -33,6 +33,7 @@ public:
     // Keyboard text for the focused input field.
     void textInput(const std::string& utf8);
     void keyBackspace();
+    void keySelectAll();  // Ctrl+A: the focused field selects its whole text
     void keyEnter();
     // Keys a screen may poll: the arrows, Enter (also after it ended a field's edit), Tab and
     // Shift+Tab, Space, the key-help key, and + and - (a speed control). The keyboard focus
@@ -96,7 +97,7 @@ public:
     void clear();       // forgets presses and drags (scene change)
 
 private:
-    struct Event { enum Kind { Down, Move, Up, Wheel, Back, Text, Backspace, Enter, KeyPress, Char } kind; Vec2 pos; float f = 0; std::string text; };
+    struct Event { enum Kind { Down, Move, Up, Wheel, Back, Text, Backspace, SelectAll, Enter, KeyPress, Char } kind; Vec2 pos; float f = 0; std::string text; };
     void routeQueued();
     void routeDown(Vec2 pos);
     void routeMove(Vec2 pos);

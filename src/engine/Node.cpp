@@ -192,7 +192,8 @@ bool Node::isChildOf(const Node& other) const {
 
 // --- transform ------------------------------------------------------------------------
 
-Affine Node::localMatrix() const {
+// The body of localMatrix(), inlined into the world refresh that hit tests run node after node.
+[[gnu::always_inline]] inline Affine Node::computeLocal() const {
     // Most nodes are not rotated: skip the trigonometry for them.
     float c = 1, s = 0;
     if (localEuler_.z != 0) {
@@ -207,8 +208,10 @@ Affine Node::localMatrix() const {
     return {c * sx, s * sx, -s * sy, c * sy, localPosition_.x, localPosition_.y};
 }
 
+Affine Node::localMatrix() const { return computeLocal(); }
+
 const Affine& Node::refreshWorld() const {
-    Affine m = localMatrix();
+    Affine m = computeLocal();
     if (parent_) {
         // Most ancestors only translate; adding the offset gives the same floats as the full product.
         const Affine p = parent_->worldMatrix();

@@ -224,6 +224,7 @@ private:
         if (!worldDirty_) markSubtreeWorldDirty();
     }
     void markSubtreeWorldDirty();
+    Affine computeLocal() const;
     // Recomputes and caches the world matrix (and whether it only translates); returns it.
     const Affine& refreshWorld() const;
     // Whether a point in local space falls inside the rectangle.

@@ -60,7 +60,8 @@ Tween::Tween(TweenId id, Kind kind, Node& node, double duration)
 
 Tween::~Tween() = default;
 
-void Tween::reset(TweenId id, Kind kind, Node& node, double duration) {
+// Once per tween, from the manager's add(): inline there.
+[[gnu::always_inline]] inline void Tween::reset(TweenId id, Kind kind, Node& node, double duration) {
     id_ = id;
     kind_ = kind;
     node_ = node.ref();
@@ -141,7 +142,8 @@ Tween& Tween::setOnStart(std::function<void()> fn) {
     return *this;
 }
 
-void Tween::captureFrom(Node& n) {
+// Once per tween, from its first step: inline there.
+[[gnu::always_inline]] inline void Tween::captureFrom(Node& n) {
     switch (kind_) {
         case Kind::MoveLocal: from = n.localPosition(); break;
         case Kind::MoveWorld: from = n.position(); break;
@@ -321,6 +323,17 @@ struct TweenManager::Impl {
         }
     }
 
+    // Runs the gathered completions in order after taking them out of the list: a callback may
+    // finish or make tweens, or run a step of its own, which gathers its own completions.
+    [[gnu::noinline]] void runCompletions() {
+        std::vector<std::function<void()>> due;
+        due.swap(completions);
+        for (auto& fn : due) fn();
+        // The list keeps its storage for the next frame unless a callback's step gathered more.
+        due.clear();
+        if (completions.empty()) completions.swap(due);
+    }
+
     void releaseAll() {
         for (Tween* t : list) release(t);
         list.clear();
@@ -351,8 +364,8 @@ void TweenManager::step(double gameDt, double realDt) {
         deadlineDirty_ = false;
         return;
     }
-    std::vector<std::function<void()>> completions = std::move(m.completions);
-    completions.clear();
+    // Completions gather in the kept list, which is moved out only in the frames that have some
+    // (few do).
     const size_t n = m.list.size();  // tweens made by callbacks wait for the next frame
     // Tweens are fetched this many steps ahead: reused ones lie anywhere in the pool.
     constexpr size_t kAhead = 8;
@@ -367,7 +380,7 @@ void TweenManager::step(double gameDt, double realDt) {
         double minGame, minReal;
         std::vector<std::function<void()>>* completions;
         bool anyFinished;
-    } pass{gameDt, realDt, kInf, kInf, &completions, false};
+    } pass{gameDt, realDt, kInf, kInf, &m.completions, false};
     // One tween's step, kept out of line: measured, the loop runs faster calling it than with it
     // inlined (fewer instructions, but more of them waiting on each other).
     auto stepOne = [](Tween& t, Pass& p) __attribute__((noinline)) {
@@ -422,9 +435,7 @@ void TweenManager::step(double gameDt, double realDt) {
     m.minReal = minReal;
     m.minGame = minGame;
     deadlineDirty_ = false;
-    for (auto& fn : completions) fn();
-    completions.clear();
-    m.completions = std::move(completions);
+    if (!m.completions.empty()) [[unlikely]] m.runCompletions();
 }
 
 void TweenManager::cancel(TweenId id) {

@@ -275,7 +275,8 @@ void DashboardUI::OnDashboardBtnClick(const std::string& command) {
         platform.share(platform.productName() + platform.version(), gs->_shareTxt + gs->getShareRateUrl(),
                        gs->GameIconPath);
     } else if (command == "rate") {
-        lobbyui::openRateLink();
+        // Nothing is rated here yet: no thanks, only why no page opened.
+        if (!lobbyui::openRateLink()) GS::ShowToastMsg(lobbyui::kNoStorePage, 2);
     } else if (command == "moregame") {
         gs->OpenMoreGames(node());
     } else if (command == "getchips") {

@@ -12,7 +12,6 @@ EarnFreeChips& EarnFreeChips::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("EarnFreeChips");
     auto& ui = root.addComponent<EarnFreeChips>();
     Inst = ui.ref<EarnFreeChips>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Free Chips", {680, 420});
     auto self = ui.ref<EarnFreeChips>();
     auto command = [self](const char* c) {

@@ -4,6 +4,13 @@
 
 namespace history_stats {
 
+std::vector<size_t> TableWins::endingsWon() const {
+    std::vector<size_t> won;
+    for (size_t e = 0; e < wins.size(); ++e)
+        if (wins[e] > 0) won.push_back(e);
+    return won;
+}
+
 int Summary::maxWins() const {
     int m = 0;
     for (const auto& t : tables)

@@ -20,6 +20,9 @@ struct TableWins {
     std::string table;                 // "classic 2 seats"
     int played = 0;                    // finished hands at this table kind
     std::array<int, 4> wins{};         // the player's wins by ending (kEndings order)
+    // The endings won by at least once, in kEndings order: the lines the screen draws (an ending
+    // never won at this table is left out rather than shown as a line of zero).
+    std::vector<size_t> endingsWon() const;
 };
 
 struct Summary {

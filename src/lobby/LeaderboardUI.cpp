@@ -19,7 +19,6 @@ LeaderboardUI& LeaderboardUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("LeaderboardUI");
     auto& ui = root.addComponent<LeaderboardUI>();
     Inst = ui.ref<LeaderboardUI>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Leaderboard", {640, 520});
     engine::Node& panel = *ui.panel;
 

@@ -18,7 +18,6 @@ PlayOnTableUI& PlayOnTableUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("PlayOnTableUI");
     auto& ui = root.addComponent<PlayOnTableUI>();
     ui.fadeInTime = 0.6f;
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Play On Table", {1000, 600});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<PlayOnTableUI>();

@@ -15,7 +15,6 @@ PlayOptionsUI& PlayOptionsUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("PlayOptionsUI");
     auto& ui = root.addComponent<PlayOptionsUI>();
     Inst = ui.ref<PlayOptionsUI>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Play options", {680, 620});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<PlayOptionsUI>();

@@ -25,7 +25,6 @@ PrivateTableUI& PrivateTableUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("PrivateTableUI");
     auto& ui = root.addComponent<PrivateTableUI>();
     Inst = ui.ref<PrivateTableUI>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Private Table", {860, 600});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<PrivateTableUI>();

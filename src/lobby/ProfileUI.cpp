@@ -19,7 +19,6 @@ ProfileUI& ProfileUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("ProfileUI");
     auto& ui = root.addComponent<ProfileUI>();
     Inst = ui.ref<ProfileUI>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Profile", {840, 540});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<ProfileUI>();

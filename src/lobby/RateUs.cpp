@@ -1,5 +1,7 @@
 #include "lobby/RateUs.h"
 
+#include <string>
+
 #include "bonus/BonusArt.h"
 #include "bonus/LocalClock.h"
 #include "engine/Engine.h"
@@ -9,6 +11,10 @@
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
 #include "state/GS.h"
+
+namespace {
+constexpr const char* kThanks = "Thank you for rating!";
+}  // namespace
 
 RateUs& RateUs::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("RateUs");
@@ -47,6 +53,7 @@ void RateUs::onCloseScreen() {
 }
 
 void RateUs::OnStarClick(int _star) {
+    chosenStar = _star;
     for (int i = 0; i < 5; ++i) {
         const bool lit = i <= _star;
         if (auto* s = star[static_cast<size_t>(i)].get()) s->color = _clr[lit ? 0 : 1];
@@ -60,7 +67,10 @@ void RateUs::OnrateUsClick(const std::string& command) {
         prefs.setInt("rate", 1);
         prefs.setString("rateDate", LocalClock::format(LocalClock::now()));
         prefs.flush();
-        lobbyui::openRateLink();
+        const bool opened = lobbyui::openRateLink();
+        // Thanks only for a rating given: a star chosen before the submit.
+        if (chosenStar >= 0) GS::ShowToastMsg(opened ? kThanks : std::string(kThanks) + " " + lobbyui::kNoStorePage, 2);
+        else if (!opened) GS::ShowToastMsg(lobbyui::kNoStorePage, 2);
     } else if (command == "close") {
         onCloseScreen();
     }

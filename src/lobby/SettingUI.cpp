@@ -16,7 +16,6 @@ SettingUI& SettingUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("SettingUI");
     auto& ui = root.addComponent<SettingUI>();
     Inst = ui.ref<SettingUI>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Settings", {640, 620});
     engine::Node& panel = *ui.panel;
     auto self = ui.ref<SettingUI>();

@@ -38,7 +38,6 @@ StatisticsUI& StatisticsUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("StatisticsUI");
     auto& ui = root.addComponent<StatisticsUI>();
     Inst = ui.ref<StatisticsUI>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Statistics", {1100, 560});
     ui.summary_ = history_stats::summarize(engine::app().ledger().last(100000));
     engine::Node& panel = *ui.panel;
@@ -101,13 +100,15 @@ void StatisticsUI::drawBars(engine::Node& panel) {
     const int maxWins = std::max(1, summary_.maxWins());
     const size_t rows = std::min<size_t>(summary_.tables.size(), 4);
     // Each table gets a block of the space between the title and the legend: its caption, then one
-    // line per ending, each line as tall as its count label so no two labels share a pixel; with
-    // few tables the lines grow (up to kMaxBlock) and the counts are drawn larger.
+    // line per ending it was won by (named, so a line reads without the legend; endings never won
+    // there take no line), each line as tall as its count label so no two labels share a pixel;
+    // with few tables or few lines the lines grow (a block up to kMaxBlock) and are drawn larger.
     constexpr float kTop = kChartSize.y / 2 + 1, kBottom = -kChartSize.y / 2 - 10;
-    constexpr float kCaptionH = 22, kGap = 4, kMaxBlock = 120;
-    const size_t endings = history_stats::kEndings.size();
+    constexpr float kCaptionH = 22, kGap = 4, kMaxBlock = 120, kMaxLine = 26;
+    size_t lines = 1;
+    for (size_t r = 0; r < rows; ++r) lines = std::max(lines, summary_.tables[r].endingsWon().size());
     const float block = std::min(kMaxBlock, (kTop - kBottom) / static_cast<float>(std::max<size_t>(rows, 1)));
-    const float line = (block - kCaptionH - 2 * kGap) / static_cast<float>(endings);
+    const float line = std::min(kMaxLine, (block - kCaptionH - 2 * kGap) / static_cast<float>(lines));
     const float labelH = line - 1;
     for (size_t r = 0; r < rows; ++r) {
         const auto& t = summary_.tables[r];
@@ -116,14 +117,21 @@ void StatisticsUI::drawBars(engine::Node& panel) {
                                       18, {380, kCaptionH}, {0, top - kCaptionH / 2, 0}, lobbyui::kPanelInk);
         caption.align = engine::Text::Align::Left;
         const float linesTop = top - kCaptionH - kGap;
-        for (size_t e = 0; e < t.wins.size(); ++e) {
+        const std::vector<size_t> won = t.endingsWon();
+        if (won.empty()) {
+            auto& none = lobbyui::text(bars, fmt::format("NoWins{}", r), "no wins yet", std::min(18.f, labelH),
+                                       {200, labelH}, {-190 + 100, linesTop - line * 0.5f, 0}, lobbyui::kPanelInk);
+            none.align = engine::Text::Align::Left;
+        }
+        for (size_t i = 0; i < won.size(); ++i) {
+            const size_t e = won[i];
             const float w = barMax * static_cast<float>(t.wins[e]) / static_cast<float>(maxWins);
-            const float by = linesTop - line * (static_cast<float>(e) + 0.5f);
-            if (w > 0)
-                rect(bars, fmt::format("Bar{}_{}", r, e), {w, std::min(14.f, line * 0.7f)}, {-190 + w / 2, by, 0},
-                     kEndingColors[e]);
-            auto& n = lobbyui::text(bars, fmt::format("Count{}_{}", r, e), std::to_string(t.wins[e]),
-                                    std::min(18.f, labelH), {44, labelH}, {-190 + w + 26, by, 0}, lobbyui::kPanelInk);
+            const float by = linesTop - line * (static_cast<float>(i) + 0.5f);
+            rect(bars, fmt::format("Bar{}_{}", r, e), {w, std::min(14.f, line * 0.7f)}, {-190 + w / 2, by, 0},
+                 kEndingColors[e]);
+            auto& n = lobbyui::text(bars, fmt::format("Count{}_{}", r, e),
+                                    fmt::format("{} {}", t.wins[e], history_stats::kEndings[e]), std::min(18.f, labelH),
+                                    {150, labelH}, {-190 + w + 79, by, 0}, lobbyui::kPanelInk);
             n.align = engine::Text::Align::Left;
         }
     }

@@ -532,7 +532,7 @@ engine::Color GS::HexToColor(const std::string& hex) {
 }
 
 void GS::PlaySFX(int32_t id) {
-    if (!isSoundOn || id < 0 || static_cast<size_t>(id) >= _Clips.size() || _Clips[static_cast<size_t>(id)].empty())
+    if (!isSoundOn || !engine::watched() || id < 0 || static_cast<size_t>(id) >= _Clips.size() || _Clips[static_cast<size_t>(id)].empty())
         return;
     engine::app().audio().play(_Clips[static_cast<size_t>(id)], SFX);
 }

@@ -193,7 +193,7 @@ public:
     static std::string FormatNumber(int64_t num);
     // "RRGGBBAA" → colour; opaque white (and a logged warning) when it does not parse.
     static engine::Color HexToColor(const std::string& hex);
-    // Plays sound effect `id` on the effects source when sound is on.
+    // Plays sound effect `id` on the effects source when sound is on and someone is watching.
     void PlaySFX(int32_t id);
     // A native toast (callers pass 2 or 3).
     static void ShowToastMsg(const std::string& text, int32_t duration);

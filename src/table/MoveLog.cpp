@@ -124,11 +124,18 @@ std::string describeSteps(const RobotTurnRecord& t) {
 
 MoveLog::MoveLog(size_t capacity) : capacity_(std::max<size_t>(1, capacity)) {}
 
-void MoveLog::beginTurn(const std::string& robot) {
+void MoveLog::beginTurn(const std::string& robot, int seat) {
     if (turns_.size() >= capacity_) turns_.pop_front();
     turns_.push_back({});
     turns_.back().robot = robot;
+    turns_.back().seat = seat;
     ++revision_;
+}
+
+const RobotTurnRecord* MoveLog::latestTurnOf(int seat) const {
+    for (auto it = turns_.rbegin(); it != turns_.rend(); ++it)
+        if (it->seat == seat) return &*it;
+    return nullptr;
 }
 
 RobotTurnRecord& MoveLog::current() {

@@ -13,6 +13,7 @@
 struct RobotTurnRecord {
     enum class Draw { None, Deck, OpenCard };
     std::string robot;
+    int seat = -1;                 // the robot's seat at the table (-1: not told)
     Draw draw = Draw::None;
     CardRef openCard;              // the open card taken (Draw::OpenCard)
     std::vector<CardList> spreads;  // spreads laid, in order
@@ -33,8 +34,9 @@ public:
     static constexpr size_t kDefaultCapacity = 6;
     explicit MoveLog(size_t capacity = kDefaultCapacity);
 
-    // Starts the record of a robot's turn; the oldest record goes when the log is full.
-    void beginTurn(const std::string& robot);
+    // Starts the record of a robot's turn (at `seat`, when told); the oldest record goes when the
+    // log is full.
+    void beginTurn(const std::string& robot, int seat = -1);
     void drewFromDeck();
     void tookOpenCard(CardRef card);
     void spread(CardList cards);
@@ -55,6 +57,8 @@ public:
     void latestCaptionInto(std::string& out) const;
     // The newest turn's record, or null.
     const RobotTurnRecord* latestTurn() const { return turns_.empty() ? nullptr : &turns_.back(); }
+    // The newest record of the robot at `seat`, or null when the log holds none.
+    const RobotTurnRecord* latestTurnOf(int seat) const;
     size_t size() const { return turns_.size(); }
     // Goes up on every change, so a view knows when to refresh.
     uint64_t revision() const { return revision_; }

@@ -86,7 +86,7 @@ void PlayUI::start() {
 
 void PlayUI::update() {
     StepReplay();
-    RefreshStatus();
+    if (viewsShown()) RefreshStatus();
 }
 
 TableSituation PlayUI::situation() const {
@@ -139,7 +139,53 @@ void PlayUI::fillWords(TableSituation& s, const std::string* robotName) const {
     }
 }
 
+bool PlayUI::viewsShown() {
+    if (engine::watched()) return true;
+    viewsBehind_ = true;
+    return false;
+}
+
+void PlayUI::catchUpViews() {
+    viewsBehind_ = false;
+    // The status line and the open log are worked out afresh; each robot's caption is told anew
+    // from its newest turn.
+    statusShown_ = false;
+    shownLogRevision_ = ~0ull;
+    captionRevision_ = moveLog.revision();
+    for (int s : seatsInPlay()) {
+        if (s == 0) continue;
+        const RobotTurnRecord* turn = moveLog.latestTurnOf(s);
+        if (engine::Text* c = lastMoveTxt[static_cast<size_t>(s)].get()) c->text = turn ? describeSteps(*turn) : std::string();
+    }
+    const GS& g = gs();
+    for (int i = 0; i < g.totalPlayer; ++i) showChips(i);
+    showDeckCount();
+    showDeadwood();
+    for (int i = 0; i < 3; ++i)
+        if (HUDPlayer* s = seat(i))
+            if (auto* a = s->turnAnim.get()) a->setTrigger(s->turnIndicator && s->turnIndicator->activeSelf() ? "play" : "stop");
+}
+
+void PlayUI::showDeckCount() {
+    if (viewsShown()) setText(totaldeckTxt, std::to_string(gs().totalCards.size()));
+}
+
+void PlayUI::showChips(int playerIndex) {
+    if (!viewsShown()) return;
+    HUDPlayer* s = seat(seatOf(playerIndex));
+    if (!s) return;
+    GS& g = gs();
+    if (playerIndex == 0) {
+        setText(s->playerData.Chips, GS::FormatNumber(g.myProfile.userChip));
+    } else {
+        const auto& d = g.roboDetails[static_cast<size_t>(playerIndex - 1)]._detail;
+        setText(s->playerData.Chips, GS::FormatNumber(d ? d->chip : 0));
+    }
+}
+
 void PlayUI::RefreshStatus() {
+    if (!viewsShown()) return;
+    if (viewsBehind_) catchUpViews();
     if (engine::Text* t = statusTxt.get()) {
         // The line is worked out again only when something it reads has changed: the facts, the
         // playing robot's name or, in a robot's turn, the move log (which words the robot's steps).
@@ -204,14 +250,14 @@ void PlayUI::StartRound() {
             if (!s) continue;
             s->isCurrentUser = true;
             if (auto* pic = s->playerData.ProfilePic.get()) pic->sprite = g.profilePic;
-            setText(s->playerData.Chips, GS::FormatNumber(g.myProfile.userChip));
+            showChips(i);
         } else {
             TablePlayerInfo& robo = g.roboDetails[static_cast<size_t>(i - 1)];
             robo.player_cards.clear();
             if (!s) continue;
             setText(s->playerData.Name, robo._detail ? robo._detail->username : std::string());
             if (auto* pic = s->playerData.ProfilePic.get()) pic->sprite = robo.playerProPic;
-            setText(s->playerData.Chips, GS::FormatNumber(robo._detail ? robo._detail->chip : 0));
+            showChips(i);
         }
     }
     SetCountDownAndStartGame();
@@ -258,15 +304,14 @@ void PlayUI::DeductPlayingPlayersChip() {
     // The boot of a rebuilt hand is taken only when the saved balances do not hold it yet.
     const bool take = !(replay_ && replay_->startSaved);
     for (int i = 0; i < g.totalPlayer; ++i) {
-        HUDPlayer* s = seat(seatOf(i));
         if (i == 0) {
             if (take) g.addChips(-g.boot_amount);
-            if (s) setText(s->playerData.Chips, GS::FormatNumber(g.myProfile.userChip));
+            showChips(i);
         } else {
             auto& d = g.roboDetails[static_cast<size_t>(i - 1)]._detail;
             if (!d) continue;
             if (take) d->chip = chip_math::add(d->chip, -g.boot_amount);
-            if (s) setText(s->playerData.Chips, GS::FormatNumber(d->chip));
+            showChips(i);
         }
     }
     // The stake counts for quests and levels with the boot, so that the save below holds both: a
@@ -296,7 +341,7 @@ engine::Task PlayUI::StartCardDistribution() {
     totalcard_dist = 0;
     _first = gs().turnNumber;
     CardDistributionToPlayer();
-    setText(totaldeckTxt, std::to_string(gs().totalCards.size()));
+    showDeckCount();
 }
 
 void PlayUI::CardDistributionToPlayer() {
@@ -306,7 +351,7 @@ void PlayUI::CardDistributionToPlayer() {
         engine::Node* container = s ? s->tmpCardParent.get() : nullptr;
         if (container) {
             CardCell& cell = g.cardPrefeb(*container);
-            if (totalcard_dist % 2 == 0 && g.isSoundOn) engine::app().audio().play(cell.distributeClip, 1);
+            if (totalcard_dist % 2 == 0 && g.isSoundOn && engine::watched()) engine::app().audio().play(cell.distributeClip, 1);
             cell._card = g.totalCards.back();
             g.totalCards.pop_back();
             recordMove(seatOf(_first), "deal", cell._card->card_name);
@@ -334,7 +379,7 @@ void PlayUI::CardDistributionToPlayer() {
         for (auto& r : g.roboDetails) GS::SortByValueColor(r.player_cards);
         startCoroutine(OpenUserCard());
     }
-    setText(totaldeckTxt, std::to_string(g.totalCards.size()));
+    showDeckCount();
 }
 
 engine::Task PlayUI::OpenUserCard() {
@@ -359,7 +404,7 @@ engine::Task PlayUI::OpenUserCard() {
 }
 
 void PlayUI::OpenCardTurn() {
-    setText(totaldeckTxt, std::to_string(gs().totalCards.size()));
+    showDeckCount();
     // The deadwood figure waits for the faces: the sort at the end of the reveal shows it.
     invoke(2.0, [this] { StartGame(); }, "StartGame", engine::Clock::Real);
 }
@@ -423,7 +468,7 @@ void PlayUI::NextPlayerTurn() {
         setActive(handIndicator[1], false);
         const int s = seatOf(g.turnNumber);
         robotSeatPlaying_ = s;
-        if (HUDPlayer* r = seat(s)) moveLog.beginTurn(r->playerData.Name ? r->playerData.Name->text : std::string());
+        if (HUDPlayer* r = seat(s)) moveLog.beginTurn(r->playerData.Name ? r->playerData.Name->text : std::string(), s);
         TurnIndication(s);
         startCoroutine(RobotTakeCard(s));
         return;
@@ -456,7 +501,7 @@ void PlayUI::TurnIndication(int index) {
         if (!s) continue;
         const bool on = i == index;
         setActive(s->turnIndicator, on);
-        if (auto* a = s->turnAnim.get()) a->setTrigger(on ? "play" : "stop");
+        if (auto* a = s->turnAnim.get(); a && viewsShown()) a->setTrigger(on ? "play" : "stop");
     }
 }
 
@@ -474,6 +519,13 @@ void PlayUI::SetDeadWood() {
     if (auto* t = userDeadwood.get()) {
         // Pops in once; later refreshes only change the figure.
         if (engine::Node* p = t->node().parent(); p && p->localScale().x != 1.0f) engine::tween::scale(*p, {1, 1, 1}, 0.4);
+        showDeadwood();
+    }
+}
+
+void PlayUI::showDeadwood() {
+    if (!handRevealed_ || !viewsShown()) return;
+    if (auto* t = userDeadwood.get()) {
         HUDPlayer* me = seat(0);
         t->text = std::to_string(me ? me->playerDeadwood() : 0);
     }

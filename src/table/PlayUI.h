@@ -221,7 +221,8 @@ public:
     const std::string* playingRobotName() const;
     // The snapshot's robot name and words, its facts already filled in.
     void fillWords(TableSituation& s, const std::string* robotName) const;
-    // Shows the status line and, while it is open, the move log.
+    // Shows the status line, the playing robot's caption and, while it is open, the move log.
+    // Nothing while nobody is watching; the first call after brings every view up to date.
     void RefreshStatus();
     // Opens or closes the move log panel.
     void ToggleMoveLog();
@@ -343,6 +344,16 @@ private:
     TableSituation shownSituation_;
     uint64_t shownDoingRevision_ = kNoRevision;
     bool statusShown_ = false;
+    // Whether the views are kept up to date now; while nobody is watching, false, and notes that
+    // the views fell behind.
+    bool viewsShown();
+    // Brings every view that skipped work while nobody was watching up to date with the table.
+    void catchUpViews();
+    bool viewsBehind_ = false;
+    // The view of the deck's count, the player's deadwood figure and a seat's balance.
+    void showDeckCount();
+    void showDeadwood();
+    void showChips(int playerIndex);
     // The robot's sentence, kept per move log revision.
     mutable std::string robotDoing_;
     mutable uint64_t robotDoingRevision_ = ~0ull;

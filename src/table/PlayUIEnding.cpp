@@ -119,7 +119,7 @@ void PlayUI::CoinAnimations(int64_t chips, std::vector<engine::Vec3> __path) {
 
 void PlayUI::CollectValueUpdate(float val) {
     HUDPlayer* me = seat(0);
-    if (!me) return;
+    if (!me || !viewsShown()) return;
     if (auto* t = me->playerData.Chips.get()) t->text = GS::FormatNumber(static_cast<int64_t>(std::trunc(static_cast<double>(val))));
 }
 

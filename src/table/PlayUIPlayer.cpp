@@ -107,7 +107,7 @@ void PlayUI::TakeCardFromDeck(int index) {
         g.totalCards.pop_back();
         cell->node().setPosition(worldOf(deckCardRef[0]));
         cell->ShowFace();
-        setText(totaldeckTxt, std::to_string(g.totalCards.size()));
+        showDeckCount();
     }
     if (cell->_card) recordMove(0, index == 1 ? "open" : "deck", cell->_card->card_name);
     cell->SetSize(kHandCard.x, kHandCard.y);

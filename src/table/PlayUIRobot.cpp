@@ -72,7 +72,7 @@ engine::Task PlayUI::RobotTakeCard(int index) {
         view = &g2.cardPrefeb(*hand);
         view->_card = g2.totalCards.back();
         g2.totalCards.pop_back();
-        if (auto* t = totaldeckTxt.get()) t->text = std::to_string(g2.totalCards.size());
+        showDeckCount();
     } else {
         view = OpenCard.get();
         pileTaken(view->_card);

@@ -42,7 +42,7 @@ void TonkHammer::setAlpha(float a) {
 // The hit sound follows the sound switch like every other effect.
 void TonkHammer::Tonk() {
     GS* gs = GS::Inst.get();
-    if (gs && gs->isSoundOn) engine::app().audio().play(_hammerHit, gs->SFX);
+    if (gs && gs->isSoundOn && engine::watched()) engine::app().audio().play(_hammerHit, gs->SFX);
     invoke(1.5, [this] { WinDeclareScreen(); }, "WinDeclareScreen", engine::Clock::Real);
 }
 

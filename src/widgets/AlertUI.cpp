@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "widgets/LobbyArt.h"
 #include "widgets/LobbyWidgets.h"
+#include "widgets/PopupScreen.h"
 #include "widgets/Preloader.h"
 #include "services/LeaderboardManager.h"
 #include "services/RewardedVideoOffer.h"
@@ -129,7 +130,13 @@ void AlertUI::ShowSlot(int slot, bool shown) {
     if (auto* n = ButtonObjs[slot].get()) n->setActive(shown);
 }
 
-void AlertUI::start() { startCoroutine(OpenSequence()); }
+void AlertUI::start() {
+    // The top screen for the back key while open: the key reaches no screen under it.
+    if (!closing_) backkey::opened(*this);
+    startCoroutine(OpenSequence());
+}
+
+AlertUI::~AlertUI() { backkey::gone(*this); }
 
 engine::Task AlertUI::OpenSequence() {
     co_await engine::wait(0.2);
@@ -146,6 +153,7 @@ engine::Task AlertUI::OpenSequence() {
 void AlertUI::onCloseScreen() {
     if (closing_) return;
     closing_ = true;
+    backkey::closed(*this);
     engine::Node* r = _rect.get();
     if (!r) {
         node().destroy();

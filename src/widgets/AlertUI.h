@@ -54,7 +54,10 @@ public:
     void LoadPlayScene();
     void LoadDashboard();
 
+    // An alert has no close button: while it is open the back key does nothing, and reaches no
+    // screen under it either.
     void start() override;
+    ~AlertUI() override;
 
 private:
     engine::Task OpenSequence();

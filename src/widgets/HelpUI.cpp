@@ -30,7 +30,6 @@ HelpUI& HelpUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("HelpUI");
     auto& ui = root.addComponent<HelpUI>();
     Inst = ui.ref<HelpUI>();
-    ui.closeOnBack = true;
     ui.noOfPage = help_pages::kPageCount - 1;
     ui.buildFrame(root, "Rules", {860, 560});
     engine::Node& panel = *ui.panel;

@@ -37,7 +37,6 @@ KeyHelpUI& KeyHelpUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("KeyHelpUI");
     auto& ui = root.addComponent<KeyHelpUI>();
     Inst = ui.ref<KeyHelpUI>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "Keys", {1000, 560});
     column(*ui.panel, "Any", "Anywhere", kEverywhere, -245);
     column(*ui.panel, "Table", "At the table", kAtTheTable, 245);

@@ -17,13 +17,14 @@ public:
     static engine::Ref<KeyHelpUI> Inst;
 
     // Anywhere, then at the table.
-    static constexpr std::array<KeyHelpLine, 6> kEverywhere{{
+    static constexpr std::array<KeyHelpLine, 7> kEverywhere{{
         {"Tab, Shift+Tab", "next, previous control"},
         {"Arrow keys", "move the focus that way"},
         {"Enter, Space", "press the control in focus"},
         {"Escape", "back, close this screen"},
         {"F1, ?", "this page"},
         {"F11", "full screen on or off"},
+        {"Ctrl+A", "select a text field's text"},
     }};
     static constexpr std::array<KeyHelpLine, 9> kAtTheTable{{
         {"D", "draw from the deck"},

@@ -83,10 +83,11 @@ engine::Node& popupParent() {
     return engine::app().sceneRoot();
 }
 
-void openRateLink() {
+bool openRateLink() {
     GS* gs = GS::Inst.get();
-    if (gs && !gs->getShareRateUrl().empty()) engine::app().platform().openUrl(gs->getShareRateUrl());
-    else GS::ShowToastMsg("Thank you! No store page is set up for this copy of the game.", 2);
+    if (!gs || gs->getShareRateUrl().empty()) return false;
+    engine::app().platform().openUrl(gs->getShareRateUrl());
+    return true;
 }
 
 void registerSprites() {

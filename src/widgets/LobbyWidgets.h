@@ -35,8 +35,10 @@ void startTableSoon();
 engine::Node& popupParent();
 // The lobby names itself the pop-up host while it lives (null: none).
 void setPopupHost(engine::Node* host);
-// Opens this game's store page to rate it, or says in a toast that this copy has none set up.
-void openRateLink();
+// Said when this copy of the game has no store page to open.
+inline constexpr const char* kNoStorePage = "No store page is set up for this copy of the game.";
+// Opens this game's store page to rate it; false (and nothing opened) when this copy has none set up.
+bool openRateLink();
 // Registers every lobby sprite name with the engine's registry (idempotent).
 void registerSprites();
 

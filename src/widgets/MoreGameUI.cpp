@@ -47,7 +47,6 @@ void MoregameCell::OnAppBtnClick() {
 MoreGameUI& MoreGameUI::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("MoreGameUI");
     auto& ui = root.addComponent<MoreGameUI>();
-    ui.closeOnBack = true;
     ui.buildFrame(root, "More Games", kPanel);
     engine::Node& view = ui.panel->createChild("List");
     view.setSize(kList);

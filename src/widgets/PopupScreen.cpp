@@ -77,15 +77,16 @@ void PopupScreen::buildFrame(engine::Node& root, const std::string& title, engin
     t.bold = true;
     titleText = t.ref<engine::Text>();
     auto self = ref<PopupScreen>();
-    lobbyui::button(body.node(), "Close", LobbyArt::kButtonClose, "", {56, 56},
-                    {panelSize.x / 2 - 20, top - 20, 0}, [self] {
-                        if (auto* p = self.get()) p->onCloseScreen();
-                    });
+    auto& close = lobbyui::button(body.node(), "Close", LobbyArt::kButtonClose, "", {56, 56},
+                                  {panelSize.x / 2 - 20, top - 20, 0}, [self] {
+                                      if (auto* p = self.get()) p->onCloseScreen();
+                                  });
+    closeButton = close.ref<engine::Button>();
     root.setLocalScale(engine::Vec3::zero());
 }
 
 void PopupScreen::start() {
-    if (closeOnBack && !closing_) backkey::opened(*this);
+    if (!closing_) backkey::opened(*this);
     node().setLocalScale(engine::Vec3::one());
     if (auto* g = _blurBG.get()) {
         auto group = _blurBG;
@@ -97,7 +98,9 @@ void PopupScreen::start() {
 }
 
 void PopupScreen::update() {
-    if (closeOnBack && !closing_ && backkey::take(*this)) onCloseScreen();
+    if (closing_ || !backkey::take(*this)) return;
+    engine::Button* close = closeButton.get();
+    if (close && close->enabled() && close->node().activeInHierarchy()) close->click();
 }
 
 void PopupScreen::onCloseScreen() {

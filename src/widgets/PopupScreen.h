@@ -1,6 +1,7 @@
 #pragma once
 // Common behaviour of the lobby's pop-up screens: a dimmed backdrop that fades in on opening and out
-// on closing, a framed panel with a title and a close button, and (optionally) the back key.
+// on closing, a framed panel with a title and a close button, which the back key presses while it is
+// shown.
 #include <string>
 
 #include "engine/Component.h"
@@ -8,6 +9,7 @@
 #include "engine/Ref.h"
 
 namespace engine {
+class Button;
 class Node;
 class CanvasGroup;
 class Text;
@@ -34,9 +36,9 @@ public:
     engine::Ref<engine::CanvasGroup> _blurBG;  // dimmed backdrop (its alpha is animated)
     engine::Ref<engine::Node> panel;           // the framed body
     engine::Ref<engine::Text> titleText;       // the title on the panel's ribbon
+    engine::Ref<engine::Button> closeButton;   // the panel's close button (a screen may hide it)
     float fadeInTime = 0.5f;                   // backdrop fade on opening
     float fadeOutTime = 0.4f;                  // backdrop fade on closing
-    bool closeOnBack = false;                  // the device back key closes the screen
     bool closeSound = true;                    // closing plays sound 0
 
     // Fades the backdrop out, then destroys the screen (sound 0 first).
@@ -44,8 +46,9 @@ public:
     bool closing() const { return closing_; }
 
     void start() override;
-    // The back key closes only the screen opened last of those still open (a screen opened over
-    // another closes first, the one under it on the next press).
+    // The back key presses the close button of the screen opened last of those still open (a screen
+    // opened over another closes first, the one under it on the next press). While that screen hides
+    // its close button, or cannot have it pressed, the key does nothing.
     void update() override;
     ~PopupScreen() override;
 

@@ -67,6 +67,7 @@ TEST(StatusEveryFrame, TheLineAndCaptionsReadAsWorkedOutAfreshOnEveryFrameOfWhol
         run.policy = table.policy;
         run.seed = 3;
         run.onFrame = [&seen] { look(seen); };
+        run.watched = true;
         const SimulationResult result = runTableSimulation(run);
         ASSERT_EQ(result.hands, run.hands);
         EXPECT_EQ(seen.firstWrong, "");

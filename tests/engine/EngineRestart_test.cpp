@@ -52,6 +52,7 @@ TEST(EngineRestart, LeavesANewEngineThatKeepsItsScenesAndSprites) {
     e.setTimeScale(2);
     e.setReducedMotion(true);
     e.input().setEnabled(false);
+    e.setNobodyWatching(true);
     for (int i = 0; i < 5; ++i) e.step(1.0 / 60);
     e.setPaused(true);
     ASSERT_EQ(built, 1);
@@ -82,6 +83,8 @@ TEST(EngineRestart, LeavesANewEngineThatKeepsItsScenesAndSprites) {
     EXPECT_EQ(e.rate(), 1);
     EXPECT_FALSE(e.paused());
     EXPECT_FALSE(e.reducedMotion());
+    EXPECT_FALSE(e.nobodyWatching());
+    EXPECT_TRUE(engine::watched());
     EXPECT_TRUE(e.input().enabled());
     EXPECT_EQ(e.scenes().activeScene(), "");
     EXPECT_FALSE(e.scenes().loadPending());

@@ -136,6 +136,26 @@ TEST(Tween, CompletionsRunInFinishingOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"first", "fast", "chained", "slow", "slow2"}));
 }
 
+// A completion that runs a step of its own (a frame inside a callback) sees that step's
+// completions run there, and every completion runs once, in order.
+TEST(Tween, AStepRunFromACompletionRunsOnlyItsOwnCompletions) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("n");
+    TweenManager mgr;
+    std::vector<std::string> order;
+    mgr.add(Tween::Kind::Value, n, 0.1).setOnComplete([&] {
+        order.push_back("a");
+        mgr.step(0.1, 0.1);
+    });
+    mgr.add(Tween::Kind::Value, n, 0.1).setOnComplete([&] { order.push_back("b"); });
+    mgr.add(Tween::Kind::Value, n, 0.15).setOnComplete([&] { order.push_back("c"); });
+    mgr.step(0.1, 0.1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_EQ(mgr.count(), 0u);
+    mgr.step(0.1, 0.1);
+    EXPECT_EQ(order.size(), 3u);
+}
+
 TEST(Tween, ValueTweensDeliverTheEasedValue) {
     TestGame game;
     Node& n = game.sceneRoot().createChild("n");

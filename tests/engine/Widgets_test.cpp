@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
@@ -83,6 +85,64 @@ TEST(InputField, TappingElsewhereEndsTheEdit) {
     game.tap(other);
     EXPECT_FALSE(f.focused());
     EXPECT_EQ(ends, 1);
+}
+
+// Ctrl+A selects the whole text of the field being typed in: typing then replaces it and Backspace
+// clears it; any other edit, or the end of the edit, drops the selection.
+TEST(InputField, SelectAllThenTypingReplacesAndBackspaceClears) {
+    struct Case {
+        const char* name;
+        std::function<void(Input&)> keys;  // after the field holds "Anna" and has the focus
+        std::string text;
+    };
+    const Case cases[] = {
+        {"type over the selection", [](Input& in) { in.keySelectAll(); in.textInput("Bo"); }, "Bo"},
+        {"backspace clears it", [](Input& in) { in.keySelectAll(); in.keyBackspace(); }, ""},
+        {"only the first key replaces", [](Input& in) { in.keySelectAll(); in.textInput("B"); in.textInput("o"); }, "Bo"},
+        {"one backspace, then typing appends",
+         [](Input& in) { in.keySelectAll(); in.keyBackspace(); in.textInput("x"); in.keyBackspace(); in.textInput("Jo"); }, "Jo"},
+        {"no select: typing appends", [](Input& in) { in.textInput("!"); }, "Anna!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game;
+        Node& n = game.sceneRoot().createChild("name");
+        n.addComponent<Image>();
+        auto& f = n.addComponent<InputField>();
+        f.setText("Anna");
+        game.tap(n);
+        ASSERT_TRUE(f.focused());
+        c.keys(game.engine().input());
+        game.frame();
+        EXPECT_EQ(f.text(), c.text);
+        EXPECT_FALSE(f.allSelected());
+    }
+}
+
+TEST(InputField, TheSelectionNeedsTheFocusAndTextAndEndsWithTheEdit) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("name");
+    n.addComponent<Image>();
+    auto& f = n.addComponent<InputField>();
+    Input& in = game.engine().input();
+    f.setText("Anna");
+    f.selectAll();  // not being typed in: nothing to select
+    EXPECT_FALSE(f.allSelected());
+    game.tap(n);
+    in.keySelectAll();
+    game.frame();
+    EXPECT_TRUE(f.allSelected());
+    in.keyEnter();  // the edit ends: a later edit starts unselected
+    game.frame();
+    EXPECT_FALSE(f.allSelected());
+    game.tap(n);
+    in.textInput("s");
+    game.frame();
+    EXPECT_EQ(f.text(), "Annas");
+    f.setText("");
+    in.keySelectAll();  // an empty field has nothing to select
+    game.frame();
+    EXPECT_FALSE(f.allSelected());
 }
 
 // A 200 x 200 viewport over a 600-high content, scrolled to the top.

@@ -35,6 +35,10 @@ TEST(HistoryStats, WinsAreCountedByTableAndEndingForThePlayerOnly) {
     EXPECT_EQ(s.tables[1].wins, (std::array<int, 4>{0, 0, 1, 0}));
     EXPECT_EQ(s.balances, (std::vector<int64_t>{11000, 10000, 12000, 14000, 13000}));
     EXPECT_EQ(s.maxWins(), 1);
+    // The screen's lines: only the endings won by, in the legend's order.
+    EXPECT_EQ(s.tables[0].endingsWon(), (std::vector<size_t>{0, 3}));
+    EXPECT_EQ(s.tables[1].endingsWon(), (std::vector<size_t>{2}));
+    EXPECT_TRUE((history_stats::TableWins{"classic 3 seats", 2, {}}.endingsWon().empty()));
 }
 
 TEST(HistoryStats, TheChartKeepsTheLastTwoHundredHands) {

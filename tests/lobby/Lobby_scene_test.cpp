@@ -1,6 +1,7 @@
 // The lobby played through taps on the headless engine: chip rules, table choice, the pop-up choice
 // when the lobby opens, the sign-in prompt, the collect bonus and leaving a table.
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "widgets/Preloader.h"
 #include "lobby/PrivateTableUI.h"
 #include "lobby/RateUs.h"
+#include "bonus/FreeRoulleteUI.h"
 #include "progression/LevelManager.h"
 #include "progression/LevelUpPopup.h"
 #include "services/LeaderboardManager.h"
@@ -567,5 +569,50 @@ TEST(LobbyBackKey, ClosesTheListsLikeTheirCloseButton) {
         g.game().pressBack();  // nothing left to close: the lobby stays
         g.advance(0.5);
         EXPECT_EQ(g.scene(), "Dashboard");
+    }
+}
+
+// Every other pop-up: the back key presses its close button while one is shown, and does nothing
+// where there is none (the daily wheel, a wheel still turning, an alert): the screen stays, and so
+// does the one under an alert.
+TEST(LobbyBackKey, PressesTheCloseButtonWhereOneIsShownAndNothingElse) {
+    struct Case {
+        const char* name;
+        LobbyGame::Stored stored;
+        std::function<void(LobbyGame&)> open;
+        std::vector<const char*> screens;  // open before the key, top last
+        bool closesTop;
+    };
+    const LobbyGame::Stored dailySpinDue = {{"LaunchDate", std::string("12/22/2026 10:00:00")}, {"collectcount", 2}};
+    const Case cases[] = {
+        {"rate prompt", {}, [](LobbyGame& g) { g.gs().rateUsPrefeb(DashboardUI::Inst->node()); }, {"RateUs"}, true},
+        {"hi-lo", withChips(50000), [](LobbyGame& g) { g.tap("Play_hilo"); }, {"HiLoGameScript"}, true},
+        {"free spin", {}, [](LobbyGame& g) { FreeRoulleteUI::Create(DashboardUI::Inst->node()); }, {"FreeRoulleteUI"}, true},
+        {"free spin while the wheel turns", {},
+         [](LobbyGame& g) {
+             FreeRoulleteUI::Create(DashboardUI::Inst->node()).SpinWeel();
+         },
+         {"FreeRoulleteUI"}, false},
+        {"daily wheel", dailySpinDue, [](LobbyGame&) {}, {"RouleteUI"}, false},
+        {"alert over the free chips", {},
+         [](LobbyGame& g) {
+             g.tap("Menu_getchips");
+             g.advance(0.8);
+             g.tap("Reward");
+         },
+         {"EarnFreeChips", "AlertUI"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LobbyGame g(c.stored);
+        g.load("Dashboard");
+        g.advance(0.2);
+        c.open(g);
+        g.advance(0.8);
+        for (const char* s : c.screens) ASSERT_NE(g.find(s), nullptr) << s;
+        g.game().pressBack();
+        g.advance(1.0);
+        EXPECT_EQ(g.find(c.screens.back()) == nullptr, c.closesTop);
+        for (size_t k = 0; k + 1 < c.screens.size(); ++k) EXPECT_NE(g.find(c.screens[k]), nullptr) << c.screens[k];
     }
 }

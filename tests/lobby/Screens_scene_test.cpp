@@ -10,6 +10,7 @@
 #include "lobby/RateUs.h"
 #include "lobby/SettingUI.h"
 #include "widgets/HelpUI.h"
+#include "widgets/LobbyWidgets.h"
 
 namespace {
 engine::Vec2 centre(engine::Node& n) { return {n.position().x, n.position().y}; }
@@ -86,7 +87,7 @@ TEST(Help, PagesTurnByButtonAndByLongSwipesOnlyAndStayInRange) {
     EXPECT_EQ(h.page, 3);
 }
 
-TEST(Rate, StarsLightUpToTheChosenOneAndTheBackKeyLeavesThePromptOpen) {
+TEST(Rate, StarsLightUpToTheChosenOneAndTheBackKeyClosesThePromptLikeItsCloseButton) {
     LobbyGame g;
     openLobby(g);
     RateUs& r = dynamic_cast<RateUs&>(g.gs().rateUsPrefeb(DashboardUI::Inst->node()));
@@ -96,37 +97,55 @@ TEST(Rate, StarsLightUpToTheChosenOneAndTheBackKeyLeavesThePromptOpen) {
         EXPECT_EQ(r.star[static_cast<size_t>(i)]->color, r._clr[i <= 2 ? 0 : 1]) << i;
         EXPECT_EQ(r.starShadow[static_cast<size_t>(i)]->activeSelf(), i <= 2) << i;
     }
-    g.game().pressBack();
-    g.advance(0.5);
-    EXPECT_NE(g.find("RateUs"), nullptr);
     g.tap("Submit");
     g.today = {2026, 12, 23, 18, 30, 0};
     g.tap("Submit");  // a second rating keeps the later date
     EXPECT_EQ(g.prefs->committed().at("rateDate"), engine::MemoryPrefs::Value{std::string("12/23/2026 18:30:00")});
-    EXPECT_NE(g.find("RateUs"), nullptr);
+    EXPECT_NE(g.find("RateUs"), nullptr);  // submitting leaves the prompt open
+    g.game().pressBack();
+    g.advance(0.5);
+    EXPECT_EQ(g.find("RateUs"), nullptr);
 }
 
-// The lobby's rate entry and the prompt's submit open the store page, or say why they cannot.
-TEST(Rate, TheStorePageOpensOrAToastSaysThereIsNone) {
-    const std::string none = "Thank you! No store page is set up for this copy of the game.";
-    for (bool fromPrompt : {false, true})
-        for (const char* link : {"", "http://127.0.0.1:9/game"}) {
-            SCOPED_TRACE(std::string(fromPrompt ? "submit" : "menu") + " link '" + link + "'");
-            LobbyGame g({{"rate", 1}});
-            openLobby(g);
-            g.gs().androidAppLink = link;
-            if (fromPrompt) {
-                g.gs().rateUsPrefeb(DashboardUI::Inst->node());
-                g.advance(0.6);
-                g.tap("Submit");
-            } else {
-                g.tap("Menu_rate");
-            }
-            g.advance(0.1);
-            const bool hasLink = *link != '\0';
-            EXPECT_EQ(g.platform->openedUrls, hasLink ? std::vector<std::string>{link} : std::vector<std::string>{});
-            EXPECT_EQ(g.toastCount(none), hasLink ? 0 : 1);
+// The lobby's rate entry and the prompt's submit open the store page, or say why they cannot; the
+// player is thanked only after rating in the prompt (a star chosen, then submit).
+TEST(Rate, TheStorePageOpensOrAToastSaysThereIsNoneAndThanksFollowOnlyARating) {
+    const std::string none = lobbyui::kNoStorePage, thanks = "Thank you for rating!";
+    struct Case {
+        const char* how;  // "menu", "submit" (no star chosen) or "star" (a star, then submit)
+        const char* link;
+        std::vector<std::string> toasts;
+    };
+    const Case cases[] = {
+        {"menu", "", {none}},
+        {"menu", "http://127.0.0.1:9/game", {}},
+        {"submit", "", {none}},
+        {"submit", "http://127.0.0.1:9/game", {}},
+        {"star", "", {thanks + " " + none}},
+        {"star", "http://127.0.0.1:9/game", {thanks}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " link '" + c.link + "'");
+        LobbyGame g({{"rate", 1}});
+        openLobby(g);
+        g.gs().androidAppLink = c.link;
+        const size_t before = g.platform->toasts.size();
+        if (std::string(c.how) == "menu") {
+            g.tap("Menu_rate");
+        } else {
+            g.gs().rateUsPrefeb(DashboardUI::Inst->node());
+            g.advance(0.6);
+            if (std::string(c.how) == "star") g.tap("Star3");
+            EXPECT_EQ(g.platform->toasts.size(), before);  // a star alone thanks nobody yet
+            g.tap("Submit");
         }
+        g.advance(0.1);
+        const bool hasLink = *c.link != '\0';
+        EXPECT_EQ(g.platform->openedUrls, hasLink ? std::vector<std::string>{c.link} : std::vector<std::string>{});
+        std::vector<std::string> shown;
+        for (size_t i = before; i < g.platform->toasts.size(); ++i) shown.push_back(g.platform->toasts[i].text);
+        EXPECT_EQ(shown, c.toasts);
+    }
 }
 
 TEST(Settings, RobotsStrengthAndHintsAreStoredAtOnceAndReadAtTheNextStart) {

@@ -40,21 +40,30 @@ TEST(Statistics, ChartsTheRecordedHands) {
     record(ledger, "classic 2 seats", "knock", false, 50000);
     record(ledger, "no knock 3 seats", "deck empty", true, 52000);
     record(ledger, "classic 2 seats", "tonk", true, 53000);
+    record(ledger, "classic 3 seats", "tonk", false, 52500);
     StatisticsUI& s = openStatistics(g);
-    EXPECT_EQ(s.summary().balances.size(), 4u);
-    for (const char* step : {"Step1", "Step2", "Step3"}) EXPECT_TRUE(g.find(step)) << step;
-    EXPECT_FALSE(g.find("Step4"));
+    EXPECT_EQ(s.summary().balances.size(), 5u);
+    for (const char* step : {"Step1", "Step2", "Step3", "Step4"}) EXPECT_TRUE(g.find(step)) << step;
+    EXPECT_FALSE(g.find("Step5"));
     EXPECT_EQ(g.get("High").getComponent<engine::Text>()->text, "53,000");
     EXPECT_EQ(g.get("Low").getComponent<engine::Text>()->text, "50,000");
+    EXPECT_EQ(g.get("Now").getComponent<engine::Text>()->text, "after the last hand 52,500");
     // The line ends at the last hand, not at the wallet (50,000 now, after bonuses and Hi-Lo): its
     // label says which.
     ASSERT_EQ(g.gs().myProfile.userChip, 50000);
-    EXPECT_EQ(g.get("Now").getComponent<engine::Text>()->text, "after the last hand 53,000");
     EXPECT_EQ(g.get("Table0").getComponent<engine::Text>()->text, "classic 2 seats (3 played)");
-    EXPECT_EQ(g.get("Count0_0").getComponent<engine::Text>()->text, "2");  // two tonks won at classic
+    EXPECT_EQ(g.get("Count0_0").getComponent<engine::Text>()->text, "2 tonk");  // two tonks won at classic
     EXPECT_TRUE(g.find("Bar0_0"));
-    EXPECT_FALSE(g.find("Bar0_1"));  // the knock was lost: no bar
+    // The knock was lost and nothing else was won there: no line of zeros for those endings.
+    for (const char* none : {"Bar0_1", "Count0_1", "Count0_2", "Count0_3", "Count1_0", "NoWins0", "NoWins1"})
+        EXPECT_FALSE(g.find(none)) << none;
+    EXPECT_EQ(g.get("Count1_2").getComponent<engine::Text>()->text, "1 deck empty");
     EXPECT_TRUE(g.find("Bar1_2"));
+    // A table never won at says so in one line.
+    EXPECT_EQ(g.get("Table2").getComponent<engine::Text>()->text, "classic 3 seats (1 played)");
+    EXPECT_EQ(g.get("NoWins2").getComponent<engine::Text>()->text, "no wins yet");
+    // The legend still keys all four colours.
+    for (const char* key : {"KeyText0", "KeyText1", "KeyText2", "KeyText3"}) EXPECT_TRUE(g.find(key)) << key;
     g.game().pressBack();
     g.advance(0.6);
     EXPECT_FALSE(StatisticsUI::Inst);
@@ -62,8 +71,8 @@ TEST(Statistics, ChartsTheRecordedHands) {
 }
 
 TEST(Statistics, NoTwoLabelsOfTheBarsOverlap) {
-    // One table kind (the roomiest layout) and all four (the tightest), with many endings never won:
-    // every zero count sits where its empty bar starts, so crowded labels would collide there.
+    // One table kind (the roomiest layout) and all four (the tightest), each won by two endings: the
+    // most lines the tightest layout has to fit.
     const std::vector<std::vector<std::string>> setups = {
         {"classic 2 seats"},
         {"classic 2 seats", "classic 3 seats", "no knock 2 seats", "no knock 3 seats"},
@@ -74,7 +83,8 @@ TEST(Statistics, NoTwoLabelsOfTheBarsOverlap) {
         int64_t balance = 50000;
         for (const auto& t : tables) {
             record(ledger, t, "knock", true, balance += 100);
-            record(ledger, t, "tonk", false, balance -= 100);
+            record(ledger, t, "tonk", true, balance += 100);
+            record(ledger, t, "deck empty", false, balance -= 100);
         }
         openStatistics(g);
         struct Box { std::string name; float l, r, b, t; };
@@ -87,7 +97,7 @@ TEST(Statistics, NoTwoLabelsOfTheBarsOverlap) {
             const auto sz = n.size();
             boxes.push_back({n.name(), p.x - sz.x / 2, p.x + sz.x / 2, p.y - sz.y / 2, p.y + sz.y / 2});
         }
-        ASSERT_TRUE(g.find("Count" + std::to_string(tables.size() - 1) + "_3")) << "every table's counts are drawn";
+        ASSERT_TRUE(g.find("Count" + std::to_string(tables.size() - 1) + "_1")) << "every table's lines are drawn";
         for (size_t a = 0; a < boxes.size(); ++a)
             for (size_t b = a + 1; b < boxes.size(); ++b) {
                 const Box &x = boxes[a], &y = boxes[b];

@@ -108,3 +108,21 @@ TEST(MoveLog, AStepWithoutABegunTurnIsStillRecorded) {
     log.discarded(card("L5"));
     EXPECT_EQ(log.latest(), "A robot discarded 5\u2665");
 }
+
+TEST(MoveLog, FindsTheNewestTurnOfASeat) {
+    MoveLog log(3);
+    log.beginTurn("Ada", 1);
+    log.drewFromDeck();
+    log.beginTurn("Oskar", 2);
+    log.beginTurn("Ada", 1);
+    log.discarded(card("C9"));
+    ASSERT_NE(log.latestTurnOf(1), nullptr);
+    EXPECT_EQ(describeSteps(*log.latestTurnOf(1)), "Discarded 9\u2666");
+    ASSERT_NE(log.latestTurnOf(2), nullptr);
+    EXPECT_EQ(log.latestTurnOf(2)->robot, "Oskar");
+    EXPECT_EQ(log.latestTurnOf(0), nullptr);
+    // Once its turns have left the full log, a seat has none.
+    log.beginTurn("Ada", 1);
+    log.beginTurn("Ada", 1);
+    EXPECT_EQ(log.latestTurnOf(2), nullptr);
+}

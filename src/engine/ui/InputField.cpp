@@ -21,6 +21,7 @@ std::string limitCodePoints(const std::string& s, int limit) {
 }  // namespace
 
 void InputField::setText(std::string t) {
+    allSelected_ = false;
     t = limitCodePoints(t, characterLimit);
     if (t == text_) return;
     text_ = std::move(t);
@@ -32,6 +33,7 @@ void InputField::setText(std::string t) {
 void InputField::setFocused(bool f) {
     if (focused_ == f) return;
     focused_ = f;
+    allSelected_ = false;
     if (!f) {
         auto listeners = ended_;
         for (auto& fn : listeners)
@@ -41,14 +43,22 @@ void InputField::setFocused(bool f) {
 
 void InputField::appendText(const std::string& utf8) {
     if (!interactable) return;
-    setText(text_ + utf8);
+    setText(allSelected_ ? utf8 : text_ + utf8);
 }
 
 void InputField::backspace() {
     if (!interactable || text_.empty()) return;
+    if (allSelected_) {
+        setText({});
+        return;
+    }
     size_t i = text_.size() - 1;
     while (i > 0 && isContinuation(static_cast<unsigned char>(text_[i]))) --i;
     setText(text_.substr(0, i));
+}
+
+void InputField::selectAll() {
+    if (interactable && focused_ && !text_.empty()) allSelected_ = true;
 }
 
 void InputField::submit() { setFocused(false); }

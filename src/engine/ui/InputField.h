@@ -17,6 +17,9 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string t);  // applies the limit; notifies value listeners
     bool focused() const { return focused_; }
+    // The whole text is selected (Ctrl+A): the next typing replaces it, Backspace clears it. Any
+    // other change of the text or of the focus drops the selection.
+    bool allSelected() const { return allSelected_; }
     void onValueChanged(std::function<void(const std::string&)> fn) { changed_.push_back(std::move(fn)); }
     void onEndEdit(std::function<void(const std::string&)> fn) { ended_.push_back(std::move(fn)); }
 
@@ -24,6 +27,7 @@ public:
     void setFocused(bool f);
     void appendText(const std::string& utf8);
     void backspace();
+    void selectAll();  // while focused, and only when there is text to select
     void submit();
 
     bool onPointerClick(PointerEvent&) override;
@@ -33,6 +37,7 @@ public:
 private:
     std::string text_;
     bool focused_ = false;
+    bool allSelected_ = false;
     std::vector<std::function<void(const std::string&)>> changed_;
     std::vector<std::function<void(const std::string&)>> ended_;
 };

@@ -414,13 +414,19 @@ void SceneRenderer::drawField(engine::Node& n, const engine::InputField& f, cons
     bool empty = f.text().empty();
     Color ink = hex(kFieldInk);
     const std::string& shown = empty ? f.placeholder : f.text();
-    textBlock(shown, size, false, 0, 1, false, true, inner, m, (empty ? hex(kFieldPlaceholder) : ink).withAlpha(alpha));
-    if (f.focused() && std::fmod(realTime_, 1.0) < 0.55) {
-        Affine full = view_ * m;
-        float sx = std::hypot(full.a, full.b);
+    Affine full = view_ * m;
+    const float sx = std::hypot(full.a, full.b);
+    // Width of the typed text in local units, for the selection and the caret.
+    auto typedWidth = [&] {
         int w = 0, h = 0;
         if (!empty) texts_.measure(f.text(), int(std::lround(size * std::hypot(full.c, full.d))), false, w, h);
-        float cx = inner.x + std::min(inner.w, (sx > 0 ? w / sx : 0) + 2);
+        return std::min(inner.w, sx > 0 ? w / sx : 0);
+    };
+    if (f.focused() && f.allSelected())
+        fill({inner.x - 2, r.y + r.h * 0.18f, typedWidth() + 4, r.h * 0.64f}, m, toSdl(hex(kFieldSelection), alpha));
+    textBlock(shown, size, false, 0, 1, false, true, inner, m, (empty ? hex(kFieldPlaceholder) : ink).withAlpha(alpha));
+    if (f.focused() && std::fmod(realTime_, 1.0) < 0.55) {
+        float cx = inner.x + std::min(inner.w, typedWidth() + 2);
         fill({cx, r.y + r.h * 0.2f, std::max(2.f, 2.f / std::max(1e-3f, sx)), r.h * 0.6f}, m, toSdl(ink, alpha));
     }
 }

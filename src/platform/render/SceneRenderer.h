@@ -61,6 +61,8 @@ public:
     size_t commandCount() const { return cmds_.size(); }
     // Input fields: the bed under the text, the text and the placeholder (0xRRGGBB).
     static constexpr uint32_t kFieldBed = 0xF7F8FA, kFieldInk = 0x1E2230, kFieldPlaceholder = 0x5E6570;
+    // Behind a field's selected text (the ink on it keeps a contrast above 10:1).
+    static constexpr uint32_t kFieldSelection = 0xAFCBF5;
     // The keyboard focus ring: a bright band inside a dark edge.
     static constexpr SDL_Color kFocusRing{255, 214, 10, 255}, kFocusRingEdge{20, 20, 20, 255};
     // Where a text of the last frame was drawn, for checks of what the player reads: the part of

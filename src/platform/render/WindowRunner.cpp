@@ -253,6 +253,7 @@ void WindowRunner::handle(const SDL_Event& e) {
         default: {
             const SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_SLASH && (e.key.keysym.mod & KMOD_SHIFT)) in.keyPress(engine::Input::Key::Help);
+            else if (k == SDLK_a && (e.key.keysym.mod & KMOD_CTRL)) in.keySelectAll();
             else if (k >= SDLK_a && k <= SDLK_z) in.keyChar(char('a' + (k - SDLK_a)));
             else if (k >= SDLK_0 && k <= SDLK_9) in.keyChar(char('0' + (k - SDLK_0)));
             else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) in.keyChar(char('1' + (k - SDLK_KP_1)));
