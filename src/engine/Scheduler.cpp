@@ -14,8 +14,6 @@ namespace engine {
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// Deadlines reached by jumping the clock land within rounding of "now".
-constexpr double kEpsilon = 1e-9;
 }  // namespace
 
 namespace detail {
@@ -36,7 +34,10 @@ struct TaskRoot : Record {
 
     Task::Handle top;  // outermost frame; owns nested frames through their Task temporaries
     AliveWatch owner;
-    uint64_t waitToken = 0;  // bumped on every resume (and kept across reuse): stale waits are skipped
+    // Drawn afresh from the scheduler on every resume and cleared when the record is dropped, so
+    // it names one wait of one sequence: a stale wait never matches.
+    uint64_t waitToken = 0;
+    std::coroutine_handle<> waitingAt;  // the frame that made the timed wait now queued
     bool running = false;
     bool done = false;
     bool killed = false;
@@ -188,14 +189,16 @@ private:
 }  // namespace
 
 struct Scheduler::Impl {
-    // One pending timed event: a sequence's wait or a delayed call.
+    static constexpr double kEpsilon = Scheduler::kDueSlack;
+
+    explicit Impl(Summary& summary) : hot(summary) {}
+    // One pending timed event: a sequence's wait or a delayed call (kept small: the queues move
+    // entries about on every push and pop).
     struct Entry {
         double due;
-        uint64_t seq;  // FIFO among equal deadlines
-        uint64_t id;   // the record's id when this was queued
-        uint64_t token;  // sequences only
+        uint64_t seq;    // FIFO among equal deadlines
+        uint64_t stamp;  // a sequence's wait token, or a delayed call's id, when this was queued
         uint64_t notBeforeFrame;
-        std::coroutine_handle<> handle;  // null for delayed calls
         Record* rec;
     };
     struct Later {
@@ -214,24 +217,46 @@ struct Scheduler::Impl {
 
     uint64_t nextId = 1;
     uint64_t nextSeq = 1;
-    uint64_t frame = 0;
+    uint64_t nextToken = 0;
+    Summary& hot;  // the scheduler's mirror of what each frame asks
     size_t liveRoots = 0, liveTimers = 0;
     RecordPool<TaskRoot> rootPool;
     RecordPool<Timer> timerPool;
     IdIndex byId;
     OwnerTable byOwner;
     std::vector<std::pair<Record*, uint64_t>> walk;  // snapshots of owner lists, used as a stack
-    std::vector<Entry> heap[2];  // indexed by Clock
+    // Each clock's pending events (indexed by Clock), kept latest first so that the next one due
+    // is at the back: most come due after the few queued before them, so an insertion moves little.
+    std::vector<Entry> queue[2];
     std::vector<std::pair<Clock, Entry>> deferred;  // scratch of runDue
     bool inRunDue = false;
     std::vector<Waiter> frameWaiters, untilWaiters, physicsWaiters;
 
     static int idx(Clock c) { return c == Clock::Game ? 1 : 0; }
 
+    // Whether the events at the backs of both queues were last found live, with nothing queued,
+    // taken, dropped, resumed or stopped since: then the next deadline needs no second look.
+    bool topsLive = false;
+
+    void noteTop(int c) {
+        hot.top[c] = queue[c].empty() ? kInf : queue[c].back().due;
+        topsLive = false;
+    }
+    void noteFrameWaiters() { hot.frameWaiting = !frameWaiters.empty() || !untilWaiters.empty(); }
+
     void push(Clock c, const Entry& e) {
-        auto& h = heap[idx(c)];
-        h.push_back(e);
-        std::push_heap(h.begin(), h.end(), Later{});
+        auto& q = queue[idx(c)];
+        q.insert(std::lower_bound(q.begin(), q.end(), e, Later{}), e);
+        noteTop(idx(c));
+    }
+
+    // Takes the earliest event of one clock off its queue.
+    Entry pop(int c) {
+        auto& q = queue[c];
+        const Entry e = q.back();
+        q.pop_back();
+        noteTop(c);
+        return e;
     }
 
     static bool waiting(const TaskRoot* r, uint64_t id, uint64_t token) {
@@ -239,8 +264,9 @@ struct Scheduler::Impl {
     }
 
     static bool entryLive(const Entry& e) {
-        if (e.handle) return waiting(static_cast<const TaskRoot*>(e.rec), e.id, e.token);
-        return e.rec->id == e.id;
+        if (e.rec->isTimer) return e.rec->id == e.stamp;
+        const auto* r = static_cast<const TaskRoot*>(e.rec);
+        return r->waitToken == e.stamp && !r->killed;
     }
 
     static bool anyLive(const std::vector<Waiter>& list) {
@@ -249,13 +275,12 @@ struct Scheduler::Impl {
         return false;
     }
 
-    // Drops dead records from the top of both heaps so the next deadline is a real one.
+    // Drops dead records from the top of both queues so the next deadline is a real one.
     [[gnu::always_inline]] void pruneTops() {
-        for (auto& h : heap)
-            while (!h.empty() && !entryLive(h.front())) {
-                std::pop_heap(h.begin(), h.end(), Later{});
-                h.pop_back();
-            }
+        if (topsLive) return;
+        for (int c = 0; c < 2; ++c)
+            while (!queue[c].empty() && !entryLive(queue[c].back())) pop(c);
+        topsLive = true;
     }
 
     TaskRoot* findRoot(CoroutineId id) const {
@@ -271,10 +296,13 @@ struct Scheduler::Impl {
         byId.remove(&r);
         byOwner.unlink(&r);
         r.id = 0;
+        topsLive = false;
     }
 
     void destroyRoot(TaskRoot& root) {
         forget(root);
+        root.waitToken = 0;
+        root.waitingAt = {};
         --liveRoots;
         // Locals' destructors may call back into the scheduler: the record is already gone.
         if (Task::Handle top = std::exchange(root.top, {})) top.destroy();
@@ -289,7 +317,8 @@ struct Scheduler::Impl {
             destroyRoot(root);
             return;
         }
-        ++root.waitToken;
+        root.waitToken = ++nextToken;
+        topsLive = false;
         root.running = true;
         h.resume();
         root.running = false;
@@ -342,6 +371,7 @@ struct Scheduler::Impl {
     void stop(TaskRoot& root) {
         if (root.running) {
             root.killed = true;  // destroyed once its current resume returns
+            topsLive = false;
             return;
         }
         destroyRoot(root);
@@ -370,8 +400,7 @@ struct Scheduler::Impl {
     bool hasListed(const void* key) const { return byOwner.head(key) != nullptr; }
 
     bool anyDue(double realNow, double gameNow) const {
-        return (!heap[0].empty() && heap[0].front().due - realNow <= kEpsilon) ||
-               (!heap[1].empty() && heap[1].front().due - gameNow <= kEpsilon);
+        return hot.top[0] - realNow <= kEpsilon || hot.top[1] - gameNow <= kEpsilon;
     }
 
     // Timed events of both clocks, earliest first. Those registered during this frame wait for
@@ -390,27 +419,23 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
         int pick = -1;
         double best = kInf;
         for (int c = 0; c < 2; ++c) {
-            auto& h = heap[c];
-            if (h.empty()) continue;
-            double late = h.front().due - now[c];
+            const double late = hot.top[c] - now[c];  // infinite for an empty queue
             if (late <= kEpsilon && (pick < 0 || late < best)) {
                 pick = c;
                 best = late;
             }
         }
         if (pick < 0) break;
-        auto& h = heap[pick];
-        std::pop_heap(h.begin(), h.end(), Later{});
-        const Entry e = h.back();
-        h.pop_back();
+        const Entry e = pop(pick);
         Clock clock = pick == 1 ? Clock::Game : Clock::Real;
         if (!entryLive(e)) continue;
-        if (e.notBeforeFrame > frame) {
+        if (e.notBeforeFrame > hot.frame) {
             later.emplace_back(clock, e);
             continue;
         }
-        if (e.handle) {
-            resume(*static_cast<TaskRoot*>(e.rec), e.handle);
+        if (!e.rec->isTimer) {
+            auto& root = *static_cast<TaskRoot*>(e.rec);
+            resume(root, root.waitingAt);
             continue;
         }
         auto& t = *static_cast<Timer*>(e.rec);
@@ -418,7 +443,7 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
             // Repeats catch up within a frame, as a jumping clock would see them one by one;
             // a zero rate fires once per frame.
             const double rate = t.rate;
-            push(clock, {e.due + rate, nextSeq++, e.id, 0, rate > kEpsilon ? 0 : frame + 1, {}, &t});
+            push(clock, {e.due + rate, nextSeq++, e.stamp, rate > kEpsilon ? 0 : hot.frame + 1, &t});
         }
         fireTimer(t);
     }
@@ -427,7 +452,7 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
     if (&later == &deferred) inRunDue = false;
 }
 
-Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
+Scheduler::Scheduler() : impl_(std::make_unique<Impl>(hot_)) {}
 Scheduler::~Scheduler() { clear(); }
 
 CoroutineId Scheduler::start(Task task, AliveWatch owner, const void* ownerKey) {
@@ -486,7 +511,7 @@ TimerId Scheduler::invoke(AliveWatch owner, const void* ownerKey, double delay, 
     double now = Engine::tryGet() ? (clock == Clock::Game ? Engine::get().time().gameTime
                                                           : Engine::get().time().realTime)
                                   : 0.0;
-    m.push(clock, {now + std::max(0.0, delay), m.nextSeq++, t.id, 0, m.frame + 1, {}, &t});
+    m.push(clock, {now + std::max(0.0, delay), m.nextSeq++, t.id, hot_.frame + 1, &t});
     return t.id;
 }
 
@@ -515,51 +540,63 @@ void Scheduler::waitTime(TaskRoot* root, std::coroutine_handle<> h, double secon
     }
     const Time& t = Engine::get().time();
     double now = clock == Clock::Game ? t.gameTime : t.realTime;
-    impl_->push(clock, {now + std::max(0.0, seconds), impl_->nextSeq++, root->id, root->waitToken,
-                        impl_->frame + 1, h, root});
+    root->waitingAt = h;
+    impl_->push(clock, {now + std::max(0.0, seconds), impl_->nextSeq++, root->waitToken, hot_.frame + 1, root});
 }
 
 void Scheduler::waitFrame(TaskRoot* root, std::coroutine_handle<> h) {
     if (!root) return;
-    impl_->frameWaiters.push_back({root, root->id, root->waitToken, impl_->frame + 1, h, {}});
+    impl_->frameWaiters.push_back({root, root->id, root->waitToken, hot_.frame + 1, h, {}});
+    hot_.frameWaiting = true;
 }
 
 void Scheduler::waitPhysics(TaskRoot* root, std::coroutine_handle<> h) {
     if (!root) return;
     impl_->physicsWaiters.push_back({root, root->id, root->waitToken, 0, h, {}});
+    hot_.physicsWaiting = true;
 }
 
 void Scheduler::waitUntil(TaskRoot* root, std::coroutine_handle<> h, std::function<bool()> pred) {
     if (!root) return;
-    impl_->untilWaiters.push_back({root, root->id, root->waitToken, impl_->frame + 1, h, std::move(pred)});
+    impl_->untilWaiters.push_back({root, root->id, root->waitToken, hot_.frame + 1, h, std::move(pred)});
+    hot_.frameWaiting = true;
 }
-
-void Scheduler::setFrame(uint64_t frame) { impl_->frame = frame; }
 
 void Scheduler::runPhysicsWaiters() {
     if (impl_->physicsWaiters.empty()) return;
     auto batch = std::move(impl_->physicsWaiters);
     impl_->physicsWaiters.clear();
+    hot_.physicsWaiting = false;  // until a resumed sequence waits again
     for (auto& w : batch) impl_->resumeWaiter(w);
 }
 
-void Scheduler::runDue(double realNow, double gameNow) {
+void Scheduler::runDueNow(double realNow, double gameNow) {
     Impl& m = *impl_;
     if (!m.frameWaiters.empty()) {
         auto batch = std::move(m.frameWaiters);
         m.frameWaiters.clear();
+        m.noteFrameWaiters();
         for (auto& w : batch) {
-            if (w.notBeforeFrame > m.frame) m.frameWaiters.push_back(std::move(w));
-            else m.resumeWaiter(w);
+            if (w.notBeforeFrame > hot_.frame) {
+                m.frameWaiters.push_back(std::move(w));
+                hot_.frameWaiting = true;
+            } else {
+                m.resumeWaiter(w);
+            }
         }
     }
     if (!m.untilWaiters.empty()) {
         auto batch = std::move(m.untilWaiters);
         m.untilWaiters.clear();
+        m.noteFrameWaiters();
         for (auto& w : batch) {
             if (w.root->id != w.id || w.root->waitToken != w.token) continue;
-            if (w.notBeforeFrame <= m.frame && (!w.pred || w.pred())) m.resumeWaiter(w);
-            else m.untilWaiters.push_back(std::move(w));
+            if (w.notBeforeFrame <= hot_.frame && (!w.pred || w.pred())) {
+                m.resumeWaiter(w);
+            } else {
+                m.untilWaiters.push_back(std::move(w));
+                hot_.frameWaiting = true;
+            }
         }
     }
 
@@ -568,15 +605,14 @@ void Scheduler::runDue(double realNow, double gameNow) {
 
 double Scheduler::nextDeadline(double realNow, double gameNow, double timeScale) const {
     Impl& m = *impl_;
-    if (Impl::anyLive(m.frameWaiters) || Impl::anyLive(m.untilWaiters)) return 0;
+    if (hot_.frameWaiting && (Impl::anyLive(m.frameWaiters) || Impl::anyLive(m.untilWaiters))) return 0;
     m.pruneTops();
-    double d = kInf;
-    if (!m.heap[0].empty()) d = m.heap[0].front().due - realNow;
-    if (!m.heap[1].empty() && timeScale > 0) d = std::min(d, (m.heap[1].front().due - gameNow) / timeScale);
+    // An empty queue's top is infinitely far.
+    double d = hot_.top[0] - realNow;
+    if (timeScale > 0) d = std::min(d, (hot_.top[1] - gameNow) / timeScale);
     return std::max(0.0, d);
 }
 
-bool Scheduler::hasPhysicsWaiters() const { return !impl_->physicsWaiters.empty(); }
 size_t Scheduler::sequenceCount() const { return impl_->liveRoots; }
 size_t Scheduler::timerCount() const { return impl_->liveTimers; }
 
@@ -601,10 +637,13 @@ void Scheduler::clear() {
     }
     m.byId.clear();
     m.byOwner.clear();
-    for (auto& h : m.heap) h.clear();
+    for (auto& q : m.queue) q.clear();
     m.frameWaiters.clear();
     m.untilWaiters.clear();
     m.physicsWaiters.clear();
+    for (int c = 0; c < 2; ++c) m.noteTop(c);
+    m.noteFrameWaiters();
+    hot_.physicsWaiting = false;
 }
 
 // --- awaitables ----------------------------------------------------------------------------

@@ -44,16 +44,20 @@ public:
 
     // --- driven by the engine's frame ----------------------------------------------
     // The frame now running: waits registered during frame n resume at frame n + 1 at the earliest.
-    void setFrame(uint64_t frame);
+    void setFrame(uint64_t frame) { hot_.frame = frame; }
     // Resumes every sequence waiting for a physics step.
     void runPhysicsWaiters();
-    // Resumes frame waiters, due timed waits and due delayed calls (real now / game now).
-    void runDue(double realNow, double gameNow);
+    // Resumes frame waiters, due timed waits and due delayed calls (real now / game now). Most
+    // frames have none of them: that answer is read here without leaving the frame.
+    void runDue(double realNow, double gameNow) {
+        if (hot_.frameWaiting || hot_.top[0] - realNow <= kDueSlack || hot_.top[1] - gameNow <= kDueSlack)
+            runDueNow(realNow, gameNow);
+    }
     // Seconds of real time until the next timed event (infinity when none; 0 when a sequence
     // waits for the next frame or a predicate). Game-time deadlines convert through timeScale.
     double nextDeadline(double realNow, double gameNow, double timeScale) const;
     // Whether any sequence waits for a physics step.
-    bool hasPhysicsWaiters() const;
+    bool hasPhysicsWaiters() const { return hot_.physicsWaiting; }
     // Count of live sequences and delayed calls (for tests and benchmarks).
     size_t sequenceCount() const;
     size_t timerCount() const;
@@ -63,6 +67,22 @@ public:
     struct Impl;
 
 private:
+    // Deadlines reached by jumping the clock land within rounding of "now".
+    static constexpr double kDueSlack = 1e-9;
+
+    // What every frame asks, mirrored by the implementation whenever it changes.
+    struct Summary {
+        uint64_t frame = 0;
+        // The deadline at the top of each clock's queue (infinity when empty); the event there
+        // may have been dropped since, which the timed pass then skips.
+        double top[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        bool frameWaiting = false;    // a sequence waits for the next frame or for a condition
+        bool physicsWaiting = false;  // a sequence waits for a physics step
+    };
+
+    void runDueNow(double realNow, double gameNow);
+
+    Summary hot_;
     std::unique_ptr<Impl> impl_;
 };
 

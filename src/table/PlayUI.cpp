@@ -86,7 +86,7 @@ void PlayUI::start() {
 
 void PlayUI::update() {
     StepReplay();
-    RefreshStatus();
+    if (viewsShown()) RefreshStatus();
 }
 
 TableSituation PlayUI::situation() const {

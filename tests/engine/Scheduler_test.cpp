@@ -371,6 +371,41 @@ TEST(Scheduler, WhatAStoppedOneQueuedNeverWakesTheOneAfterIt) {
     EXPECT_EQ(soon + soonCalls, 0);
 }
 
+// When the event due next goes (its sequence stopped, its call cancelled, its owner destroyed),
+// the next deadline at once names the one after it.
+TEST(Scheduler, TheNextDeadlineSkipsAnEventThatWent) {
+    struct Owner : Component {
+        Task sleep(double s) { co_await wait(s); }
+    };
+    enum class Drop { StopIt, StopAll, CancelById, CancelByName, DestroyOwner };
+    struct Case {
+        bool sequence;  // the first event is a sequence's wait, else a delayed call
+        Drop drop;
+    };
+    for (Case c : {Case{true, Drop::StopIt}, Case{true, Drop::StopAll}, Case{true, Drop::DestroyOwner},
+                   Case{false, Drop::CancelById}, Case{false, Drop::CancelByName}, Case{false, Drop::DestroyOwner}}) {
+        SCOPED_TRACE(testing::Message() << "sequence " << c.sequence << ", drop " << static_cast<int>(c.drop));
+        TestGame game;
+        auto& keep = game.sceneRoot().createChild("keep").addComponent<Owner>();
+        auto& lose = game.sceneRoot().createChild("lose").addComponent<Owner>();
+        game.frame();
+        keep.startCoroutine(keep.sleep(2.0));
+        const uint64_t id = c.sequence ? lose.startCoroutine(lose.sleep(1.0))
+                                       : lose.invoke(1.0, [] {}, "first", Clock::Real);
+        const Time& t = game.engine().time();
+        auto next = [&] { return game.engine().scheduler().nextDeadline(t.realTime, t.gameTime, t.timeScale); };
+        ASSERT_NEAR(next(), 1.0, 1e-9);
+        switch (c.drop) {
+            case Drop::StopIt: lose.stopCoroutine(id); break;
+            case Drop::StopAll: lose.stopAllCoroutines(); break;
+            case Drop::CancelById: lose.cancelInvoke(id); break;
+            case Drop::CancelByName: lose.cancelInvoke("first"); break;
+            case Drop::DestroyOwner: lose.destroy(); break;
+        }
+        EXPECT_NEAR(next(), 2.0, 1e-9);
+    }
+}
+
 // Ids keep naming the right sequence however many came and went before (records are reused and
 // the index of them is compacted as they go).
 TEST(Scheduler, IdsNameTheirOwnSequenceAfterManyCameAndWent) {
