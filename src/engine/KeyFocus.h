@@ -50,6 +50,10 @@ public:
 
     // How much larger than its control the ring is, on every side, in canvas units.
     static constexpr float kRingMargin = 5.0f;
+    // The dark edge drawn around the ring, and how far ring and edge reach past the control: the
+    // room a control needs on each side to keep its ring off its neighbours.
+    static constexpr float kRingEdge = 2.0f;
+    static constexpr float kRingReach = kRingMargin + kRingEdge;
 
 private:
     // update() on a frame with a key or with the ring on show.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/KeyFocus.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -31,8 +32,8 @@ void HandSize::apply() {
     // Scaled about the hand's centre (x = 2.5 steps into the container), moved sideways as far as
     // a full hand needs to stay clear of the seat panel on its left and the deadwood figure on its
     // right, then lifted as far as the larger cards need to stay clear of the status strip under
-    // them. A card's bottom edge stays put when it is raised; its top edge then reaches
-    // `raisedTop` above the container.
+    // them, the keyboard focus ring around a card included. A card's bottom edge stays put when it
+    // is raised; its top edge then reaches `raisedTop` above the container.
     const float centreX = 2.5f * at.factor;
     const float halfWidth = (5 * at.factor + TableLayout::kHandCard.x) / 2 * s;
     const float leftBound = at.avatar.x + TableLayout::kSeatPanel.x / 2 + kClearance;
@@ -43,7 +44,7 @@ void HandSize::apply() {
     const float bottom = HUDPlayer::kPlayerCardLift - TableLayout::kHandCard.y / 2;
     const float raisedTop = bottom + TableLayout::kHandCard.y * CardCell::kRaisedScale;
     const float stripTop = TableLayout::kStatusLine.y + TableLayout::kStatusSize.y / 2;
-    const float handY = std::max(at.hand.y, stripTop - bottom * s);
+    const float handY = std::max(at.hand.y, stripTop + engine::KeyFocus::kRingReach - bottom * s);
     hand->setLocalScale({s, s, 1});
     hand->setLocalPosition({centre - centreX * s, handY, at.hand.z});
     // The spread prompt shows while cards are raised: it moves up out of their way when they reach it.

@@ -62,7 +62,7 @@ inline constexpr engine::Vec3 kDeadwood{400, -300, 0};
 inline constexpr engine::Vec2 kDeadwoodSize{150, 50};
 // The status line in the strip under the hand, its log button beside it, and the log panel that
 // opens over the hand.
-inline constexpr engine::Vec3 kStatusLine{-45, -346, 0};
+inline constexpr engine::Vec3 kStatusLine{-45, -347, 0};  // its strip ends at the canvas bottom
 inline constexpr engine::Vec2 kStatusSize{730, 26};
 inline constexpr engine::Vec3 kMovesButton{395, -346, 0};
 inline constexpr engine::Vec3 kMoveLogPanel{0, -200, 0};

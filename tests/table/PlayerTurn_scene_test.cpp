@@ -1,10 +1,12 @@
 // The player's turn played through taps, double taps and drags on the table.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
 #include "support/TableFixture.h"
+#include "engine/KeyFocus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -450,7 +452,7 @@ TEST(PlayerTurn, ASelectedCardRisesAndComesBackDown) {
 }
 
 // A full hand, in the usual size and with large cards: it stays clear of the status strip under
-// it, the seat panel on its left and the deadwood figure on its right; with three cards raised for
+// it (with the focus ring around a card), the seat panel on its left and the deadwood figure on its right; with three cards raised for
 // a spread, the spread prompt that shows above them leaves their corners in view.
 TEST(PlayerTurn, TheFullHandStaysClearOfTheTablesFiguresAndTheSpreadPrompt) {
     for (const bool large : {false, true}) {
@@ -473,6 +475,12 @@ TEST(PlayerTurn, TheFullHandStaysClearOfTheTablesFiguresAndTheSpreadPrompt) {
             EXPECT_FALSE(r.overlaps(deadwood)) << card;
             EXPECT_FALSE(r.overlaps(panel)) << card;
             EXPECT_GE(r.y, strip.y + strip.h - 0.5f) << card;
+            // The keyboard's focus ring on the card, its dark edge included, stays off the strip too.
+            engine::KeyFocus& focus = t.game.engine().keyFocus();
+            focus.focus(c->node());
+            const std::optional<engine::Rect> ring = focus.ringRect();
+            ASSERT_TRUE(ring) << card;
+            EXPECT_GE(ring->y - engine::KeyFocus::kRingEdge, strip.y + strip.h - 0.5f) << card << " focus ring";
         }
         for (const char* c : {"L4", "L5", "L6"}) {
             t.game.tap(t.mine(c)->node());

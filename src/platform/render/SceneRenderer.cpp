@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Engine.h"
+#include "engine/KeyFocus.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -127,7 +128,8 @@ void SceneRenderer::drawFocusRing(Rect r) {
         fill({o.x, o.y + t, t, o.h - 2 * t}, Affine{}, c);
         fill({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, Affine{}, c);
     };
-    frame({r.x - 2, r.y - 2, r.w + 4, r.h + 4}, 7, kFocusRingEdge);
+    const float e = engine::KeyFocus::kRingEdge;
+    frame({r.x - e, r.y - e, r.w + 2 * e, r.h + 2 * e}, 7, kFocusRingEdge);
     frame(r, 4, kFocusRing);
 }
 
