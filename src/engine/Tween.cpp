@@ -164,6 +164,15 @@ Tween& Tween::setOnStart(std::function<void()> fn) {
     return kind_ == Kind::PunchScale ? punchCurve(t) : ease(ease_, t);
 }
 
+// The same, for a frame's step: a curve asked again at the same t gives the value it gave.
+[[gnu::always_inline]] inline float Tween::shape(double legT, EaseMemo& memo) const {
+    const float t = static_cast<float>(pick(reversed_, 1 - legT, legT));
+    if (kind_ == Kind::PunchScale) return punchCurve(t);
+    const uint32_t bits = std::bit_cast<uint32_t>(t);
+    if (bits != memo.tBits || ease_ != memo.ease) memo = {bits, ease_, ease(ease_, t)};
+    return memo.value;
+}
+
 [[gnu::always_inline]] inline void Tween::apply(Node& n, float eased) {
     // A card's flight moves, scales and turns it at once: those three run inline, the move first.
     if (kind_ == Kind::MoveLocal && !(flight_ && motionCapped_)) [[likely]] n.setLocalPosition(lerp(from, to, eased));
@@ -246,7 +255,7 @@ bool Tween::endLeg(Node& n) {
     return !finished_;
 }
 
-[[gnu::always_inline]] inline bool Tween::step(double dt) {
+[[gnu::always_inline]] inline bool Tween::step(double dt, EaseMemo& memo) {
     if (finished_) return false;
     Node* n = node_.get();
     if (!n) [[unlikely]] {
@@ -263,7 +272,7 @@ bool Tween::endLeg(Node& n) {
     elapsed_ += dt;
     // Both ways into the next leg (an endless loop's skip and the loop below) need at least this.
     if (duration_ <= 0 || elapsed_ >= duration_ - kEpsilon) [[unlikely]] return endLeg(*n);
-    apply(*n, shape(elapsed_ / duration_));
+    apply(*n, shape(elapsed_ / duration_, memo));
     return !finished_;
 }
 
@@ -380,7 +389,8 @@ void TweenManager::step(double gameDt, double realDt) {
         double minGame, minReal;
         std::vector<std::function<void()>>* completions;
         bool anyFinished;
-    } pass{gameDt, realDt, kInf, kInf, &m.completions, false};
+        Tween::EaseMemo memo;
+    } pass{gameDt, realDt, kInf, kInf, &m.completions, false, {}};
     // One tween's step, kept out of line: measured, the loop runs faster calling it than with it
     // inlined (fewer instructions, but more of them waiting on each other).
     auto stepOne = [](Tween& t, Pass& p) __attribute__((noinline)) {
@@ -389,7 +399,7 @@ void TweenManager::step(double gameDt, double realDt) {
             return;
         }
         const bool real = t.usesRealTime();
-        if (!t.step(real ? p.realDt : p.gameDt)) {
+        if (!t.step(real ? p.realDt : p.gameDt, p.memo)) {
             p.anyFinished = true;
             if (t.onComplete_ && !t.cancelled_ && t.node_) p.completions->push_back(std::move(t.onComplete_));
             return;

@@ -50,7 +50,7 @@ public:
             if (cb) cb(r);
         }});
     }
-    void poll() override { if (autoDeliver) deliverAll(); }
+    void poll() override { if (autoDeliver && !inflight_.empty()) deliverAll(); }
     bool busy() const override { return !inflight_.empty(); }
     void deliverAll() {
         if (inflight_.empty()) return;
