@@ -206,6 +206,55 @@ struct Scheduler::Impl {
             return a.due != b.due ? a.due > b.due : a.seq > b.seq;
         }
     };
+    // One clock's pending events, the earliest (by deadline, then registration) taken first. A
+    // short queue, as a table has, is kept sorted latest first: the next event is taken off the
+    // back and an insertion moves the few due before it. A long one is a binary heap (earliest at
+    // the front) until it is short again; either way the same event comes next.
+    class EventQueue {
+    public:
+        bool empty() const { return q_.empty(); }
+        [[gnu::always_inline]] const Entry& next() const { return heaped_ ? q_.front() : q_.back(); }
+        [[gnu::always_inline]] void push(const Entry& e) {
+            if (heaped_ || q_.size() >= kSortedMost) pushHeaped(e);
+            else q_.insert(std::lower_bound(q_.begin(), q_.end(), e, Later{}), e);
+        }
+        [[gnu::always_inline]] Entry pop() {
+            const Entry e = next();
+            drop();
+            return e;
+        }
+        // Removes the next event.
+        [[gnu::always_inline]] void drop() {
+            if (heaped_) dropHeaped();
+            else q_.pop_back();
+        }
+        void clear() {
+            q_.clear();
+            heaped_ = false;
+        }
+
+    private:
+        [[gnu::noinline]] void pushHeaped(const Entry& e) {
+            if (!heaped_) {
+                std::make_heap(q_.begin(), q_.end(), Later{});
+                heaped_ = true;
+            }
+            q_.push_back(e);
+            std::push_heap(q_.begin(), q_.end(), Later{});
+        }
+        [[gnu::noinline]] void dropHeaped() {
+            std::pop_heap(q_.begin(), q_.end(), Later{});
+            q_.pop_back();
+            if (q_.size() <= kSortedLeast) {
+                std::sort(q_.begin(), q_.end(), Later{});
+                heaped_ = false;
+            }
+        }
+
+        static constexpr size_t kSortedMost = 64, kSortedLeast = 16;
+        std::vector<Entry> q_;
+        bool heaped_ = false;
+    };
     struct Waiter {
         TaskRoot* root;
         uint64_t id;
@@ -225,36 +274,27 @@ struct Scheduler::Impl {
     IdIndex byId;
     OwnerTable byOwner;
     std::vector<std::pair<Record*, uint64_t>> walk;  // snapshots of owner lists, used as a stack
-    // Each clock's pending events (indexed by Clock), kept latest first so that the next one due
-    // is at the back: most come due after the few queued before them, so an insertion moves little.
-    std::vector<Entry> queue[2];
+    EventQueue queue[2];  // indexed by Clock
     std::vector<std::pair<Clock, Entry>> deferred;  // scratch of runDue
     bool inRunDue = false;
     std::vector<Waiter> frameWaiters, untilWaiters, physicsWaiters;
 
     static int idx(Clock c) { return c == Clock::Game ? 1 : 0; }
 
-    // Whether the events at the backs of both queues were last found live, with nothing queued,
-    // taken, dropped, resumed or stopped since: then the next deadline needs no second look.
-    bool topsLive = false;
-
     void noteTop(int c) {
-        hot.top[c] = queue[c].empty() ? kInf : queue[c].back().due;
-        topsLive = false;
+        hot.top[c] = queue[c].empty() ? kInf : queue[c].next().due;
+        hot.topsLive = false;
     }
     void noteFrameWaiters() { hot.frameWaiting = !frameWaiters.empty() || !untilWaiters.empty(); }
 
     void push(Clock c, const Entry& e) {
-        auto& q = queue[idx(c)];
-        q.insert(std::lower_bound(q.begin(), q.end(), e, Later{}), e);
+        queue[idx(c)].push(e);
         noteTop(idx(c));
     }
 
     // Takes the earliest event of one clock off its queue.
     Entry pop(int c) {
-        auto& q = queue[c];
-        const Entry e = q.back();
-        q.pop_back();
+        const Entry e = queue[c].pop();
         noteTop(c);
         return e;
     }
@@ -276,11 +316,15 @@ struct Scheduler::Impl {
     }
 
     // Drops dead records from the top of both queues so the next deadline is a real one.
-    [[gnu::always_inline]] void pruneTops() {
-        if (topsLive) return;
-        for (int c = 0; c < 2; ++c)
-            while (!queue[c].empty() && !entryLive(queue[c].back())) pop(c);
-        topsLive = true;
+    void pruneTops() {
+        for (int c = 0; c < 2; ++c) {
+            EventQueue& q = queue[c];
+            if (q.empty() || entryLive(q.next())) continue;
+            do q.drop();
+            while (!q.empty() && !entryLive(q.next()));
+            noteTop(c);
+        }
+        hot.topsLive = true;
     }
 
     TaskRoot* findRoot(CoroutineId id) const {
@@ -296,7 +340,7 @@ struct Scheduler::Impl {
         byId.remove(&r);
         byOwner.unlink(&r);
         r.id = 0;
-        topsLive = false;
+        hot.topsLive = false;
     }
 
     void destroyRoot(TaskRoot& root) {
@@ -318,7 +362,7 @@ struct Scheduler::Impl {
             return;
         }
         root.waitToken = ++nextToken;
-        topsLive = false;
+        hot.topsLive = false;
         root.running = true;
         h.resume();
         root.running = false;
@@ -371,7 +415,7 @@ struct Scheduler::Impl {
     void stop(TaskRoot& root) {
         if (root.running) {
             root.killed = true;  // destroyed once its current resume returns
-            topsLive = false;
+            hot.topsLive = false;
             return;
         }
         destroyRoot(root);
@@ -603,14 +647,11 @@ void Scheduler::runDueNow(double realNow, double gameNow) {
     if (m.anyDue(realNow, gameNow)) m.runTimed(realNow, gameNow);
 }
 
-double Scheduler::nextDeadline(double realNow, double gameNow, double timeScale) const {
+double Scheduler::nextDeadlineNow(double realNow, double gameNow, double timeScale) const {
     Impl& m = *impl_;
     if (hot_.frameWaiting && (Impl::anyLive(m.frameWaiters) || Impl::anyLive(m.untilWaiters))) return 0;
-    m.pruneTops();
-    // An empty queue's top is infinitely far.
-    double d = hot_.top[0] - realNow;
-    if (timeScale > 0) d = std::min(d, (hot_.top[1] - gameNow) / timeScale);
-    return std::max(0.0, d);
+    if (!hot_.topsLive) m.pruneTops();
+    return timedDeadline(realNow, gameNow, timeScale);
 }
 
 size_t Scheduler::sequenceCount() const { return impl_->liveRoots; }

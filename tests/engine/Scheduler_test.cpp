@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -369,6 +371,49 @@ TEST(Scheduler, WhatAStoppedOneQueuedNeverWakesTheOneAfterIt) {
     EXPECT_EQ(late, 1);
     EXPECT_EQ(lateCalls, 1);
     EXPECT_EQ(soon + soonCalls, 0);
+}
+
+// However many calls wait at once (a few, or enough that the queue changes its layout and back
+// while they fire), they fire by deadline, a tie going to the earlier registration; calls made
+// while others fire keep that order among themselves on the next frame.
+TEST(Scheduler, ManyDelayedCallsFireByDeadlineThenRegistration) {
+    for (int count : {5, 40, 300}) {
+        SCOPED_TRACE(count);
+        TestGame game;
+        auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+        game.frame();
+        struct Call {
+            int deadline;  // hundredths of a second; many share one
+            int index;
+        };
+        std::vector<Call> first, second;
+        std::vector<int> fired;
+        uint32_t x = 12345;
+        auto draw = [&x] { return static_cast<int>((x = x * 1103515245u + 12345u) >> 16) % 97 + 1; };
+        for (int i = 0; i < count; ++i) {
+            const Call c{draw(), i};
+            first.push_back(c);
+            s.invoke(c.deadline / 100.0, [&, c] {
+                fired.push_back(c.index);
+                if (c.index % 3 == 0) {  // a call of its own, queued among the rest
+                    const Call later{draw(), count + c.index};
+                    second.push_back(later);
+                    s.invoke(later.deadline / 100.0, [&fired, later] { fired.push_back(later.index); });
+                }
+            });
+        }
+        auto byDeadline = [](std::vector<Call> calls) {
+            std::stable_sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.deadline < b.deadline; });
+            std::vector<int> order;
+            for (const Call& c : calls) order.push_back(c.index);
+            return order;
+        };
+        game.engine().step(1.0);  // every first call is due in this one frame
+        EXPECT_EQ(fired, byDeadline(first));
+        fired.clear();
+        game.engine().step(1.0);
+        EXPECT_EQ(fired, byDeadline(second));
+    }
 }
 
 // When the event due next goes (its sequence stopped, its call cancelled, its owner destroyed),
