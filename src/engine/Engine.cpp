@@ -132,19 +132,6 @@ void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
         if (!c->isDestroyed()) fn(*c);
 }
 
-void Engine::step(double realDt) {
-    if (paused_) {
-        if (renderHook_) renderHook_();
-        return;
-    }
-    if (catchUp_) {
-        runCatchUp();
-        realDt = 0;  // the frame that shows the result adds no time of its own
-    }
-    frame(realDt);
-    if (renderHook_) renderHook_();
-}
-
 void Engine::runCatchUp() {
     const std::function<bool()> running = std::move(catchUp_);
     catchUp_ = nullptr;
@@ -154,6 +141,22 @@ void Engine::runCatchUp() {
         const double d = nextDeadline();
         frame(d <= 0 || d == kInf ? kFrame : std::max(d, 1e-6));
     }
+}
+
+// Inline in frame(), its one caller: it runs every frame.
+inline void Engine::runUpdates() {
+    // A frame that starts without a key never gets one (updates only take keys), so its key-only
+    // components are passed over as a whole: the other list holds the rest in the same order.
+    const std::vector<Component*>& list = input_.anyKeyThisFrame() ? updaters_ : everyFrame_;
+    const size_t n = list.size();  // components added now update from the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
+        if (c->keysOnly_ && !input_.anyKeyThisFrame()) continue;
+        c->update();
+        if (c->noUpdate_) dropUpdater(*c);
+    }
+    if (updatersDirty_) compactUpdaters();
 }
 
 void Engine::frame(double realDt) {
@@ -247,21 +250,6 @@ void Engine::runStarts() {
         }
         startBatch_.clear();
     }
-}
-
-void Engine::runUpdates() {
-    // A frame that starts without a key never gets one (updates only take keys), so its key-only
-    // components are passed over as a whole: the other list holds the rest in the same order.
-    const std::vector<Component*>& list = input_.anyKeyThisFrame() ? updaters_ : everyFrame_;
-    const size_t n = list.size();  // components added now update from the next frame
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
-        if (c->keysOnly_ && !input_.anyKeyThisFrame()) continue;
-        c->update();
-        if (c->noUpdate_) dropUpdater(*c);
-    }
-    if (updatersDirty_) compactUpdaters();
 }
 
 void Engine::compactUpdaters() {

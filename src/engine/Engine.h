@@ -221,6 +221,20 @@ private:
 
 inline Engine* Engine::tryGet() { return detail::current; }
 
+// Inline, as the runners call it frame after frame.
+inline void Engine::step(double realDt) {
+    if (paused_) {
+        if (renderHook_) renderHook_();
+        return;
+    }
+    if (catchUp_) {
+        runCatchUp();
+        realDt = 0;  // the frame that shows the result adds no time of its own
+    }
+    frame(realDt);
+    if (renderHook_) renderHook_();
+}
+
 // Inline: game code reaches the engine through this thousands of times a hand.
 inline Engine& Engine::get() {
     if (!detail::current) [[unlikely]] detail::noEngine();
