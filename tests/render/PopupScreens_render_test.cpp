@@ -8,7 +8,9 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "bonus/FreeRoulleteUI.h"
 #include "bonus/HiLoGameScript.h"
@@ -17,6 +19,7 @@
 #include "bonus/SpinWheel.h"
 #include "lobby/DashboardUI.h"
 #include "lobby/LobbyGame.h"
+#include "widgets/KeyHelpUI.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ToastOverlay.h"
@@ -187,5 +190,41 @@ TEST(LobbyScreensRender, AToastLeavesThePopUpsTitleAndButtonsInView) {
         const auto after = shown();
         for (size_t i = 0; i < keep.size(); ++i)
             EXPECT_EQ(after[i], before[i]) << "covered: the piece at y " << keep[i].y << ".." << keep[i].y + keep[i].h;
+    }
+}
+
+// Every line of the keys page is drawn at the page's own size: none is squeezed to fit its column
+// (a squeezed line is drawn at a smaller size, so less tall than its neighbours).
+TEST(LobbyScreensRender, EveryLineOfTheKeysPageIsDrawnAtFullSize) {
+    LobbyGame g({{"sound", 1}});
+    g.load("Dashboard");
+    g.advance(0.8);
+    g.gs().keyHelpPrefeb(DashboardUI::Inst->node());
+    g.advance(0.8);
+    platform::OffscreenRenderer out(1280, 720, {}, &g.eng().sprites());
+    std::vector<platform::SceneRenderer::DrawnText> texts;
+    out.scene().recordTexts(&texts);
+    out.render(g.eng());
+    out.scene().recordTexts(nullptr);
+    // The keys (bold) and what they do (regular), each with the height it was drawn at.
+    std::vector<std::pair<std::string, int>> keys, actions;
+    auto drawnHeight = [&](std::string_view s) {
+        for (const auto& t : texts)
+            if (!t.shadow && !t.underPopup && t.text == s) return t.rect.h;
+        return 0;
+    };
+    auto add = [&](const auto& lines) {
+        for (const KeyHelpLine& l : lines) {
+            keys.push_back({std::string(l.keys), drawnHeight(l.keys)});
+            actions.push_back({std::string(l.action), drawnHeight(l.action)});
+        }
+    };
+    add(KeyHelpUI::kEverywhere);
+    add(KeyHelpUI::kAtTheTable);
+    for (const auto* column : {&keys, &actions}) {
+        int full = 0;
+        for (const auto& [text, h] : *column) full = std::max(full, h);
+        ASSERT_GT(full, 0);
+        for (const auto& [text, h] : *column) EXPECT_EQ(h, full) << "\"" << text << "\" is drawn smaller than its neighbours";
     }
 }
