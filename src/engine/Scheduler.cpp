@@ -283,7 +283,6 @@ struct Scheduler::Impl {
 
     void noteTop(int c) {
         hot.top[c] = queue[c].empty() ? kInf : queue[c].next().due;
-        hot.topsLive = false;
     }
     void noteFrameWaiters() { hot.frameWaiting = !frameWaiters.empty() || !untilWaiters.empty(); }
 
@@ -295,6 +294,7 @@ struct Scheduler::Impl {
     // Takes the earliest event of one clock off its queue.
     Entry pop(int c) {
         const Entry e = queue[c].pop();
+        dropDeadEnd(c);
         noteTop(c);
         return e;
     }
@@ -315,16 +315,12 @@ struct Scheduler::Impl {
         return false;
     }
 
-    // Drops dead records from the top of both queues so the next deadline is a real one.
-    void pruneTops() {
-        for (int c = 0; c < 2; ++c) {
-            EventQueue& q = queue[c];
-            if (q.empty() || entryLive(q.next())) continue;
-            do q.drop();
-            while (!q.empty() && !entryLive(q.next()));
-            noteTop(c);
-        }
-        hot.topsLive = true;
+    // The event at the end of each queue is always a live one, so that the next deadline is a
+    // real one: whatever takes an event off or drops a record whose event is there drops the dead
+    // ones that come to the end after it.
+    void dropDeadEnd(int c) {
+        EventQueue& q = queue[c];
+        while (!q.empty() && !entryLive(q.next())) q.drop();
     }
 
     TaskRoot* findRoot(CoroutineId id) const {
@@ -336,17 +332,22 @@ struct Scheduler::Impl {
         return r && r->isTimer ? static_cast<Timer*>(r) : nullptr;
     }
 
+    // Drops a record (a root's wait token is cleared first): its queued events are dead from here.
     void forget(Record& r) {
         byId.remove(&r);
         byOwner.unlink(&r);
         r.id = 0;
-        hot.topsLive = false;
+        for (int c = 0; c < 2; ++c)
+            if (!queue[c].empty() && queue[c].next().rec == &r) {
+                dropDeadEnd(c);
+                noteTop(c);
+            }
     }
 
     void destroyRoot(TaskRoot& root) {
-        forget(root);
         root.waitToken = 0;
         root.waitingAt = {};
+        forget(root);
         --liveRoots;
         // Locals' destructors may call back into the scheduler: the record is already gone.
         if (Task::Handle top = std::exchange(root.top, {})) top.destroy();
@@ -361,8 +362,7 @@ struct Scheduler::Impl {
             destroyRoot(root);
             return;
         }
-        root.waitToken = ++nextToken;
-        hot.topsLive = false;
+        root.waitToken = ++nextToken;  // a resumed sequence has no timed wait queued
         root.running = true;
         h.resume();
         root.running = false;
@@ -414,8 +414,7 @@ struct Scheduler::Impl {
 
     void stop(TaskRoot& root) {
         if (root.running) {
-            root.killed = true;  // destroyed once its current resume returns
-            hot.topsLive = false;
+            root.killed = true;  // destroyed, with any wait it still makes, once its current resume returns
             return;
         }
         destroyRoot(root);
@@ -491,7 +490,9 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
         }
         fireTimer(t);
     }
-    for (auto& [clock, e] : later) push(clock, e);
+    // Those that went meanwhile (a call cancelled by one that fired) are not queued again.
+    for (auto& [clock, e] : later)
+        if (entryLive(e)) push(clock, e);
     later.clear();
     if (&later == &deferred) inRunDue = false;
 }
@@ -650,7 +651,6 @@ void Scheduler::runDueNow(double realNow, double gameNow) {
 double Scheduler::nextDeadlineNow(double realNow, double gameNow, double timeScale) const {
     Impl& m = *impl_;
     if (hot_.frameWaiting && (Impl::anyLive(m.frameWaiters) || Impl::anyLive(m.untilWaiters))) return 0;
-    if (!hot_.topsLive) m.pruneTops();
     return timedDeadline(realNow, gameNow, timeScale);
 }
 

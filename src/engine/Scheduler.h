@@ -57,7 +57,7 @@ public:
     // Seconds of real time until the next timed event (infinity when none; 0 when a sequence
     // waits for the next frame or a predicate). Game-time deadlines convert through timeScale.
     double nextDeadline(double realNow, double gameNow, double timeScale) const {
-        if (hot_.frameWaiting || !hot_.topsLive) return nextDeadlineNow(realNow, gameNow, timeScale);
+        if (hot_.frameWaiting) return nextDeadlineNow(realNow, gameNow, timeScale);
         return timedDeadline(realNow, gameNow, timeScale);
     }
     // Whether any sequence waits for a physics step.
@@ -77,14 +77,10 @@ private:
     // What every frame asks, mirrored by the implementation whenever it changes.
     struct Summary {
         uint64_t frame = 0;
-        // The deadline at the top of each clock's queue (infinity when empty); the event there
-        // may have been dropped since, which the timed pass then skips.
+        // The deadline of the next event of each clock's queue (infinity when empty).
         double top[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
         bool frameWaiting = false;    // a sequence waits for the next frame or for a condition
         bool physicsWaiting = false;  // a sequence waits for a physics step
-        // The events at both tops were found live, and nothing was queued, taken, dropped,
-        // resumed or stopped since: the next deadline needs no second look.
-        bool topsLive = false;
     };
 
     void runDueNow(double realNow, double gameNow);

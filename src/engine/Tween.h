@@ -113,6 +113,7 @@ private:
     void applyOther(Node& n, float eased);
     [[gnu::noinline]] void applyLanding(Node& n, float eased);
     float shape(double legT) const;
+    float legEnd() const;
     float shape(double legT, EaseMemo& memo) const;
     double remainingLive() const;  // remaining() of a tween known to be unfinished with its node alive
     void captureFrom(Node& n);

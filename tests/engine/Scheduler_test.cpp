@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -448,6 +449,50 @@ TEST(Scheduler, TheNextDeadlineSkipsAnEventThatWent) {
             case Drop::DestroyOwner: lose.destroy(); break;
         }
         EXPECT_NEAR(next(), 2.0, 1e-9);
+    }
+}
+
+// Nor does an event that went before it could be queued: a wait made by a sequence stopped
+// during the same resume, or a call made for the next frame and cancelled in this one.
+TEST(Scheduler, TheNextDeadlineNeverNamesAnEventThatWentBeforeItWasQueued) {
+    struct StopsItself : Component {
+        CoroutineId self = 0;
+        bool after = false;
+        Task run() {
+            co_await wait(0.1);
+            stopCoroutine(self);
+            co_await wait(0.5);
+            after = true;
+        }
+    };
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    {
+        TestGame game;
+        auto& s = game.sceneRoot().createChild("s").addComponent<StopsItself>();
+        game.frame();
+        s.self = s.startCoroutine(s.run());
+        game.engine().step(0.2);
+        const Time& t = game.engine().time();
+        EXPECT_EQ(game.engine().scheduler().nextDeadline(t.realTime, t.gameTime, t.timeScale), kNever);
+        EXPECT_EQ(game.engine().scheduler().sequenceCount(), 0u);
+        EXPECT_FALSE(s.after);
+    }
+    {
+        TestGame game;
+        auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+        game.frame();
+        TimerId soon = 0;
+        bool fired = false;
+        // At 0.2 the first call makes one for the next frame (real clock, so it is taken first
+        // among the events due then); the call due at 0.2 on the game clock cancels it.
+        s.invoke(0.1, [&] { soon = s.invoke(0.0, [&] { fired = true; }, {}, Clock::Real); });
+        s.invoke(0.2, [&] { s.cancelInvoke(soon); });
+        game.engine().step(0.2);
+        ASSERT_NE(soon, 0u);
+        const Time& t = game.engine().time();
+        EXPECT_EQ(game.engine().scheduler().nextDeadline(t.realTime, t.gameTime, t.timeScale), kNever);
+        game.frame();
+        EXPECT_FALSE(fired);
     }
 }
 

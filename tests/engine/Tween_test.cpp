@@ -327,4 +327,22 @@ TEST(Tween, TweensSteppedTogetherEachFollowTheirOwnCurveAtTheirOwnT) {
     }
 }
 
+// The last frame of a leg lands exactly on the curve's value at that end: t = 1 at the end of a
+// leg forth, t = 0 at the end of a leg back, for every curve (some overshoot or fall short there).
+TEST(Tween, EveryCurveLandsOnItsOwnEndValueAtTheEndOfEachLeg) {
+    for (unsigned i = 0; i <= static_cast<unsigned>(Ease::OutElastic); ++i) {
+        const Ease e = static_cast<Ease>(i);
+        TestGame game;
+        Node& moved = game.sceneRoot().createChild("moved");
+        Node& punched = game.sceneRoot().createChild("punched");
+        tween::moveLocal(moved, {100, 0, 0}, 0.5).setEase(e).setLoopPingPong(2);
+        tween::punchScale(punched, {1, 1, 0}, 0.5).setEase(e);
+        game.engine().step(0.5);
+        EXPECT_EQ(moved.localPosition().x, lerp(0.0f, 100.0f, ease(e, 1.0f))) << "curve " << i << " forth";
+        EXPECT_EQ(punched.localScale().x, 1.0f) << "curve " << i << " punch";  // sprung back whatever the curve
+        game.engine().step(0.5);
+        EXPECT_EQ(moved.localPosition().x, lerp(0.0f, 100.0f, ease(e, 0.0f))) << "curve " << i << " back";
+    }
+}
+
 }  // namespace
