@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -26,7 +27,10 @@ constexpr double kEpsilon = 1e-9;
 // What is left of a physics accumulator once the whole steps owed are dropped unstepped (nobody
 // listens): the phase of the fixed grid is kept.
 inline double dropWholeSteps(double accumulator, double fixed) {
-    const double n = std::floor((accumulator + kEpsilon) / fixed);
+    // The steps owed are never negative: below 2^53 the whole part is the truncation (two
+    // conversions instead of floor's longer sequence), the same value floor gives.
+    const double owed = (accumulator + kEpsilon) / fixed;
+    const double n = owed < 0x1p53 ? static_cast<double>(static_cast<int64_t>(owed)) : std::floor(owed);
     return std::max(0.0, accumulator - n * fixed);
 }
 }  // namespace
