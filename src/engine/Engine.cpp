@@ -171,8 +171,8 @@ void Engine::frame(double realDt) {
     scheduler_.setFrame(time_.frameCount);
 
     input_.beginFrame();
-    services_.http->poll();
-    services_.playGames->poll();
+    if (services_.http->mayHaveWork()) services_.http->poll();
+    if (services_.playGames->mayHaveWork()) services_.playGames->poll();
     // Physics only once a whole step is owed (before that nothing would step, whoever listens);
     // with nobody listening the steps owed are dropped at once and the grid keeps its phase.
     physicsAccumulator_ += time_.deltaTime;
@@ -345,8 +345,8 @@ void Engine::collectDestroyed() {
 double Engine::nextDeadline() const {
     if (paused_) return kInf;
     if (scenes_.loadPending() || !pendingStart_.empty() || collectPending_ || input_.hasQueued() ||
-        input_.backQueued() || services_.http->busy() ||
-        services_.playGames->busy())
+        input_.backQueued() || (services_.http->mayHaveWork() && services_.http->busy()) ||
+        (services_.playGames->mayHaveWork() && services_.playGames->busy()))
         return 0;
     double d = scheduler_.nextDeadline(time_.realTime, time_.gameTime, time_.timeScale);
     if (d <= 0) return 0;
