@@ -56,6 +56,24 @@ void BM_JumpClockWith100Timers(benchmark::State& state) {
 }
 BENCHMARK(BM_JumpClockWith100Timers)->Unit(benchmark::kMillisecond);
 
+// A thousand sequences waiting periods of a hundred lengths on a clock that jumps from deadline
+// to deadline: every frame takes the due waits off the queue and queues them again among the rest.
+void BM_JumpClockWith1000CyclingSequences(benchmark::State& state) {
+    auto eng = std::make_unique<Engine>();
+    platform::HeadlessRunner runner(*eng);
+    for (int i = 0; i < 1000; ++i) {
+        auto& s = eng->sceneRoot().createChild("s").addComponent<Sleeper>();
+        s.startCoroutine(s.sleep(0.05 + (i % 100) * 0.0137));
+    }
+    runner.frame();
+    constexpr double kSpan = 10.0;
+    for (auto _ : state) runner.advanceJump(kSpan);
+    state.counters["virtual_s_per_s"] =
+        benchmark::Counter(kSpan * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["sequences"] = static_cast<double>(eng->scheduler().sequenceCount());
+}
+BENCHMARK(BM_JumpClockWith1000CyclingSequences)->Unit(benchmark::kMillisecond);
+
 void BM_NextDeadline(benchmark::State& state) {
     auto eng = std::make_unique<Engine>();
     auto& t = eng->sceneRoot().createChild("timers").addComponent<Ticker>();

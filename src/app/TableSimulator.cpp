@@ -120,21 +120,31 @@ private:
         return true;
     }
 
-    void tap(engine::Node& n) { pointer_.tap(n); }
+    void tap(engine::Node& n) {
+        handRead_ = false;
+        pointer_.tap(n);
+    }
     void tapAndPause(engine::Node& n) {
         tap(n);
         run_.advanceJump(kTapGap);
     }
-    void drag(engine::Node& n, engine::Vec2 to) { pointer_.drag(n, to, 4); }
+    void drag(engine::Node& n, engine::Vec2 to) {
+        handRead_ = false;
+        pointer_.drag(n, to, 4);
+    }
 
-    // The player's hand as a card list, refilled in the Driver's own list (read before the next).
+    // The player's hand as a card list, kept in the Driver's own list (read before the next). The
+    // hand changes only in frames, and frames run only in the taps and drags of this Driver: the
+    // list read since the last of them (in this action) is the hand.
     const CardList& hand(PlayUI& t) {
-        RobotMove::fillList(t.UserCards, hand_);
+        if (!handRead_) RobotMove::fillList(t.UserCards, hand_);
+        handRead_ = true;
         return hand_;
     }
 
     // One action of the player's seat; false when nothing sensible can be done.
     bool act() {
+        handRead_ = false;  // the table has run since the last action
         PlayUI& t = *PlayUI::Inst.get();
         HUDPlayer& me = *t.seat(0);
         if (!t.cardTaken) {
@@ -306,6 +316,7 @@ private:
     // This turn's melds (by first card) and hit cards already tried.
     std::set<std::string> triedMelds_, triedHits_;
     CardList hand_;
+    bool handRead_ = false;  // hand_ holds the hand: nothing has run since it was read
     int turnActions_ = 0;
     std::array<int64_t, 3> baseline_{};
 };

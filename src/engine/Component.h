@@ -110,6 +110,7 @@ private:
     bool canvasGroup_ = false;    // a CanvasGroup (marked when added to a node)
     bool startQueued_ = false;    // waiting in the engine's start queue
     int updateSlot_ = -1;         // index in the engine's update list
+    int everySlot_ = -1;          // index in its list of updates not kept to key frames
     int fixedSlot_ = -1;          // index in the engine's physics list
     AliveToken alive_ = makeAliveToken();
 };

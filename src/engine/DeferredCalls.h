@@ -11,6 +11,7 @@ public:
     void post(std::function<void()> fn) { queue_.push_back(std::move(fn)); }
     // Runs what was posted before this call; calls posted meanwhile wait for the next one.
     void runAll() {
+        if (queue_.empty()) return;
         auto batch = std::move(queue_);
         queue_.clear();
         for (auto& fn : batch) fn();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -22,6 +23,16 @@ namespace engine {
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kEpsilon = 1e-9;
+
+// What is left of a physics accumulator once the whole steps owed are dropped unstepped (nobody
+// listens): the phase of the fixed grid is kept.
+inline double dropWholeSteps(double accumulator, double fixed) {
+    // The steps owed are never negative: below 2^53 the whole part is the truncation (two
+    // conversions instead of floor's longer sequence), the same value floor gives.
+    const double owed = (accumulator + kEpsilon) / fixed;
+    const double n = owed < 0x1p53 ? static_cast<double>(static_cast<int64_t>(owed)) : std::floor(owed);
+    return std::max(0.0, accumulator - n * fixed);
+}
 }  // namespace
 
 void Engine::fillMissing(Services& s) {
@@ -62,12 +73,9 @@ Engine::~Engine() {
     detail::current = previous_;
 }
 
-Engine& Engine::get() {
-    if (!detail::current) {
-        std::fputs("engine::Engine::get(): no engine is running\n", stderr);
-        std::abort();
-    }
-    return *detail::current;
+void detail::noEngine() {
+    std::fputs("engine::Engine::get(): no engine is running\n", stderr);
+    std::abort();
 }
 
 void Engine::setTimeScale(double s) { time_.timeScale = std::max(0.0, s); }
@@ -128,19 +136,6 @@ void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
         if (!c->isDestroyed()) fn(*c);
 }
 
-void Engine::step(double realDt) {
-    if (paused_) {
-        if (renderHook_) renderHook_();
-        return;
-    }
-    if (catchUp_) {
-        runCatchUp();
-        realDt = 0;  // the frame that shows the result adds no time of its own
-    }
-    frame(realDt);
-    if (renderHook_) renderHook_();
-}
-
 void Engine::runCatchUp() {
     const std::function<bool()> running = std::move(catchUp_);
     catchUp_ = nullptr;
@@ -150,6 +145,22 @@ void Engine::runCatchUp() {
         const double d = nextDeadline();
         frame(d <= 0 || d == kInf ? kFrame : std::max(d, 1e-6));
     }
+}
+
+// Inline in frame(), its one caller: it runs every frame.
+inline void Engine::runUpdates() {
+    // A frame that starts without a key never gets one (updates only take keys), so its key-only
+    // components are passed over as a whole: the other list holds the rest in the same order.
+    const std::vector<Component*>& list = input_.anyKeyThisFrame() ? updaters_ : everyFrame_;
+    const size_t n = list.size();  // components added now update from the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
+        if (c->keysOnly_ && !input_.anyKeyThisFrame()) continue;
+        c->update();
+        if (c->noUpdate_) dropUpdater(*c);
+    }
+    if (updatersDirty_) compactUpdaters();
 }
 
 void Engine::frame(double realDt) {
@@ -164,16 +175,24 @@ void Engine::frame(double realDt) {
     scheduler_.setFrame(time_.frameCount);
 
     input_.beginFrame();
-    services_.http->poll();
-    services_.playGames->poll();
-    runPhysics();
+    if (services_.http->mayHaveWork()) services_.http->poll();
+    if (services_.playGames->mayHaveWork()) services_.playGames->poll();
+    // Physics only once a whole step is owed (before that nothing would step, whoever listens);
+    // with nobody listening the steps owed are dropped at once and the grid keeps its phase.
+    physicsAccumulator_ += time_.deltaTime;
+    if (time_.fixedDeltaTime > 0 && physicsAccumulator_ + kEpsilon >= time_.fixedDeltaTime) {
+        if (fixedUpdaters_.empty() && !scheduler_.hasPhysicsWaiters())
+            physicsAccumulator_ = dropWholeSteps(physicsAccumulator_, time_.fixedDeltaTime);
+        else
+            runPhysics();
+    }
     if (scenes_.loadPending()) {
         destroySceneContent();
         collectDestroyed();
         input_.clear();
         scenes_.applyPending(*sceneRoot_);
     }
-    runStarts();
+    if (!pendingStart_.empty()) runStarts();
     runUpdates();
     keyFocus_.update(input_, *sceneRoot_, *persistentRoot_);
     scheduler_.runDue(time_.realTime, time_.gameTime);
@@ -188,14 +207,6 @@ void Engine::destroySceneContent() {
 
 void Engine::runPhysics() {
     const double fixed = time_.fixedDeltaTime;
-    physicsAccumulator_ += time_.deltaTime;
-    if (fixed <= 0) return;
-    if (fixedUpdaters_.empty() && !scheduler_.hasPhysicsWaiters()) {
-        // Nobody listens: keep the phase of the fixed grid without stepping through it.
-        double n = std::floor((physicsAccumulator_ + kEpsilon) / fixed);
-        physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - n * fixed);
-        return;
-    }
     const double frameDelta = time_.deltaTime;
     while (physicsAccumulator_ + kEpsilon >= fixed) {
         physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - fixed);
@@ -221,8 +232,7 @@ void Engine::runPhysics() {
         // Components that have not started (inactive nodes) cannot run before the next frame's
         // starts, so a step that ran nobody ends the stepping like an empty list does.
         if ((fixedUpdaters_.empty() || !ran) && !scheduler_.hasPhysicsWaiters()) {
-            double k = std::floor((physicsAccumulator_ + kEpsilon) / fixed);
-            physicsAccumulator_ = std::max(0.0, physicsAccumulator_ - k * fixed);
+            physicsAccumulator_ = dropWholeSteps(physicsAccumulator_, fixed);
             break;
         }
     }
@@ -246,23 +256,10 @@ void Engine::runStarts() {
     }
 }
 
-void Engine::runUpdates() {
-    const size_t n = updaters_.size();  // components added now update from the next frame
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (!c || c->destroyed_ || !c->started_ || !c->enabledHooked_) continue;
-        if (c->keysOnly_ && !input_.anyKeyThisFrame()) continue;
-        c->update();
-        if (c->noUpdate_ && c->updateSlot_ >= 0) {
-            updaters_[c->updateSlot_] = nullptr;
-            c->updateSlot_ = -1;
-            updatersDirty_ = true;
-        }
-    }
-    if (updatersDirty_) {
-        compact(updaters_, &Component::updateSlot_);
-        updatersDirty_ = false;
-    }
+void Engine::compactUpdaters() {
+    compact(updaters_, &Component::updateSlot_);
+    compact(everyFrame_, &Component::everySlot_);
+    updatersDirty_ = false;
 }
 
 void Engine::collectDestroyed() {
@@ -341,10 +338,7 @@ void Engine::collectDestroyed() {
     comps.clear();
     tops.clear();
     collecting_ = false;
-    if (updatersDirty_) {
-        compact(updaters_, &Component::updateSlot_);
-        updatersDirty_ = false;
-    }
+    if (updatersDirty_) compactUpdaters();
     if (fixedDirty_) {
         compact(fixedUpdaters_, &Component::fixedSlot_);
         fixedDirty_ = false;
@@ -355,8 +349,8 @@ void Engine::collectDestroyed() {
 double Engine::nextDeadline() const {
     if (paused_) return kInf;
     if (scenes_.loadPending() || !pendingStart_.empty() || collectPending_ || input_.hasQueued() ||
-        input_.backQueued() || services_.http->busy() ||
-        services_.playGames->busy())
+        input_.backQueued() || (services_.http->mayHaveWork() && services_.http->busy()) ||
+        (services_.playGames->mayHaveWork() && services_.playGames->busy()))
         return 0;
     double d = scheduler_.nextDeadline(time_.realTime, time_.gameTime, time_.timeScale);
     if (d <= 0) return 0;
@@ -403,6 +397,7 @@ void Engine::restart(Services services) {
     physicsAccumulator_ = 0;
     pendingStart_.clear();
     updaters_.clear();
+    everyFrame_.clear();
     fixedUpdaters_.clear();
     updatersDirty_ = fixedDirty_ = false;
     collectNodes_.clear();

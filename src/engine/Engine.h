@@ -39,6 +39,7 @@ namespace engine {
 class Engine;
 namespace detail {
 inline Engine* current = nullptr;  // the running engine (Engine::tryGet)
+[[noreturn]] void noEngine();       // Engine::get() with none running: says so and aborts
 }  // namespace detail
 
 // What a window backend lets the game switch about the window (both unset without a window).
@@ -169,7 +170,9 @@ private:
     void runCatchUp();
     void runStarts();
     void runUpdates();
-    void runPhysics();
+    void compactUpdaters();
+    void dropUpdater(Component& c);  // leaves the update lists (its places cleared, compacted later)
+    void runPhysics();  // the frame's physics steps, when one is owed and someone listens
     void destroySceneContent();
     void destroyAllContent();
     static void fillMissing(Services& services);
@@ -193,6 +196,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;  // the round of pendingStart_ being started
     std::vector<Component*> updaters_;       // components whose update() may do something
+    std::vector<Component*> everyFrame_;     // those of them not kept to key frames, in the same order
     std::vector<Component*> fixedUpdaters_;  // same for fixedUpdate()
     bool updatersDirty_ = false;
     bool fixedDirty_ = false;
@@ -217,6 +221,26 @@ private:
 
 inline Engine* Engine::tryGet() { return detail::current; }
 
+// Inline, as the runners call it frame after frame.
+inline void Engine::step(double realDt) {
+    if (paused_) {
+        if (renderHook_) renderHook_();
+        return;
+    }
+    if (catchUp_) {
+        runCatchUp();
+        realDt = 0;  // the frame that shows the result adds no time of its own
+    }
+    frame(realDt);
+    if (renderHook_) renderHook_();
+}
+
+// Inline: game code reaches the engine through this thousands of times a hand.
+inline Engine& Engine::get() {
+    if (!detail::current) [[unlikely]] detail::noEngine();
+    return *detail::current;
+}
+
 // Every component joins and leaves the frame lists through these: they are inline, as a scene
 // makes and switches components by the hundred.
 inline void Engine::registerComponent(Component& c) {
@@ -232,6 +256,10 @@ inline void Engine::trackComponent(Component& c) {
     if (c.updateSlot_ < 0 && !c.noUpdate_) {
         c.updateSlot_ = static_cast<int>(updaters_.size());
         updaters_.push_back(&c);
+        if (!c.keysOnly_) {
+            c.everySlot_ = static_cast<int>(everyFrame_.size());
+            everyFrame_.push_back(&c);
+        }
     }
     if (c.fixedSlot_ < 0 && !c.noFixedUpdate_) {
         c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
@@ -239,12 +267,19 @@ inline void Engine::trackComponent(Component& c) {
     }
 }
 
-inline void Engine::untrackComponent(Component& c) {
-    if (c.updateSlot_ >= 0) {
-        updaters_[c.updateSlot_] = nullptr;
-        c.updateSlot_ = -1;
-        updatersDirty_ = true;
+inline void Engine::dropUpdater(Component& c) {
+    if (c.updateSlot_ < 0) return;
+    updaters_[c.updateSlot_] = nullptr;
+    c.updateSlot_ = -1;
+    if (c.everySlot_ >= 0) {
+        everyFrame_[c.everySlot_] = nullptr;
+        c.everySlot_ = -1;
     }
+    updatersDirty_ = true;
+}
+
+inline void Engine::untrackComponent(Component& c) {
+    dropUpdater(c);
     if (c.fixedSlot_ >= 0) {
         fixedUpdaters_[c.fixedSlot_] = nullptr;
         c.fixedSlot_ = -1;

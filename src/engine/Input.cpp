@@ -154,14 +154,7 @@ void Input::focus(InputField* field) {
     if (field) field->setFocused(true);
 }
 
-void Input::beginFrame() {
-    backThisFrame_ = backQueued_;
-    backQueued_ = false;
-    keysThisFrame_ = 0;
-    charsThisFrame_ = 0;
-    pressedThisFrame_ = false;
-    enterEndedEdit_ = false;
-    if (queue_.empty()) return;
+void Input::routeQueued() {
     // Events a handler queues meanwhile wait for the next frame.
     batch_.swap(queue_);
     for (size_t i = 0; i < batch_.size(); ++i) {

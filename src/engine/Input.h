@@ -83,11 +83,22 @@ public:
     // --- engine side ----------------------------------------------------------------
     bool hasQueued() const { return !queue_.empty(); }
     bool backQueued() const { return backQueued_; }
-    void beginFrame();  // routes queued events; called by the engine
+    // Starts the input of a frame: the last frame's presses are forgotten and the queued events
+    // are routed. Called by the engine every frame, most of them with nothing queued.
+    void beginFrame() {
+        backThisFrame_ = backQueued_;
+        backQueued_ = false;
+        keysThisFrame_ = 0;
+        charsThisFrame_ = 0;
+        pressedThisFrame_ = false;
+        enterEndedEdit_ = false;
+        if (!queue_.empty()) routeQueued();
+    }
     void clear();       // forgets presses and drags (scene change)
 
 private:
     struct Event { enum Kind { Down, Move, Up, Wheel, Back, Text, Backspace, SelectAll, Enter, KeyPress, Char } kind; Vec2 pos; float f = 0; std::string text; };
+    void routeQueued();
     void routeDown(Vec2 pos);
     void routeMove(Vec2 pos);
     void routeUp(Vec2 pos);

@@ -77,7 +77,8 @@ struct Timer : Record {
 
 // The records of each owner, in the order they were made, as a list through the records; the
 // ends of each list are kept by owner. Only components that ever scheduled something ask on their
-// way out, so an owner with no list is answered by one lookup.
+// way out, so an owner with no list is answered by one lookup. An owner's ends stay while it lives
+// (most start and end one sequence after another) and go with its last record once it has gone.
 class OwnerTable {
 public:
     Record* head(const void* key) const {
@@ -95,7 +96,7 @@ public:
         e.tail = r;
     }
 
-    void unlink(Record* r) {
+    void unlink(Record* r, bool ownerGone) {
         auto it = ends_.find(r->ownerKey);
         if (it == ends_.end()) return;  // not listed
         Ends& e = it->second;
@@ -104,7 +105,7 @@ public:
         if (r->nextOwned) r->nextOwned->prevOwned = r->prevOwned;
         else e.tail = r->prevOwned;
         r->prevOwned = r->nextOwned = nullptr;
-        if (!e.head) ends_.erase(it);
+        if (!e.head && ownerGone) ends_.erase(it);
     }
 
     void clear() { ends_.clear(); }
@@ -206,6 +207,55 @@ struct Scheduler::Impl {
             return a.due != b.due ? a.due > b.due : a.seq > b.seq;
         }
     };
+    // One clock's pending events, the earliest (by deadline, then registration) taken first. A
+    // short queue, as a table has, is kept sorted latest first: the next event is taken off the
+    // back and an insertion moves the few due before it. A long one is a binary heap (earliest at
+    // the front) until it is short again; either way the same event comes next.
+    class EventQueue {
+    public:
+        bool empty() const { return q_.empty(); }
+        [[gnu::always_inline]] const Entry& next() const { return heaped_ ? q_.front() : q_.back(); }
+        [[gnu::always_inline]] void push(const Entry& e) {
+            if (heaped_ || q_.size() >= kSortedMost) pushHeaped(e);
+            else q_.insert(std::lower_bound(q_.begin(), q_.end(), e, Later{}), e);
+        }
+        [[gnu::always_inline]] Entry pop() {
+            const Entry e = next();
+            drop();
+            return e;
+        }
+        // Removes the next event.
+        [[gnu::always_inline]] void drop() {
+            if (heaped_) dropHeaped();
+            else q_.pop_back();
+        }
+        void clear() {
+            q_.clear();
+            heaped_ = false;
+        }
+
+    private:
+        [[gnu::noinline]] void pushHeaped(const Entry& e) {
+            if (!heaped_) {
+                std::make_heap(q_.begin(), q_.end(), Later{});
+                heaped_ = true;
+            }
+            q_.push_back(e);
+            std::push_heap(q_.begin(), q_.end(), Later{});
+        }
+        [[gnu::noinline]] void dropHeaped() {
+            std::pop_heap(q_.begin(), q_.end(), Later{});
+            q_.pop_back();
+            if (q_.size() <= kSortedLeast) {
+                std::sort(q_.begin(), q_.end(), Later{});
+                heaped_ = false;
+            }
+        }
+
+        static constexpr size_t kSortedMost = 64, kSortedLeast = 16;
+        std::vector<Entry> q_;
+        bool heaped_ = false;
+    };
     struct Waiter {
         TaskRoot* root;
         uint64_t id;
@@ -225,36 +275,27 @@ struct Scheduler::Impl {
     IdIndex byId;
     OwnerTable byOwner;
     std::vector<std::pair<Record*, uint64_t>> walk;  // snapshots of owner lists, used as a stack
-    // Each clock's pending events (indexed by Clock), kept latest first so that the next one due
-    // is at the back: most come due after the few queued before them, so an insertion moves little.
-    std::vector<Entry> queue[2];
+    EventQueue queue[2];  // indexed by Clock
     std::vector<std::pair<Clock, Entry>> deferred;  // scratch of runDue
     bool inRunDue = false;
     std::vector<Waiter> frameWaiters, untilWaiters, physicsWaiters;
 
     static int idx(Clock c) { return c == Clock::Game ? 1 : 0; }
 
-    // Whether the events at the backs of both queues were last found live, with nothing queued,
-    // taken, dropped, resumed or stopped since: then the next deadline needs no second look.
-    bool topsLive = false;
-
     void noteTop(int c) {
-        hot.top[c] = queue[c].empty() ? kInf : queue[c].back().due;
-        topsLive = false;
+        hot.top[c] = queue[c].empty() ? kInf : queue[c].next().due;
     }
     void noteFrameWaiters() { hot.frameWaiting = !frameWaiters.empty() || !untilWaiters.empty(); }
 
     void push(Clock c, const Entry& e) {
-        auto& q = queue[idx(c)];
-        q.insert(std::lower_bound(q.begin(), q.end(), e, Later{}), e);
+        queue[idx(c)].push(e);
         noteTop(idx(c));
     }
 
     // Takes the earliest event of one clock off its queue.
     Entry pop(int c) {
-        auto& q = queue[c];
-        const Entry e = q.back();
-        q.pop_back();
+        const Entry e = queue[c].pop();
+        dropDeadEnd(c);
         noteTop(c);
         return e;
     }
@@ -275,12 +316,12 @@ struct Scheduler::Impl {
         return false;
     }
 
-    // Drops dead records from the top of both queues so the next deadline is a real one.
-    [[gnu::always_inline]] void pruneTops() {
-        if (topsLive) return;
-        for (int c = 0; c < 2; ++c)
-            while (!queue[c].empty() && !entryLive(queue[c].back())) pop(c);
-        topsLive = true;
+    // The event at the end of each queue is always a live one, so that the next deadline is a
+    // real one: whatever takes an event off or drops a record whose event is there drops the dead
+    // ones that come to the end after it.
+    void dropDeadEnd(int c) {
+        EventQueue& q = queue[c];
+        while (!q.empty() && !entryLive(q.next())) q.drop();
     }
 
     TaskRoot* findRoot(CoroutineId id) const {
@@ -292,17 +333,22 @@ struct Scheduler::Impl {
         return r && r->isTimer ? static_cast<Timer*>(r) : nullptr;
     }
 
-    void forget(Record& r) {
+    // Drops a record (a root's wait token is cleared first): its queued events are dead from here.
+    void forget(Record& r, const AliveWatch& owner) {
         byId.remove(&r);
-        byOwner.unlink(&r);
+        byOwner.unlink(&r, owner.expired());
         r.id = 0;
-        topsLive = false;
+        for (int c = 0; c < 2; ++c)
+            if (!queue[c].empty() && queue[c].next().rec == &r) {
+                dropDeadEnd(c);
+                noteTop(c);
+            }
     }
 
     void destroyRoot(TaskRoot& root) {
-        forget(root);
         root.waitToken = 0;
         root.waitingAt = {};
+        forget(root, root.owner);
         --liveRoots;
         // Locals' destructors may call back into the scheduler: the record is already gone.
         if (Task::Handle top = std::exchange(root.top, {})) top.destroy();
@@ -317,8 +363,7 @@ struct Scheduler::Impl {
             destroyRoot(root);
             return;
         }
-        root.waitToken = ++nextToken;
-        topsLive = false;
+        root.waitToken = ++nextToken;  // a resumed sequence has no timed wait queued
         root.running = true;
         h.resume();
         root.running = false;
@@ -338,7 +383,7 @@ struct Scheduler::Impl {
     }
 
     void dropTimer(Timer& t) {
-        forget(t);
+        forget(t, t.owner);
         --liveTimers;
         if (!t.firing) recycleTimer(t);
     }
@@ -370,8 +415,7 @@ struct Scheduler::Impl {
 
     void stop(TaskRoot& root) {
         if (root.running) {
-            root.killed = true;  // destroyed once its current resume returns
-            topsLive = false;
+            root.killed = true;  // destroyed, with any wait it still makes, once its current resume returns
             return;
         }
         destroyRoot(root);
@@ -447,7 +491,9 @@ void Scheduler::Impl::runTimed(double realNow, double gameNow) {
         }
         fireTimer(t);
     }
-    for (auto& [clock, e] : later) push(clock, e);
+    // Those that went meanwhile (a call cancelled by one that fired) are not queued again.
+    for (auto& [clock, e] : later)
+        if (entryLive(e)) push(clock, e);
     later.clear();
     if (&later == &deferred) inRunDue = false;
 }
@@ -603,14 +649,10 @@ void Scheduler::runDueNow(double realNow, double gameNow) {
     if (m.anyDue(realNow, gameNow)) m.runTimed(realNow, gameNow);
 }
 
-double Scheduler::nextDeadline(double realNow, double gameNow, double timeScale) const {
+double Scheduler::nextDeadlineNow(double realNow, double gameNow, double timeScale) const {
     Impl& m = *impl_;
     if (hot_.frameWaiting && (Impl::anyLive(m.frameWaiters) || Impl::anyLive(m.untilWaiters))) return 0;
-    m.pruneTops();
-    // An empty queue's top is infinitely far.
-    double d = hot_.top[0] - realNow;
-    if (timeScale > 0) d = std::min(d, (hot_.top[1] - gameNow) / timeScale);
-    return std::max(0.0, d);
+    return timedDeadline(realNow, gameNow, timeScale);
 }
 
 size_t Scheduler::sequenceCount() const { return impl_->liveRoots; }

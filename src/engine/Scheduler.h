@@ -1,5 +1,6 @@
 #pragma once
 // Runs started sequences and delayed / repeating calls on the two clocks.
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -55,7 +56,10 @@ public:
     }
     // Seconds of real time until the next timed event (infinity when none; 0 when a sequence
     // waits for the next frame or a predicate). Game-time deadlines convert through timeScale.
-    double nextDeadline(double realNow, double gameNow, double timeScale) const;
+    double nextDeadline(double realNow, double gameNow, double timeScale) const {
+        if (hot_.frameWaiting) return nextDeadlineNow(realNow, gameNow, timeScale);
+        return timedDeadline(realNow, gameNow, timeScale);
+    }
     // Whether any sequence waits for a physics step.
     bool hasPhysicsWaiters() const { return hot_.physicsWaiting; }
     // Count of live sequences and delayed calls (for tests and benchmarks).
@@ -73,14 +77,20 @@ private:
     // What every frame asks, mirrored by the implementation whenever it changes.
     struct Summary {
         uint64_t frame = 0;
-        // The deadline at the top of each clock's queue (infinity when empty); the event there
-        // may have been dropped since, which the timed pass then skips.
+        // The deadline of the next event of each clock's queue (infinity when empty).
         double top[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
         bool frameWaiting = false;    // a sequence waits for the next frame or for a condition
         bool physicsWaiting = false;  // a sequence waits for a physics step
     };
 
     void runDueNow(double realNow, double gameNow);
+    double nextDeadlineNow(double realNow, double gameNow, double timeScale) const;
+    // The nearer of the two tops in real seconds (an empty queue's top is infinitely far).
+    double timedDeadline(double realNow, double gameNow, double timeScale) const {
+        double d = hot_.top[0] - realNow;
+        if (timeScale > 0) d = std::min(d, (hot_.top[1] - gameNow) / timeScale);
+        return std::max(0.0, d);
+    }
 
     Summary hot_;
     std::unique_ptr<Impl> impl_;

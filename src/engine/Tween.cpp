@@ -33,6 +33,18 @@ inline double pick(bool first, double a, double b) {
 // Out and back with a decaying wobble: 0 at both ends, first peak near t = 0.11.
 float punchCurve(float t) { return std::sin(t * kPi * 4) * (1 - t); }
 
+// Every curve's value at both ends of a leg, worked out once: a leg's last frame lands on one.
+struct CurveEnds {
+    float at[2][easing_detail::kCurveCount];  // [0]: at t = 0, [1]: at t = 1
+    CurveEnds() {
+        for (unsigned i = 0; i < easing_detail::kCurveCount; ++i) {
+            at[0][i] = ease(static_cast<Ease>(i), 0.0f);
+            at[1][i] = ease(static_cast<Ease>(i), 1.0f);
+        }
+    }
+};
+const CurveEnds kCurveEnds;
+
 // Point at fraction u of a polyline's length (u outside 0..1 extends the end segments).
 Vec3 alongPath(const std::vector<Vec3>& pts, float u) {
     if (pts.empty()) return {};
@@ -164,6 +176,24 @@ Tween& Tween::setOnStart(std::function<void()> fn) {
     return kind_ == Kind::PunchScale ? punchCurve(t) : ease(ease_, t);
 }
 
+// The same, for a frame's step: a curve asked again at the same t gives the value it gave.
+[[gnu::always_inline]] inline float Tween::shape(double legT, EaseMemo& memo) const {
+    const float t = static_cast<float>(pick(reversed_, 1 - legT, legT));
+    if (kind_ == Kind::PunchScale) return punchCurve(t);
+    const uint32_t bits = std::bit_cast<uint32_t>(t);
+    if (bits != memo.tBits || ease_ != memo.ease) memo = {bits, ease_, ease(ease_, t)};
+    return memo.value;
+}
+
+// shape(1): the leg has run to its end, t = 1 forth or t = 0 back.
+inline float Tween::legEnd() const {
+    const bool back = reversed_;
+    const float t = back ? 0.0f : 1.0f;
+    if (kind_ == Kind::PunchScale) return punchCurve(t);
+    const unsigned i = static_cast<unsigned>(ease_);
+    return i < easing_detail::kCurveCount ? kCurveEnds.at[back ? 0 : 1][i] : t;
+}
+
 [[gnu::always_inline]] inline void Tween::apply(Node& n, float eased) {
     // A card's flight moves, scales and turns it at once: those three run inline, the move first.
     if (kind_ == Kind::MoveLocal && !(flight_ && motionCapped_)) [[likely]] n.setLocalPosition(lerp(from, to, eased));
@@ -221,7 +251,7 @@ Tween::Begin Tween::begin(Node& n, double& dt) {
 // elapsed_ has reached the end of the leg (or the tween has no duration): the next leg, or the end.
 bool Tween::endLeg(Node& n) {
     if (duration_ <= 0) {
-        apply(n, shape(1));
+        apply(n, legEnd());
         finished_ = true;
         return false;
     }
@@ -234,7 +264,7 @@ bool Tween::endLeg(Node& n) {
     while (elapsed_ >= duration_ - kEpsilon) {
         if (loops_ == 0) {
             elapsed_ = duration_;
-            apply(n, shape(1));
+            apply(n, legEnd());
             finished_ = true;
             return false;
         }
@@ -246,7 +276,7 @@ bool Tween::endLeg(Node& n) {
     return !finished_;
 }
 
-[[gnu::always_inline]] inline bool Tween::step(double dt) {
+[[gnu::always_inline]] inline bool Tween::step(double dt, EaseMemo& memo) {
     if (finished_) return false;
     Node* n = node_.get();
     if (!n) [[unlikely]] {
@@ -263,7 +293,7 @@ bool Tween::endLeg(Node& n) {
     elapsed_ += dt;
     // Both ways into the next leg (an endless loop's skip and the loop below) need at least this.
     if (duration_ <= 0 || elapsed_ >= duration_ - kEpsilon) [[unlikely]] return endLeg(*n);
-    apply(*n, shape(elapsed_ / duration_));
+    apply(*n, shape(elapsed_ / duration_, memo));
     return !finished_;
 }
 
@@ -380,7 +410,8 @@ void TweenManager::step(double gameDt, double realDt) {
         double minGame, minReal;
         std::vector<std::function<void()>>* completions;
         bool anyFinished;
-    } pass{gameDt, realDt, kInf, kInf, &m.completions, false};
+        Tween::EaseMemo memo;
+    } pass{gameDt, realDt, kInf, kInf, &m.completions, false, {}};
     // One tween's step, kept out of line: measured, the loop runs faster calling it than with it
     // inlined (fewer instructions, but more of them waiting on each other).
     auto stepOne = [](Tween& t, Pass& p) __attribute__((noinline)) {
@@ -389,7 +420,7 @@ void TweenManager::step(double gameDt, double realDt) {
             return;
         }
         const bool real = t.usesRealTime();
-        if (!t.step(real ? p.realDt : p.gameDt)) {
+        if (!t.step(real ? p.realDt : p.gameDt, p.memo)) {
             p.anyFinished = true;
             if (t.onComplete_ && !t.cancelled_ && t.node_) p.completions->push_back(std::move(t.onComplete_));
             return;

@@ -55,8 +55,16 @@ public:
     struct State;
     Tween(TweenId id, Kind kind, Node& node, double duration);
     ~Tween();
+    // The curve value last worked out in a frame's step, with the curve and t it is for: tweens
+    // that run together (a card's move, scale and turn; a row of cards sliding into place) ask the
+    // same curve at the same t, nearly two times in three.
+    struct EaseMemo {
+        uint32_t tBits = 0;
+        Ease ease = Ease::Linear;
+        float value = engine::ease(Ease::Linear, 0.0f);
+    };
     // Advances by dt of this tween's clock; returns false once finished or dead.
-    bool step(double dt);
+    bool step(double dt, EaseMemo& memo);
     // Seconds of this tween's clock until its delay ends or, once running, until it completes
     // (infinity for endless loops), for the jump clock.
     double remaining() const;
@@ -105,6 +113,8 @@ private:
     void applyOther(Node& n, float eased);
     [[gnu::noinline]] void applyLanding(Node& n, float eased);
     float shape(double legT) const;
+    float legEnd() const;
+    float shape(double legT, EaseMemo& memo) const;
     double remainingLive() const;  // remaining() of a tween known to be unfinished with its node alive
     void captureFrom(Node& n);
     // Pool reuse: a released tween is made new in place.

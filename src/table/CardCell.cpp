@@ -35,7 +35,7 @@ CardCell& CardCell::Create(engine::Node& parent) {
     return cell;
 }
 
-CardCell* CardCell::of(const engine::Node& n) {
+CardCell* CardCell::ofAnyPlace(const engine::Node& n) {
     const auto& comps = n.components();
     if (comps.empty()) return nullptr;
     engine::Component* last = comps.back().get();

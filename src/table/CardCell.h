@@ -2,16 +2,17 @@
 // One card view: shows a card in a hand, on the discard pile or in a spread, and turns the
 // player's taps, double taps and drags on a hand card into table actions.
 #include <string>
+#include <typeinfo>
 
 #include "cards/CARD.h"
 #include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
 
 namespace engine {
 class Button;
 class Image;
-class Node;
 class Shadow;
 }  // namespace engine
 
@@ -32,8 +33,16 @@ public:
     bool isDrag = false;                    // being dragged
 
     // The card view on a node, or null. Views are the last component of their node, so one
-    // check suffices (hands are scanned many times a turn).
-    static CardCell* of(const engine::Node& n);
+    // check suffices (hands are scanned many times a turn): that check is made inline, and
+    // anything else goes the long way.
+    static CardCell* of(const engine::Node& n) {
+        const auto& comps = n.components();
+        if (!comps.empty()) {
+            engine::Component* last = comps.back().get();
+            if (typeid(*last) == typeid(CardCell) && !last->isDestroyed()) return static_cast<CardCell*>(last);
+        }
+        return ofAnyPlace(n);
+    }
     // Builds the card view template as the last child of `parent`: disabled, button disabled, back shown.
     static CardCell& Create(engine::Node& parent);
 
@@ -71,6 +80,8 @@ public:
     bool acceptsKeyFocus() const override;
 
 private:
+    // of() for every node: a view of a derived type, or one that is not the last component.
+    static CardCell* ofAnyPlace(const engine::Node& n);
     // Moves the card to its resting place in the player's hand (no-op outside the hand).
     void settleInHand();
     bool raised_ = false;  // drawn with the raised look (lifted by raiseLift())

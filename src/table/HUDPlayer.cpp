@@ -63,18 +63,29 @@ void HUDPlayer::appendCardRefs(std::vector<engine::Ref<CardCell>>& out) const {
 
 void HUDPlayer::ResetUserCards() {
     // The seat's own list is refilled: the layout needs the count before the first move, and a
-    // new list for every slide of the hand would be allocated again and again.
-    std::vector<CardCell*>& cards = slideList_;
+    // new list for every slide of the hand would be allocated again and again. Each card keeps
+    // its child position from the same walk (nothing below moves a card between children).
+    std::vector<Held>& cards = slideList_;
     cards.clear();
-    forEachHeldCard(tmpCardParent.get(), [&](CardCell& c) { cards.push_back(&c); });
+    if (const engine::Node* parent = tmpCardParent.get()) {
+        const auto& children = parent->children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i]->isDestroyed()) continue;
+            if (auto* c = CardCell::of(*children[i])) cards.push_back({c, static_cast<int>(i)});
+        }
+    }
     const int n = static_cast<int>(cards.size());
     _Posx = _factor * 0.5f * static_cast<float>(6 - n);
-    for (CardCell* c : cards) {
-        engine::tween::cancelAll(c->node());
-        engine::tween::moveLocal(c->node(), restingPlace(*c), 0.15);
+    for (const Held& h : cards) {
+        engine::tween::cancelAll(h.card->node());
+        engine::tween::moveLocal(h.card->node(), restingPlace(*h.card, h.child), 0.15);
     }
 }
 
 engine::Vec3 HUDPlayer::restingPlace(const CardCell& card) const {
-    return slot(card.node().siblingIndex()) + engine::Vec3{0, card.raiseLift(), 0};
+    return restingPlace(card, card.node().siblingIndex());
+}
+
+engine::Vec3 HUDPlayer::restingPlace(const CardCell& card, int child) const {
+    return slot(child) + engine::Vec3{0, card.raiseLift(), 0};
 }

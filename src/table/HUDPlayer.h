@@ -67,5 +67,11 @@ public:
     static constexpr float kPlayerCardLift = 32;
 
 private:
-    std::vector<CardCell*> slideList_;  // ResetUserCards' list of the hand, kept for its storage
+    // Where a hand card at child position `child` rests.
+    engine::Vec3 restingPlace(const CardCell& card, int child) const;
+    struct Held {
+        CardCell* card;
+        int child;  // position among the container's children
+    };
+    std::vector<Held> slideList_;  // ResetUserCards' list of the hand, kept for its storage
 };

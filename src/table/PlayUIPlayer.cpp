@@ -410,5 +410,5 @@ engine::Task PlayUI::DestroyPreOpenCard() {
     co_await engine::wait(1.0);
     HUDPlayer* me = seat(0);
     if (me && me->playerDeadwood() != 0) NextPlayerTurn();
-    else startCoroutine(PlayerTonk(0, 0.8f));
+    else if (!isDestroyed()) co_await PlayerTonk(0, 0.8f);
 }

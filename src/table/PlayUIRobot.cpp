@@ -92,7 +92,9 @@ engine::Task PlayUI::RobotTakeCard(int index) {
     engine::tween::moveLocal(n, target, 0.7);
     engine::tween::scale(n, {0.5f, 0.5f, 0.5f}, 0.7);
     engine::tween::rotateLocal(n, {0, 0, -360}, 0.6);
-    startCoroutine(RoboResetCard(index));
+    // The turn goes on in this sequence: the next step runs now up to its first wait, as a
+    // sequence of its own would, without a second start (a departed table starts nothing).
+    if (!isDestroyed()) co_await RoboResetCard(index);
 }
 
 engine::Task PlayUI::RoboResetCard(int index) {
@@ -177,7 +179,8 @@ engine::Task PlayUI::RoboResetCard(int index) {
             co_return;
         }
     }
-    startCoroutine(RobotThrowCard(index, engine::Random::range(0.5f, 1.0f)));
+    const float pause = engine::Random::range(0.5f, 1.0f);
+    if (!isDestroyed()) co_await RobotThrowCard(index, pause);
 }
 
 engine::Task PlayUI::RobotThrowCard(int index, float _time) {
@@ -188,7 +191,7 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
     }
     if (s->playerDeadwood() == 0) {
         moveLog.tonked();
-        startCoroutine(PlayerTonk(index, 0.5f));
+        if (!isDestroyed()) co_await PlayerTonk(index, 0.5f);
         co_return;
     }
     const int32_t player = GS::Inst->turnNumber;
@@ -257,12 +260,12 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
         case rules::RobotTurnEnd::Tonk:
             moveLog.tonked();
             co_await engine::wait(0.7);
-            startCoroutine(PlayerTonk(index, 0));
+            if (!isDestroyed()) co_await PlayerTonk(index, 0);
             co_return;
         case rules::RobotTurnEnd::Knock:
             moveLog.knocked();
             co_await engine::wait(0.7);
-            startCoroutine(PlayerKnock(index, 0));
+            if (!isDestroyed()) co_await PlayerKnock(index, 0);
             co_return;
         case rules::RobotTurnEnd::Pass:
             co_await engine::wait(engine::Random::range(1.0f, 1.2f));
@@ -272,7 +275,7 @@ engine::Task PlayUI::RobotThrowCard(int index, float _time) {
         case rules::RobotTurnEnd::KnockCounted:
             moveLog.knocked();
             co_await engine::wait(0.7);
-            startCoroutine(PlayerKnock(index, 1));
+            if (!isDestroyed()) co_await PlayerKnock(index, 1);
             co_return;
     }
 }

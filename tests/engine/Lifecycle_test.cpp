@@ -76,3 +76,51 @@ TEST(Lifecycle, AKeysOnlyUpdateRunsOnFramesWithAKeyNoEarlierUpdateTook) {
     game.key(Input::Key::Tab);  // taken first: nothing is left for it
     EXPECT_EQ(updates, 2);
 }
+
+namespace {
+
+// Logs its tag on every update; with `keysOnly`, only on frames with a key.
+struct OrderProbe : Component {
+    std::vector<std::string>* log;
+    std::string tag;
+    OrderProbe(std::vector<std::string>* l, std::string t, bool keysOnly) : log(l), tag(std::move(t)) {
+        if (keysOnly) updateOnKeysOnly();
+    }
+    void update() override { log->push_back(tag); }
+};
+
+}  // namespace
+
+// Updates run in the order the components joined, on frames with and without a key, while
+// components leave (switched off, destroyed) and join again at the end.
+TEST(Lifecycle, UpdatesKeepTheirOrderWithKeyOnlyComponentsBetweenTheOthers) {
+    TestGame game;
+    std::vector<std::string> log;
+    auto add = [&](const char* tag, bool keysOnly) -> OrderProbe& {
+        return game.sceneRoot().createChild(tag).addComponent<OrderProbe>(&log, tag, keysOnly);
+    };
+    auto& a = add("a", false);
+    add("k1", true);
+    auto& b = add("b", false);
+    auto& k2 = add("k2", true);
+    add("c", false);
+    auto frame = [&](bool withKey) {
+        log.clear();
+        if (withKey) game.key(Input::Key::Space);
+        else game.frame();
+        return log;
+    };
+    using L = std::vector<std::string>;
+    EXPECT_EQ(frame(false), (L{"a", "b", "c"}));
+    EXPECT_EQ(frame(true), (L{"a", "k1", "b", "k2", "c"}));
+    a.setEnabled(false);
+    k2.node().destroy();
+    EXPECT_EQ(frame(false), (L{"b", "c"}));
+    EXPECT_EQ(frame(true), (L{"k1", "b", "c"}));
+    a.setEnabled(true);
+    add("k3", true);
+    b.setEnabled(false);
+    b.setEnabled(true);
+    EXPECT_EQ(frame(true), (L{"k1", "c", "a", "k3", "b"}));
+    EXPECT_EQ(frame(false), (L{"c", "a", "b"}));
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,6 +374,49 @@ TEST(Scheduler, WhatAStoppedOneQueuedNeverWakesTheOneAfterIt) {
     EXPECT_EQ(soon + soonCalls, 0);
 }
 
+// However many calls wait at once (a few, or enough that the queue changes its layout and back
+// while they fire), they fire by deadline, a tie going to the earlier registration; calls made
+// while others fire keep that order among themselves on the next frame.
+TEST(Scheduler, ManyDelayedCallsFireByDeadlineThenRegistration) {
+    for (int count : {5, 40, 300}) {
+        SCOPED_TRACE(count);
+        TestGame game;
+        auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+        game.frame();
+        struct Call {
+            int deadline;  // hundredths of a second; many share one
+            int index;
+        };
+        std::vector<Call> first, second;
+        std::vector<int> fired;
+        uint32_t x = 12345;
+        auto draw = [&x] { return static_cast<int>((x = x * 1103515245u + 12345u) >> 16) % 97 + 1; };
+        for (int i = 0; i < count; ++i) {
+            const Call c{draw(), i};
+            first.push_back(c);
+            s.invoke(c.deadline / 100.0, [&, c] {
+                fired.push_back(c.index);
+                if (c.index % 3 == 0) {  // a call of its own, queued among the rest
+                    const Call later{draw(), count + c.index};
+                    second.push_back(later);
+                    s.invoke(later.deadline / 100.0, [&fired, later] { fired.push_back(later.index); });
+                }
+            });
+        }
+        auto byDeadline = [](std::vector<Call> calls) {
+            std::stable_sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.deadline < b.deadline; });
+            std::vector<int> order;
+            for (const Call& c : calls) order.push_back(c.index);
+            return order;
+        };
+        game.engine().step(1.0);  // every first call is due in this one frame
+        EXPECT_EQ(fired, byDeadline(first));
+        fired.clear();
+        game.engine().step(1.0);
+        EXPECT_EQ(fired, byDeadline(second));
+    }
+}
+
 // When the event due next goes (its sequence stopped, its call cancelled, its owner destroyed),
 // the next deadline at once names the one after it.
 TEST(Scheduler, TheNextDeadlineSkipsAnEventThatWent) {
@@ -403,6 +449,50 @@ TEST(Scheduler, TheNextDeadlineSkipsAnEventThatWent) {
             case Drop::DestroyOwner: lose.destroy(); break;
         }
         EXPECT_NEAR(next(), 2.0, 1e-9);
+    }
+}
+
+// Nor does an event that went before it could be queued: a wait made by a sequence stopped
+// during the same resume, or a call made for the next frame and cancelled in this one.
+TEST(Scheduler, TheNextDeadlineNeverNamesAnEventThatWentBeforeItWasQueued) {
+    struct StopsItself : Component {
+        CoroutineId self = 0;
+        bool after = false;
+        Task run() {
+            co_await wait(0.1);
+            stopCoroutine(self);
+            co_await wait(0.5);
+            after = true;
+        }
+    };
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    {
+        TestGame game;
+        auto& s = game.sceneRoot().createChild("s").addComponent<StopsItself>();
+        game.frame();
+        s.self = s.startCoroutine(s.run());
+        game.engine().step(0.2);
+        const Time& t = game.engine().time();
+        EXPECT_EQ(game.engine().scheduler().nextDeadline(t.realTime, t.gameTime, t.timeScale), kNever);
+        EXPECT_EQ(game.engine().scheduler().sequenceCount(), 0u);
+        EXPECT_FALSE(s.after);
+    }
+    {
+        TestGame game;
+        auto& s = game.sceneRoot().createChild("s").addComponent<Seq>();
+        game.frame();
+        TimerId soon = 0;
+        bool fired = false;
+        // At 0.2 the first call makes one for the next frame (real clock, so it is taken first
+        // among the events due then); the call due at 0.2 on the game clock cancels it.
+        s.invoke(0.1, [&] { soon = s.invoke(0.0, [&] { fired = true; }, {}, Clock::Real); });
+        s.invoke(0.2, [&] { s.cancelInvoke(soon); });
+        game.engine().step(0.2);
+        ASSERT_NE(soon, 0u);
+        const Time& t = game.engine().time();
+        EXPECT_EQ(game.engine().scheduler().nextDeadline(t.realTime, t.gameTime, t.timeScale), kNever);
+        game.frame();
+        EXPECT_FALSE(fired);
     }
 }
 

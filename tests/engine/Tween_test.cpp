@@ -288,4 +288,61 @@ TEST(Tween, EachKindDrivesItsOwnPropertyAndNoOther) {
     }
 }
 
+// Tweens stepped one after another in a frame may share a curve, a t, both or neither; each
+// lands exactly on its own curve at its own t.
+TEST(Tween, TweensSteppedTogetherEachFollowTheirOwnCurveAtTheirOwnT) {
+    struct Case {
+        Ease ease;
+        double time;
+        bool pingPong;
+    };
+    // In stepping order: same t with another curve, same curve at another t, the same curve and
+    // t but running backwards, and the same pair twice in a row.
+    const Case cases[] = {
+        {Ease::OutExpo, 1.0, false}, {Ease::InOutBack, 1.0, false}, {Ease::InOutBack, 0.75, false},
+        {Ease::InOutBack, 0.375, true}, {Ease::OutExpo, 1.0, false}, {Ease::OutExpo, 1.0, false},
+        {Ease::InQuad, 0.375, true},
+    };
+    TestGame game;
+    std::vector<Node*> nodes;
+    for (const Case& c : cases) {
+        Node& n = game.sceneRoot().createChild("n");
+        Tween& t = tween::moveLocal(n, {100, 0, 0}, c.time).setEase(c.ease);
+        if (c.pingPong) t.setLoopPingPong();
+        nodes.push_back(&n);
+    }
+    double elapsed = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        game.engine().step(0.125);
+        elapsed += 0.125;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            if (elapsed >= c.time && !c.pingPong) continue;  // ended: at its end value
+            double leg = elapsed / c.time;
+            const bool back = c.pingPong && static_cast<int>(leg) % 2 == 1;
+            leg -= std::floor(leg);
+            const float t = static_cast<float>(back ? 1 - leg : leg);
+            EXPECT_EQ(nodes[i]->localPosition().x, lerp(0.0f, 100.0f, ease(c.ease, t))) << "tween " << i << ", frame " << frame;
+        }
+    }
+}
+
+// The last frame of a leg lands exactly on the curve's value at that end: t = 1 at the end of a
+// leg forth, t = 0 at the end of a leg back, for every curve (some overshoot or fall short there).
+TEST(Tween, EveryCurveLandsOnItsOwnEndValueAtTheEndOfEachLeg) {
+    for (unsigned i = 0; i <= static_cast<unsigned>(Ease::OutElastic); ++i) {
+        const Ease e = static_cast<Ease>(i);
+        TestGame game;
+        Node& moved = game.sceneRoot().createChild("moved");
+        Node& punched = game.sceneRoot().createChild("punched");
+        tween::moveLocal(moved, {100, 0, 0}, 0.5).setEase(e).setLoopPingPong(2);
+        tween::punchScale(punched, {1, 1, 0}, 0.5).setEase(e);
+        game.engine().step(0.5);
+        EXPECT_EQ(moved.localPosition().x, lerp(0.0f, 100.0f, ease(e, 1.0f))) << "curve " << i << " forth";
+        EXPECT_EQ(punched.localScale().x, 1.0f) << "curve " << i << " punch";  // sprung back whatever the curve
+        game.engine().step(0.5);
+        EXPECT_EQ(moved.localPosition().x, lerp(0.0f, 100.0f, ease(e, 0.0f))) << "curve " << i << " back";
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/ToastOverlay.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -317,6 +319,33 @@ TEST_F(SceneRender, ToastShowsHighUpForItsDuration) {
     out.scene().overlay().update(2.0);
     draw();
     EXPECT_EQ(band(at), empty);
+}
+
+// Where a toast goes with a pop-up open: its usual place unless that covers the pop-up's title or
+// a button of it, else the nearest clear height (up first), else one clear of the titles alone.
+TEST(ToastPlacement, TheNearestHeightClearOfThePopUpsTitleAndButtons) {
+    using R = engine::Rect;
+    const float y0 = platform::ToastOverlay::kCanvasY, half = platform::ToastOverlay::kCanvasHeight / 2,
+                gap = platform::ToastOverlay::kClearGap;
+    const R lowTitle{-210, 160, 420, 64}, highTitle{-210, 240, 420, 64};
+    struct Case {
+        const char* name;
+        float width;
+        std::vector<R> titles, buttons;
+        float y;
+    };
+    const Case cases[] = {
+        {"nothing open", 600, {}, {}, y0},
+        {"a button beside the pill", 400, {}, {{300, 200, 100, 40}}, y0},
+        {"a title where toasts go: just above it", 600, {lowTitle}, {}, 224 + gap + half},
+        {"a title just above: just below it", 600, {highTitle}, {}, 240 - gap - half},
+        {"no room above: below the title", 600, {lowTitle}, {{-640, 224, 1280, 136}}, 160 - gap - half},
+        {"buttons everywhere: clear of the title alone", 600, {lowTitle}, {{-640, -360, 1280, 720}}, 224 + gap + half},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(platform::ToastOverlay::placeClear(c.width, c.titles, c.buttons), c.y);
+    }
 }
 
 TEST_F(SceneRender, LetterboxFitsAnyTarget) {

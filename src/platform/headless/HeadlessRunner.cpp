@@ -34,17 +34,14 @@ void HeadlessRunner::advanceJump(double seconds) {
     }
 }
 
-bool HeadlessRunner::runUntil(const std::function<bool()>& pred, double maxSeconds, bool jump) {
-    const double end = virtualTime_ + maxSeconds;
-    while (!pred()) {
-        if (virtualTime_ >= end || engine_.quitRequested()) return pred();
-        if (jump) {
-            double d = engine_.nextDeadline();
-            double dt = d <= 0 ? kFrame : std::max(d, 1e-6);
-            stepBy(std::min(dt, std::max(end - virtualTime_, 1e-6)));
-        } else {
-            stepBy(kFrame);
-        }
+bool HeadlessRunner::stepToward(double end, bool jump) {
+    if (virtualTime_ >= end || engine_.quitRequested()) return false;
+    if (jump) {
+        double d = engine_.nextDeadline();
+        double dt = d <= 0 ? kFrame : std::max(d, 1e-6);
+        stepBy(std::min(dt, std::max(end - virtualTime_, 1e-6)));
+    } else {
+        stepBy(kFrame);
     }
     return true;
 }

@@ -74,7 +74,7 @@ const std::map<std::string, Painter>& table() {
         m["bonus_shine"] = [](ArtFactory&, int w, int h) { return NamedArt::shine(w, h); };
         m["coin"] = [](ArtFactory& a, int w, int h) { return a.coin(w, h); };
         m["popup_panel"] = [](ArtFactory& a, int w, int h) { return a.panel(w, h, hex(0x2E4258), hex(0x1A2634), kGold); };
-        m["popup_titlebar"] = [](ArtFactory& a, int w, int h) {
+        m[NamedArt::kTitleRibbon] = [](ArtFactory& a, int w, int h) {
             Pixmap p(w, h);
             const float u = a.unit();
             float t = h * 0.22f;

@@ -12,6 +12,9 @@ class ArtFactory;
 
 class NamedArt {
 public:
+    // The ribbon behind a pop-up's title (the renderer keeps toasts off it).
+    static constexpr const char* kTitleRibbon = "popup_titlebar";
+
     // The picture for an exactly known name at w × h pixels, or nullopt.
     static std::optional<Pixmap> paint(ArtFactory& art, const std::string& name, int w, int h);
     // Whether paint() knows the name.

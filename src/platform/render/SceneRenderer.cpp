@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "platform/render/ArtFactory.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/NamedArt.h"
 
 namespace platform {
 
@@ -39,15 +40,39 @@ Rect localRect(const engine::Node& n) {
     return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
-// A pop-up's dimmed background: a translucent, plain or "dim" picture over the whole canvas.
-bool isBackdrop(const engine::Node& n, const engine::Image& img, const Affine& m, float alpha) {
-    // A "dim" picture is translucent by itself; a plain one through its colour.
-    if (img.sprite.empty() ? alpha * img.color.a >= 0.97f : ArtFactory::classify(img.sprite.name) != ArtKind::Dim) return false;
+// The axis-aligned canvas rectangle that `r` (local units) covers through `m`.
+Rect canvasBounds(Rect r, const Affine& m) {
+    const Vec2 p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}),
+                       m.apply({r.x + r.w, r.y + r.h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether the node's rectangle covers the whole canvas.
+bool coversCanvas(const engine::Node& n, const Affine& m) {
     Rect r = localRect(n);
     Vec2 p0 = m.apply({r.x, r.y}), p1 = m.apply({r.x + r.w, r.y + r.h});
     const float hw = Letterbox::kCanvasW / 2 - 2, hh = Letterbox::kCanvasH / 2 - 2;
     return std::min(p0.x, p1.x) <= -hw && std::max(p0.x, p1.x) >= hw && std::min(p0.y, p1.y) <= -hh &&
            std::max(p0.y, p1.y) >= hh;
+}
+
+// A pop-up's dimmed background: a translucent, plain or "dim" picture over the whole canvas.
+bool isBackdrop(const engine::Node& n, const engine::Image& img, const Affine& m, float alpha) {
+    // A "dim" picture is translucent by itself; a plain one through its colour.
+    if (img.sprite.empty() ? alpha * img.color.a >= 0.97f : ArtFactory::classify(img.sprite.name) != ArtKind::Dim) return false;
+    return coversCanvas(n, m);
+}
+
+// An opaque picture or colour over the whole canvas: a screen's own background, or that of a
+// full-screen pop-up (a sponsor clip), which hides everything drawn before it.
+bool isCover(const engine::Node& n, const engine::Image& img, const Affine& m, float alpha) {
+    if (alpha * img.color.a < 0.97f || (!img.sprite.empty() && ArtFactory::classify(img.sprite.name) == ArtKind::Dim)) return false;
+    return coversCanvas(n, m);
 }
 
 // Decodes PNG bytes into ARGB8888 pixels (other formats are not supported).
@@ -107,6 +132,10 @@ void SceneRenderer::beginFrame(int pixelW, int pixelH, double realTime) {
     view_ = Affine{box_.scale, 0, 0, -box_.scale, box_.offsetX + (Letterbox::kCanvasW / 2 + shake.x) * box_.scale,
                    box_.offsetY + (Letterbox::kCanvasH / 2 - shake.y) * box_.scale};
     cmds_.clear();
+    keepClearForToast_ = overlay_.current() != nullptr;
+    titleRects_.clear();
+    buttonRects_.clear();
+    covers_.clear();
     if (textLog_) textLog_->clear();
     fanVerts_.clear();
     clipStack_.clear();
@@ -148,8 +177,22 @@ bool SceneRenderer::finishFrame(bool force) {
         auto [from, to] = backdrops_[k - 1];
         cmds_.erase(cmds_.begin() + long(from), cmds_.begin() + long(to));
     }
+    // The toast keeps clear of the title ribbons drawn on the top pop-up (or anywhere, with none
+    // open) and of that pop-up's buttons. A pop-up is one over a dimmed backdrop, or one over an
+    // opaque background of its own drawn after the screen's.
+    std::vector<Rect> titles, buttons;
+    const bool popupOpen = !backdrops_.empty() || covers_.size() > 1;
+    size_t topFrom = backdrops_.empty() ? 0 : backdrops_.back().first;
+    // A background after the first one (the screen's own) or after a backdrop starts a pop-up.
+    if (!covers_.empty() && (covers_.size() > 1 || (!backdrops_.empty() && covers_.back() > topFrom)))
+        topFrom = std::max(topFrom, covers_.back());
+    for (const auto& [r, at] : titleRects_)
+        if (at >= topFrom) titles.push_back(r);
+    if (popupOpen)
+        for (const auto& [r, at] : buttonRects_)
+            if (at >= topFrom) buttons.push_back(r);
     backdrops_.clear();
-    drawOverlay();
+    drawOverlay(titles, buttons);
     uint64_t h = hashFrame();
     texts_.endFrame();
     sprites_.endFrame();
@@ -174,6 +217,7 @@ void SceneRenderer::visit(engine::Node& n, const Affine& parent, float alpha) {
     // A button tints its own graphic: darker while held, greyed when it cannot be pressed.
     Color stateTint = Color::white();
     if (auto* b = n.getComponent<engine::Button>(); b && b->enabled()) {
+        if (keepClearForToast_) buttonRects_.push_back({canvasBounds(localRect(n), m), cmds_.size()});
         if (!b->interactable) stateTint = {0.62f, 0.62f, 0.62f, 0.8f};
         else if (b->pressed()) stateTint = {0.78f, 0.78f, 0.78f, 1};
     }
@@ -190,8 +234,11 @@ void SceneRenderer::visit(engine::Node& n, const Affine& parent, float alpha) {
             }
             Color t = img->color;
             const size_t before = cmds_.size();
+            if (keepClearForToast_ && img->sprite.name == NamedArt::kTitleRibbon)
+                titleRects_.push_back({canvasBounds(localRect(n), m), before});
             drawImage(n, *img, m, alpha, {t.r * stateTint.r, t.g * stateTint.g, t.b * stateTint.b, t.a * stateTint.a});
             if (cmds_.size() > before && isBackdrop(n, *img, m, alpha)) backdrops_.push_back({before, cmds_.size()});
+            if (keepClearForToast_ && cmds_.size() > before && isCover(n, *img, m, alpha)) covers_.push_back(before);
         } else if (auto* raw = dynamic_cast<engine::RawImage*>(c.get())) {
             drawRaw(n, *raw, m, alpha);
         } else if (auto* txt = dynamic_cast<engine::Text*>(c.get())) {
@@ -433,7 +480,7 @@ void SceneRenderer::drawField(engine::Node& n, const engine::InputField& f, cons
     }
 }
 
-void SceneRenderer::drawOverlay() {
+void SceneRenderer::drawOverlay(const std::vector<Rect>& titles, const std::vector<Rect>& buttons) {
     const ToastOverlay::Toast* t = overlay_.current();
     if (!t) return;
     float a = overlay_.currentAlpha();
@@ -445,7 +492,7 @@ void SceneRenderer::drawOverlay() {
     int w = 0, h = 0;
     texts_.measure(t->text, int(std::lround(size * box_.scale)), false, w, h);
     float tw = std::min(1000.f, w / box_.scale + 56), th = ToastOverlay::kCanvasHeight;
-    Rect pill{-tw / 2, ToastOverlay::kCanvasY - th / 2, tw, th};
+    Rect pill{-tw / 2, ToastOverlay::placeClear(tw, titles, buttons) - th / 2, tw, th};
     sliced(sprites_.get("@pill"), pill, Affine{}, toSdl(hex(0x16191E), a * 0.88f));
     textBlock(t->text, size, false, 1, 1, false, true, {pill.x + 20, pill.y, pill.w - 40, pill.h}, Affine{},
               Color::white().withAlpha(a));

@@ -107,7 +107,8 @@ private:
                   engine::Color shadowColor);
     void drawSlider(engine::Node& n, const engine::Slider& s, const engine::Affine& m, float alpha);
     void drawField(engine::Node& n, const engine::InputField& f, const engine::Affine& m, float alpha);
-    void drawOverlay();
+    // The toast over everything, clear of the top pop-up's title and buttons.
+    void drawOverlay(const std::vector<engine::Rect>& titles, const std::vector<engine::Rect>& buttons);
     void drawFocusRing(engine::Rect ringInCanvas);
     // Text laid into a local rectangle.
     void textBlock(const std::string& text, float fontSize, bool bold, int align, int valign, bool wrap, bool shrink,
@@ -140,6 +141,11 @@ private:
     std::vector<SDL_Vertex> fanVerts_;
     std::vector<SDL_Rect> clipStack_;
     std::vector<std::pair<size_t, size_t>> backdrops_;  // command ranges of this frame's pop-up backdrops
+    // While a toast shows: canvas rectangles of this frame's pop-up title ribbons and buttons, each
+    // with the command it was drawn at (the toast keeps clear of those on the top pop-up).
+    bool keepClearForToast_ = false;
+    std::vector<std::pair<engine::Rect, size_t>> titleRects_, buttonRects_;
+    std::vector<size_t> covers_;  // commands of this frame's opaque full-canvas backgrounds
     uint64_t lastHash_ = 0;
     bool drewOnce_ = false;
     // Frames the target has kept its present size: while a window is being resized, art is not

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Letterbox.h"
+
 namespace platform {
 
 void ToastOverlay::show(const std::string& text, double duration) {
@@ -29,6 +31,22 @@ void ToastOverlay::update(double dt) {
             queue_.pop_front();
         }
     }
+}
+
+float ToastOverlay::placeClear(float width, const std::vector<engine::Rect>& titles,
+                              const std::vector<engine::Rect>& buttons) {
+    const float half = kCanvasHeight / 2;
+    const float top = Letterbox::kCanvasH / 2 - half - kClearGap, bottom = -top;
+    auto clearOf = [&](float y, const std::vector<engine::Rect>& keep) {
+        const engine::Rect pill{-width / 2 - kClearGap, y - half - kClearGap, width + 2 * kClearGap,
+                                kCanvasHeight + 2 * kClearGap};
+        return std::none_of(keep.begin(), keep.end(), [&](const engine::Rect& r) { return pill.overlaps(r); });
+    };
+    for (const bool withButtons : {true, false})
+        for (float d = 0; d <= Letterbox::kCanvasH; d += 2)
+            for (const float y : {kCanvasY + d, kCanvasY - d})
+                if (y <= top && y >= bottom && clearOf(y, titles) && (!withButtons || clearOf(y, buttons))) return y;
+    return kCanvasY;
 }
 
 float ToastOverlay::currentAlpha() const {

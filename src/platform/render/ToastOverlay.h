@@ -3,6 +3,7 @@
 // stands in for a vibration.
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -22,6 +23,14 @@ public:
     static constexpr float kCanvasY = 220;
     // Canvas height of a toast's pill.
     static constexpr float kCanvasHeight = 52;
+    // Room kept between a toast's pill and what it must leave in view.
+    static constexpr float kClearGap = 4;
+
+    // Canvas height of the centre of a toast's pill `width` wide (centred across): kCanvasY, unless
+    // the pill would cover one of `titles` or `buttons` (canvas rectangles: the open pop-up's title
+    // and buttons). Then the nearest height on the canvas where it covers none of them (upwards
+    // first when two are as near), or failing that none of the titles; kCanvasY when even that fails.
+    static float placeClear(float width, const std::vector<engine::Rect>& titles, const std::vector<engine::Rect>& buttons);
 
     // Queues a toast; toasts show one after another, each for its duration.
     void show(const std::string& text, double duration);

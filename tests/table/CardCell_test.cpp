@@ -1,0 +1,59 @@
+// Finding a node's card view, and where a hand slide puts the cards.
+#include <gtest/gtest.h>
+
+#include "support/TestGame.h"
+#include "engine/Node.h"
+#include "engine/Tween.h"
+#include "engine/ui/Image.h"
+#include "table/CardCell.h"
+#include "table/HUDPlayer.h"
+
+namespace {
+
+// A view shown on the node's last component is the common case; the rest must still be found.
+TEST(CardCellOf, FindsTheViewWhereverItSitsOnItsNode) {
+    TestGame game;
+    engine::Node& parent = game.sceneRoot().createChild("Hand");
+
+    CardCell& last = CardCell::Create(parent);
+    EXPECT_EQ(CardCell::of(last.node()), &last);
+
+    CardCell& covered = CardCell::Create(parent);
+    covered.node().addComponent<engine::Image>();  // the view is no longer the last component
+    EXPECT_EQ(CardCell::of(covered.node()), &covered);
+
+    engine::Node& bare = parent.createChild("Bare");
+    EXPECT_EQ(CardCell::of(bare), nullptr);
+    bare.addComponent<engine::Image>();
+    EXPECT_EQ(CardCell::of(bare), nullptr);
+
+    last.destroy();  // a view on its way out is no view
+    EXPECT_EQ(CardCell::of(last.node()), nullptr);
+}
+
+// The slide lays each live card at the slot of its child position; a card leaving the hand
+// (destroyed but not yet collected) still holds its place among the children.
+TEST(HandSlide, EachCardGoesToTheSlotOfItsChildPosition) {
+    TestGame game;
+    engine::Node& panel = game.sceneRoot().createChild("Seat");
+    HUDPlayer& seat = panel.addComponent<HUDPlayer>();
+    engine::Node& hand = panel.createChild("Cards");
+    seat.tmpCardParent = hand.ref();
+    std::vector<CardCell*> cards;
+    for (int i = 0; i < 4; ++i) cards.push_back(&CardCell::Create(hand));
+    cards[1]->node().destroy();
+
+    seat.ResetUserCards();
+    const int kept[] = {0, 2, 3};  // child positions of the live cards as the slide starts
+    for (int i : kept) EXPECT_TRUE(game.engine().tweens().isTweening(cards[static_cast<size_t>(i)]->node())) << i;
+    game.advance(0.2);
+    for (int i : kept) {
+        const engine::Vec3 at = cards[static_cast<size_t>(i)]->node().localPosition();
+        EXPECT_NEAR(at.x, seat.slot(i).x, 1e-3) << i;
+        EXPECT_NEAR(at.y, seat.slot(i).y, 1e-3) << i;
+    }
+    // Three cards left: the layout is centred for three, whatever was destroyed.
+    EXPECT_FLOAT_EQ(seat._Posx, seat._factor * 0.5f * 3);
+}
+
+}  // namespace
