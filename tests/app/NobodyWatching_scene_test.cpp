@@ -20,37 +20,16 @@
 #include "table/MoveLog.h"
 #include "table/PlayUI.h"
 #include "table/TableStatus.h"
+#include "support/TableKinds.h"
 
 namespace {
 
-struct Table {
-    int players;
-    gameMode mode;
-    SimulationConfig::Policy policy;
-};
-const Table kTables[] = {
-    {2, gameMode::Classic, SimulationConfig::Policy::Robot},
-    {2, gameMode::NoKnock, SimulationConfig::Policy::Passive},
-    {3, gameMode::Classic, SimulationConfig::Policy::Strong},
-    {3, gameMode::NoKnock, SimulationConfig::Policy::Robot},
-};
 const uint64_t kSeeds[] = {2, 9, 31};
 constexpr int kHands = 5;
 
-std::string tableName(const Table& t, uint64_t seed) {
-    return std::to_string(t.players) + " players, " + (t.mode == gameMode::Classic ? "classic" : "no knock") +
-           ", seed " + std::to_string(seed);
-}
+std::string tableName(const TableKind& t, uint64_t seed) { return tableKindName(t) + ", seed " + std::to_string(seed); }
 
-SimulationConfig configFor(const Table& t, uint64_t seed) {
-    SimulationConfig cfg;
-    cfg.hands = kHands;
-    cfg.players = t.players;
-    cfg.mode = t.mode;
-    cfg.policy = t.policy;
-    cfg.seed = seed;
-    return cfg;
-}
+SimulationConfig configFor(const TableKind& t, uint64_t seed) { return tableKindRun(t, kHands, seed); }
 
 // Every seat's balance, the player's first.
 std::string balances() {
@@ -143,7 +122,7 @@ struct Glances {
 }  // namespace
 
 TEST(NobodyWatching, HandsPlayAndRecordTheSameWhetherWatchedOrNot) {
-    for (const Table& table : kTables) {
+    for (const TableKind& table : kTableKinds) {
         for (uint64_t seed : kSeeds) {
             SCOPED_TRACE(tableName(table, seed));
             SimulationConfig cfg = configFor(table, seed);
@@ -173,7 +152,7 @@ TEST(NobodyWatching, HandsPlayAndRecordTheSameWhetherWatchedOrNot) {
 }
 
 TEST(NobodyWatching, ATableWatchedAgainShowsItsTrueViewsAtOnce) {
-    for (const Table& table : kTables) {
+    for (const TableKind& table : kTableKinds) {
         SCOPED_TRACE(tableName(table, 3));
         SimulationConfig cfg = configFor(table, 3);
         cfg.hands = 8;

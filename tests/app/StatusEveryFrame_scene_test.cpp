@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/TableSimulator.h"
+#include "support/TableKinds.h"
 #include "engine/ui/Text.h"
 #include "table/MoveLog.h"
 #include "table/PlayUI.h"
@@ -46,26 +47,10 @@ void look(Seen& seen) {
 }  // namespace
 
 TEST(StatusEveryFrame, TheLineAndCaptionsReadAsWorkedOutAfreshOnEveryFrameOfWholeHands) {
-    struct Table {
-        int players;
-        gameMode mode;
-        SimulationConfig::Policy policy;
-    };
-    const Table tables[] = {
-        {2, gameMode::Classic, SimulationConfig::Policy::Robot},
-        {2, gameMode::NoKnock, SimulationConfig::Policy::Passive},
-        {3, gameMode::Classic, SimulationConfig::Policy::Strong},
-        {3, gameMode::NoKnock, SimulationConfig::Policy::Robot},
-    };
-    for (const Table& table : tables) {
-        SCOPED_TRACE(std::to_string(table.players) + " players, " + (table.mode == gameMode::Classic ? "classic" : "no knock"));
+    for (const TableKind& table : kTableKinds) {
+        SCOPED_TRACE(tableKindName(table));
         Seen seen;
-        SimulationConfig run;
-        run.hands = 12;
-        run.players = table.players;
-        run.mode = table.mode;
-        run.policy = table.policy;
-        run.seed = 3;
+        SimulationConfig run = tableKindRun(table, 12, 3);
         run.onFrame = [&seen] { look(seen); };
         run.watched = true;
         const SimulationResult result = runTableSimulation(run);

@@ -11,6 +11,7 @@
 #include "app/TableSimulator.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "support/TableKinds.h"
 
 namespace {
 
@@ -70,27 +71,11 @@ uint64_t positions(const Node& n) {
 }  // namespace
 
 TEST(WorldMatricesEveryFrame, KeptMatricesReadAsWorkedOutAfreshAfterEveryFrameOfWholeHands) {
-    struct Table {
-        int players;
-        gameMode mode;
-        SimulationConfig::Policy policy;
-    };
-    const Table tables[] = {
-        {2, gameMode::Classic, SimulationConfig::Policy::Robot},
-        {2, gameMode::NoKnock, SimulationConfig::Policy::Passive},
-        {3, gameMode::Classic, SimulationConfig::Policy::Strong},
-        {3, gameMode::NoKnock, SimulationConfig::Policy::Robot},
-    };
-    for (const Table& table : tables) {
-        SCOPED_TRACE(std::to_string(table.players) + " players, " + (table.mode == gameMode::Classic ? "classic" : "no knock"));
+    for (const TableKind& table : kTableKinds) {
+        SCOPED_TRACE(tableKindName(table));
         Seen seen;
         uint64_t last = 0;
-        SimulationConfig run;
-        run.hands = 6;
-        run.players = table.players;
-        run.mode = table.mode;
-        run.policy = table.policy;
-        run.seed = 5;
+        SimulationConfig run = tableKindRun(table, 6, 5);
         run.onFrame = [&] {
             engine::Engine& e = engine::app();
             check(e.sceneRoot(), seen);
