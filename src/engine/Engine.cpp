@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -26,7 +27,10 @@ constexpr double kEpsilon = 1e-9;
 // What is left of a physics accumulator once the whole steps owed are dropped unstepped (nobody
 // listens): the phase of the fixed grid is kept.
 inline double dropWholeSteps(double accumulator, double fixed) {
-    const double n = std::floor((accumulator + kEpsilon) / fixed);
+    // The steps owed are never negative: below 2^53 the whole part is the truncation (two
+    // conversions instead of floor's longer sequence), the same value floor gives.
+    const double owed = (accumulator + kEpsilon) / fixed;
+    const double n = owed < 0x1p53 ? static_cast<double>(static_cast<int64_t>(owed)) : std::floor(owed);
     return std::max(0.0, accumulator - n * fixed);
 }
 }  // namespace
@@ -171,8 +175,8 @@ void Engine::frame(double realDt) {
     scheduler_.setFrame(time_.frameCount);
 
     input_.beginFrame();
-    services_.http->poll();
-    services_.playGames->poll();
+    if (services_.http->mayHaveWork()) services_.http->poll();
+    if (services_.playGames->mayHaveWork()) services_.playGames->poll();
     // Physics only once a whole step is owed (before that nothing would step, whoever listens);
     // with nobody listening the steps owed are dropped at once and the grid keeps its phase.
     physicsAccumulator_ += time_.deltaTime;
@@ -345,8 +349,8 @@ void Engine::collectDestroyed() {
 double Engine::nextDeadline() const {
     if (paused_) return kInf;
     if (scenes_.loadPending() || !pendingStart_.empty() || collectPending_ || input_.hasQueued() ||
-        input_.backQueued() || services_.http->busy() ||
-        services_.playGames->busy())
+        input_.backQueued() || (services_.http->mayHaveWork() && services_.http->busy()) ||
+        (services_.playGames->mayHaveWork() && services_.playGames->busy()))
         return 0;
     double d = scheduler_.nextDeadline(time_.realTime, time_.gameTime, time_.timeScale);
     if (d <= 0) return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Picture.h"
+#include "engine/PollHint.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 // pixels up to the size cap are never copied on the main thread.
 using PictureCallback = std::function<void(PictureResponse&)>;
 
-class Http {
+class Http : public PollHint {
 public:
     virtual ~Http() = default;
     virtual void post(const std::string& url, const HttpForm& form, HttpCallback done) = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/PollHint.h"
+
 namespace engine {
 
 // A saved-game slot as opened: its name and its recorded metadata.
@@ -41,7 +43,7 @@ struct LeaderboardRow {
     bool isPlayer = false;     // the signed-in player's own row
 };
 
-class PlayGames {
+class PlayGames : public PollHint {
 public:
     struct Config {
         bool savedGames = true;

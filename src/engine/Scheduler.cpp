@@ -77,7 +77,8 @@ struct Timer : Record {
 
 // The records of each owner, in the order they were made, as a list through the records; the
 // ends of each list are kept by owner. Only components that ever scheduled something ask on their
-// way out, so an owner with no list is answered by one lookup.
+// way out, so an owner with no list is answered by one lookup. An owner's ends stay while it lives
+// (most start and end one sequence after another) and go with its last record once it has gone.
 class OwnerTable {
 public:
     Record* head(const void* key) const {
@@ -95,7 +96,7 @@ public:
         e.tail = r;
     }
 
-    void unlink(Record* r) {
+    void unlink(Record* r, bool ownerGone) {
         auto it = ends_.find(r->ownerKey);
         if (it == ends_.end()) return;  // not listed
         Ends& e = it->second;
@@ -104,7 +105,7 @@ public:
         if (r->nextOwned) r->nextOwned->prevOwned = r->prevOwned;
         else e.tail = r->prevOwned;
         r->prevOwned = r->nextOwned = nullptr;
-        if (!e.head) ends_.erase(it);
+        if (!e.head && ownerGone) ends_.erase(it);
     }
 
     void clear() { ends_.clear(); }
@@ -333,9 +334,9 @@ struct Scheduler::Impl {
     }
 
     // Drops a record (a root's wait token is cleared first): its queued events are dead from here.
-    void forget(Record& r) {
+    void forget(Record& r, const AliveWatch& owner) {
         byId.remove(&r);
-        byOwner.unlink(&r);
+        byOwner.unlink(&r, owner.expired());
         r.id = 0;
         for (int c = 0; c < 2; ++c)
             if (!queue[c].empty() && queue[c].next().rec == &r) {
@@ -347,7 +348,7 @@ struct Scheduler::Impl {
     void destroyRoot(TaskRoot& root) {
         root.waitToken = 0;
         root.waitingAt = {};
-        forget(root);
+        forget(root, root.owner);
         --liveRoots;
         // Locals' destructors may call back into the scheduler: the record is already gone.
         if (Task::Handle top = std::exchange(root.top, {})) top.destroy();
@@ -382,7 +383,7 @@ struct Scheduler::Impl {
     }
 
     void dropTimer(Timer& t) {
-        forget(t);
+        forget(t, t.owner);
         --liveTimers;
         if (!t.firing) recycleTimer(t);
     }

@@ -8,6 +8,7 @@
 #include "state/GS.h"
 #include "widgets/IMGLoader.h"
 #include "widgets/LobbyWidgets.h"
+#include "widgets/PopupScreen.h"
 
 namespace {
 constexpr engine::Vec2 kBanner{900, 506};
@@ -44,6 +45,7 @@ PromotionalUI& PromotionalUI::Create(engine::Node& parent) {
 }
 
 void PromotionalUI::start() {
+    if (!closing_) backkey::opened(*this);
     if (auto* b = bg.get()) engine::tween::scale(*b, engine::Vec3::one(), kScaleTime).setEase(engine::Ease::OutExpo);
     GS::FabricCustomeEvents("Offers");
     GS* gs = GS::Inst.get();
@@ -59,6 +61,12 @@ void PromotionalUI::start() {
     }
 }
 
+void PromotionalUI::update() {
+    if (!closing_ && backkey::take(*this)) OnOfferUIClick("close");
+}
+
+PromotionalUI::~PromotionalUI() { backkey::gone(*this); }
+
 void PromotionalUI::OnOfferUIClick(const std::string& command) {
     GS* gs = GS::Inst.get();
     if (command == "redirect") {
@@ -71,6 +79,7 @@ void PromotionalUI::OnOfferUIClick(const std::string& command) {
     } else if (command == "close") {
         if (closing_) return;
         closing_ = true;
+        backkey::closed(*this);
         if (gs) gs->PlaySFX(0);
         if (auto* b = bg.get()) {
             engine::tween::cancelAll(*b);

@@ -1,6 +1,6 @@
 #pragma once
 // The promotional pop-up: the service's banner over the lobby with its close button. Tapping the
-// banner opens its link; the close button shrinks the pop-up away.
+// banner opens its link; the close button (or the back key, as it) shrinks the pop-up away.
 #include <optional>
 #include <string>
 
@@ -29,6 +29,8 @@ public:
     bool closing() const { return closing_; }
 
     void start() override;
+    void update() override;
+    ~PromotionalUI() override;
 
 private:
     bool closing_ = false;

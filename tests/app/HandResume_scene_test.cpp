@@ -140,6 +140,45 @@ TEST(HandResume, YesRebuildsTheTableExactlyAsItStoodAndPlaysOn) {
     }
 }
 
+TEST(HandResume, AKillBetweenTheLastCardLaidAndItsTonkIsTonkedOnce) {
+    // Laying down the last card and the tonk that follows are two writes of one instant: a kill
+    // can fall between them. The rebuilt table lays the card and tonks at once, as the killed one
+    // would have, and the record then holds that tonk once.
+    auto game = startGame(nullptr, 200);
+    AutoPlayConfig cfg;
+    cfg.seed = 5;
+    AutoPlayer player(cfg);
+    auto& hands = game->ledger().hands;
+    const auto tonkedByLaying = [&] {
+        if (hands.empty() || hands.rbegin()->second.finished) return false;
+        const auto& moves = hands.rbegin()->second.moves;
+        return moves.size() >= 2 && moves.back() == engine::HandMove{0, "tonk", ""} && moves.end()[-2].seat == 0 &&
+               (moves.end()[-2].kind == "spread" || moves.end()[-2].kind == "hit");
+    };
+    ASSERT_TRUE(game->driveUntil([&] {
+        player.step();
+        return tonkedByLaying();
+    }, 20000));
+    const TableState before = tableState(*game);
+    ASSERT_EQ(before.seats.count(0), 0u) << "the player holds no card";
+    Leftovers left{game->prefs().committed(), hands};
+    game.reset();
+    const int64_t id = left.hands.rbegin()->first;
+    left.hands.at(id).moves.pop_back();  // the tonk's write never came
+
+    game = startGame(&left, 5);
+    ASSERT_TRUE(hand_resume::promptOpen());
+    hand_resume::answer(true);
+    ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() != PlayUI::ReplayState::Running; }, 30, true));
+    ASSERT_EQ(PlayUI::Inst->replayState(), PlayUI::ReplayState::Done) << PlayUI::Inst->replayProblem();
+    EXPECT_EQ(tableState(*game), before);
+    ASSERT_TRUE(game->runUntil([&] { return game->ledger().hands.at(id).finished; }, 60, true));
+    const auto& done = game->ledger().hands.at(id);
+    EXPECT_EQ(done.ending, "tonk");
+    EXPECT_EQ(done.winners, std::vector<int>{0});
+    EXPECT_EQ(done.moves, before.moves);
+}
+
 TEST(HandResume, TheBootIsTakenOnceWhateverTheLastSaveHeld) {
     // The boot is saved with the hand's id right after it is taken; a save from before the deal
     // (the kill fell between the deal's record and that save) holds neither.

@@ -1,11 +1,13 @@
 // Long simulations: progress only on a terminal, and Ctrl-C ends a run with its partial result.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +94,35 @@ bool catchesSigint(pid_t pid) {
     return false;
 }
 
+// Processor seconds the process has used so far (its utime and stime in /proc); -1 once it has
+// ended.
+double cpuSeconds(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(f, stat) || stat.rfind(')') == std::string::npos) return -1;
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    if (!(rest >> field) || field == "Z") return -1;
+    for (int i = 4; i < 14 && rest >> field; ++i) {}  // ppid .. cmajflt
+    unsigned long long utime = 0, stime = 0;
+    if (!(rest >> utime >> stime)) return -1;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Processor seconds a whole short simulation takes on this build (start, table, five hands).
+double shortSimulationCpuSeconds() {
+    Child c = spawnTonk({"simulate", "--hands", "5", "--no-timing", "--json"});
+    if (c.pid <= 0) return -1;
+    std::thread t([&] { drain(c.err); });
+    drain(c.out);
+    t.join();
+    int status = 0;
+    rusage used{};
+    wait4(c.pid, &status, 0, &used);
+    return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+           static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
 TEST(SimulateProgress, PipedStderrGetsNoProgressAndStdoutIsUnchanged) {
     Child c = spawnTonk({"simulate", "--hands", "30", "--no-timing", "--json"});
     ASSERT_GT(c.pid, 0);
@@ -109,6 +140,8 @@ TEST(SimulateProgress, PipedStderrGetsNoProgressAndStdoutIsUnchanged) {
 }
 
 TEST(SimulateProgress, CtrlCPrintsThePartialResultAndExitsNonZero) {
+    const double shortRun = shortSimulationCpuSeconds();
+    ASSERT_GT(shortRun, 0);
     Child c = spawnTonk({"simulate", "--hands", "100000000", "--no-timing", "--json"});
     ASSERT_GT(c.pid, 0);
     std::string out, err;
@@ -117,7 +150,9 @@ TEST(SimulateProgress, CtrlCPrintsThePartialResultAndExitsNonZero) {
     // Wait until the handler is in place, then interrupt as a terminal's Ctrl-C would.
     for (int i = 0; i < 2000 && !catchesSigint(c.pid); ++i) usleep(5000);
     ASSERT_TRUE(catchesSigint(c.pid));
-    usleep(100000);
+    // Then until it has worked twice as long as the whole short run: hands have been played, on
+    // a loaded machine too (processor time, not the clock on the wall). The bound only stops a hang.
+    for (int i = 0; i < 120000 && cpuSeconds(c.pid) >= 0 && cpuSeconds(c.pid) < 2 * shortRun; ++i) usleep(1000);
     kill(c.pid, SIGINT);
     to.join();
     te.join();

@@ -146,10 +146,19 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
-    // Waits (a bounded while) until the file exists.
-    static bool waitFor(const fs::path& file) {
-        for (int i = 0; i < 2000 && !fs::exists(file); ++i) usleep(1000);
-        return fs::exists(file);
+    // Whether the game has ended (it is not reaped: stop() still reads how).
+    bool ended() const {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+    }
+    // Waits until `ready` holds or the game has ended: however slowly a loaded machine starts it.
+    // The bound (a minute at the least) is only there so that a hung game fails the test.
+    template <class Ready> bool waitUntil(Ready ready) const {
+        for (int i = 0; i < kPatience && !ready() && !ended(); ++i) usleep(1000);
+        return ready();
+    }
+    bool waitFor(const fs::path& file) const {
+        return waitUntil([&] { return fs::exists(file); });
     }
     // Sends `sig` and waits (a bounded while) for the end; the exit code, or 128 + the signal that
     // ended it, or -1 when the game did not end (it is then killed).
@@ -157,7 +166,7 @@ public:
         kill(pid_, sig);
         int status = 0;
         pid_t ended = 0;
-        for (int i = 0; i < 20000 && (ended = waitpid(pid_, &status, WNOHANG)) == 0; ++i) usleep(1000);
+        for (int i = 0; i < kPatience && (ended = waitpid(pid_, &status, WNOHANG)) == 0; ++i) usleep(1000);
         if (ended != pid_) return -1;  // the destructor kills and reaps it
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -165,6 +174,7 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
+    static constexpr int kPatience = 60000;  // waits of a millisecond or more
     pid_t pid_ = -1;
 };
 
@@ -192,11 +202,10 @@ bool holdsKey(const fs::path& store, const char* key) {
 // Whether the store holds a saved game (the "version" key marks one).
 bool holdsSave(const fs::path& store) { return holdsKey(store, "version"); }
 
-// Waits (a bounded while) until the running game has stored its first key: the daily-bonus
-// bookkeeping, written as the game starts.
-bool waitForLobby(const fs::path& store) {
-    for (int i = 0; i < 3000 && !holdsKey(store, "collectcount"); ++i) usleep(1000);
-    return holdsKey(store, "collectcount");
+// Waits until the running game has stored its first key: the daily-bonus bookkeeping, written as
+// the game starts.
+bool waitForLobby(const Background& game, const fs::path& store) {
+    return game.waitUntil([&] { return holdsKey(store, "collectcount"); });
 }
 
 TEST(TonkExe, SecondGameOnTheSameDataFolderSaysSoAndStops) {
@@ -204,7 +213,7 @@ TEST(TonkExe, SecondGameOnTheSameDataFolderSaysSoAndStops) {
     const fs::path data = dir.path() / "data";
     Background first(data, dir.path() / "first.log");
     ASSERT_GT(first.pid(), 0);
-    ASSERT_TRUE(waitForLobby(data / "prefs.sqlite3"));
+    ASSERT_TRUE(waitForLobby(first, data / "prefs.sqlite3"));
     auto second = tonk({"--headless", "--seconds", "0.2", "--data-dir", data.string()});
     EXPECT_NE(second.code, 0);
     EXPECT_NE(second.output.find("already running with the data folder " + data.string()), std::string::npos)
@@ -243,7 +252,7 @@ TEST(TonkExe, HangUpAndAnEarlyTerminateQuitAndSaveLikeAnyOtherQuit) {
         Background game(data, dir.path() / "game.log");
         ASSERT_GT(game.pid(), 0);
         // The lock file is made right after the handlers are in place, long before any window.
-        ASSERT_TRUE(Background::waitFor(data / "tonk.lock"));
+        ASSERT_TRUE(game.waitFor(data / "tonk.lock"));
         const int code = game.stop(sig);
         EXPECT_EQ(code, 0) << readText(dir.path() / "game.log");
     }
@@ -251,7 +260,7 @@ TEST(TonkExe, HangUpAndAnEarlyTerminateQuitAndSaveLikeAnyOtherQuit) {
     tonktest::TempDir dir;
     const fs::path data = dir.path() / "data";
     Background game(data, dir.path() / "game.log");
-    ASSERT_TRUE(waitForLobby(data / "prefs.sqlite3"));
+    ASSERT_TRUE(waitForLobby(game, data / "prefs.sqlite3"));
     EXPECT_EQ(game.stop(SIGHUP), 0) << readText(dir.path() / "game.log");
     EXPECT_TRUE(holdsSave(data / "prefs.sqlite3"));
 }
@@ -261,7 +270,7 @@ TEST(TonkExe, TerminateDuringALongScreenshotQuitsSavesAndWritesNoPicture) {
     const fs::path data = dir.path() / "data", picture = dir.path() / "shot.png";
     Background game(data, dir.path() / "game.log", {"--screenshot", picture.string(), "--after", "100000000"});
     ASSERT_GT(game.pid(), 0);
-    ASSERT_TRUE(waitForLobby(data / "prefs.sqlite3"));
+    ASSERT_TRUE(waitForLobby(game, data / "prefs.sqlite3"));
     EXPECT_EQ(game.stop(SIGTERM), 1) << readText(dir.path() / "game.log");
     EXPECT_NE(readText(dir.path() / "game.log").find("screenshot not taken"), std::string::npos);
     EXPECT_FALSE(fs::exists(picture));

@@ -96,6 +96,13 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
+std::string movesText(const std::vector<engine::HandMove>& moves) {
+    std::string out = std::to_string(moves.size()) + " moves, the last";
+    for (size_t i = moves.size() > 3 ? moves.size() - 3 : 0; i < moves.size(); ++i)
+        out += " [" + std::to_string(moves[i].seat) + " " + moves[i].kind + " " + moves[i].cards + "]";
+    return out;
+}
+
 // Every seat's cards as the moves leave them.
 Seats seatsAfter(const std::vector<engine::HandMove>& moves) {
     Seats seats;
@@ -118,6 +125,10 @@ struct Expected {
     bool resumable = false;
     int64_t hand = 0;
     size_t moves = 0;
+    std::vector<engine::HandMove> record;
+    // The record ends with the player's last card laid and without the tonk that follows it in
+    // the same instant: the kill fell between those two writes, and the resumed table tonks.
+    bool tonkOwed = false;
     Seats seats;
     size_t deck = 0;
     int64_t balance = 0;
@@ -134,7 +145,11 @@ Expected expectedAfterKill(const fs::path& dir) {
     e.resumable = true;
     e.hand = h.id;
     e.moves = h.moves.size();
+    e.record = h.moves;
     e.seats = seatsAfter(h.moves);
+    const bool laidLast = !h.moves.empty() && h.moves.back().seat == 0 &&
+                          (h.moves.back().kind == "spread" || h.moves.back().kind == "hit");
+    e.tonkOwed = laidLast && (!e.seats.contains(0) || e.seats.at(0).empty());
     size_t taken = 0;
     for (const auto& m : h.moves) taken += m.kind == "deal" || m.kind == "deck";
     e.deck = h.deck.size() - taken;
@@ -173,7 +188,7 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
         ~Chain() { tonktest::killAndReap(pid); }
     };
     std::vector<Chain> chains(kFolders);
-    int resumed = 0, checkedBalance = 0, longest = 0;
+    int resumed = 0, checkedBalance = 0, longest = 0, tonksOwed = 0;
     std::set<std::string> endings;
     for (int round = 0; round * kFolders < kills; ++round) {
         for (auto& c : chains) {
@@ -231,11 +246,19 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
             if (want.floor >= 0) {
                 EXPECT_GE(got.at("balance").get<int64_t>(), want.floor) << where << " (a boot taken twice)";
             }
-            // The record of the kill is untouched by the resume.
+            // The record of the kill is untouched by the resume. The resumed run reports and
+            // quits in the frame its table caught up, so it adds nothing of its own, except the
+            // tonk a kill between the last card laid and that tonk's write left owed.
             platform::SqliteHandLedger ledger(c.dir.path() / platform::SqliteHandLedger::kFileName, false);
             const auto h = ledger.find(want.hand);
             ASSERT_TRUE(h);
-            EXPECT_EQ(h->moves.size(), want.moves) << where;
+            std::vector<engine::HandMove> record = want.record;
+            if (want.tonkOwed) {
+                record.push_back({0, "tonk", ""});
+                ++tonksOwed;
+            }
+            EXPECT_TRUE(h->moves == record) << where << "; the record now: " << movesText(h->moves) << "; the kill left "
+                                            << movesText(want.record) << (want.tonkOwed ? " and a tonk owed" : "");
             EXPECT_FALSE(h->finished) << where;
         }
         if (HasFailure()) break;
@@ -245,8 +268,8 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
         for (const auto& h : ledger.last(100000))
             if (h.finished) endings.insert(h.ending);
     }
-    std::printf("%d kills: %d hands resumed (up to %d moves), %d balances checked, endings seen: %zu\n", kills, resumed, longest,
-                checkedBalance, endings.size());
+    std::printf("%d kills: %d hands resumed (up to %d moves, %d with a tonk owed), %d balances checked, endings seen: %zu\n", kills,
+                resumed, longest, tonksOwed, checkedBalance, endings.size());
     RecordProperty("resumed", resumed);
     // The kills must have landed in hands, and hands must have gone on to their ends after resumes.
     EXPECT_GT(resumed, kills / 4);

@@ -136,6 +136,18 @@ TEST(PromoLobby, TheBannerOpensItsLinkOnlineToastsOfflineAndShrinksAwayOnClose) 
     EXPECT_TRUE(all<PromotionalUI>(g).empty());
 }
 
+TEST(PromoLobby, TheBackKeyClosesTheBannerAsItsCloseButtonDoes) {
+    ScopedSettings s({{"promo.host", std::string(kHost)}});
+    LobbyGame g({{"rate", 1}});
+    serve(g.game().http(), "100");
+    openFromSplash(g);
+    ASSERT_EQ(all<PromotionalUI>(g).size(), 1u);
+    g.game().pressBack();
+    g.advance(0.7);
+    EXPECT_TRUE(all<PromotionalUI>(g).empty());
+    EXPECT_EQ(g.scene(), "Dashboard");
+}
+
 TEST(PromoLobby, TheMoreGamesButtonOpensOneRowPerGameWithItsIcon) {
     ScopedSettings s({{"promo.host", std::string(kHost)}});
     LobbyGame g({{"rate", 1}});

@@ -33,13 +33,17 @@ public:
 
     std::vector<Request> requests;
 
+    FakeHttp() { noteQueue(false); }
+
     void post(const std::string& url, const HttpForm& form, HttpCallback done) override {
         requests.push_back({"POST", url, form});
         inflight_.push_back({url, std::move(done)});
+        noteQueue(true);
     }
     void get(const std::string& url, HttpCallback done) override {
         requests.push_back({"GET", url, {}});
         inflight_.push_back({url, std::move(done)});
+        noteQueue(true);
     }
     void getPicture(const std::string& url, PictureCallback done) override {
         requests.push_back({"GET", url, {}});
@@ -49,6 +53,7 @@ public:
             PictureResponse r = it != pictures_.end() ? it->second : PictureResponse{"no route (test)", {}};
             if (cb) cb(r);
         }});
+        noteQueue(true);
     }
     void poll() override { if (autoDeliver && !inflight_.empty()) deliverAll(); }
     bool busy() const override { return !inflight_.empty(); }
@@ -61,6 +66,7 @@ public:
             const HttpResponse& r = it != replies_.end() ? it->second : fallback;
             if (f.done) f.done(r);
         }
+        noteQueue(!inflight_.empty());  // callbacks may have asked again
     }
 
 private:

@@ -30,13 +30,13 @@ public:
         ++signInAttempts;
         const bool ok = allowSignIn;
         signedIn_ = signedIn_ || ok;
-        calls_.post([done, ok] { if (done) done(ok); });
+        answer([done, ok] { if (done) done(ok); });
     }
     bool isAuthenticated() const override { return signedIn_; }
     void reportScore(const std::string& id, int64_t score, StatusCallback done) override {
         const auto st = signedIn_ ? PlayGamesStatus::Success : PlayGamesStatus::NotAuthenticated;
         if (signedIn_) scores.push_back({id, score});
-        calls_.post([done, st] { if (done) done(st); });
+        answer([done, st] { if (done) done(st); });
     }
     void showLeaderboard(const std::string& id, LeaderboardCallback present) override {
         std::vector<LeaderboardRow> rows;
@@ -48,20 +48,20 @@ public:
         auto st = signedIn_ ? PlayGamesStatus::Success : PlayGamesStatus::NotAuthenticated;
         if (signedIn_ && leaderboardFails) st = PlayGamesStatus::Failed;
         if (st == PlayGamesStatus::Success) ++leaderboardsShown;
-        calls_.post([present, st, rows] { if (present) present(st, rows); });
+        answer([present, st, rows] { if (present) present(st, rows); });
     }
     void openSlot(const std::string& name, SlotConflictPolicy, OpenCallback done) override {
         SavedGame meta;
         meta.name = name;
         if (auto it = slots.find(name); it != slots.end()) meta = it->second.meta;
         const auto st = signedIn_ ? PlayGamesStatus::Success : PlayGamesStatus::NotAuthenticated;
-        calls_.post([done, st, meta] { if (done) done(st, meta); });
+        answer([done, st, meta] { if (done) done(st, meta); });
     }
     void readSlot(const SavedGame& slot, ReadCallback done) override {
         std::vector<uint8_t> data;
         if (auto it = slots.find(slot.name); it != slots.end()) data = it->second.data;
         const auto st = signedIn_ ? PlayGamesStatus::Success : PlayGamesStatus::NotAuthenticated;
-        calls_.post([done, st, data] { if (done) done(st, data); });
+        answer([done, st, data] { if (done) done(st, data); });
     }
     void commitSlot(const SavedGame& slot, const SavedGameUpdate& u, std::vector<uint8_t> data,
                     CommitCallback done) override {
@@ -73,12 +73,20 @@ public:
             meta.modifiedUnixMs = ++commits;
             slots[slot.name] = {meta, std::move(data)};
         }
-        calls_.post([done, st, meta] { if (done) done(st, meta); });
+        answer([done, st, meta] { if (done) done(st, meta); });
     }
-    void poll() override { calls_.runAll(); }
+    FakePlayGames() { noteQueue(false); }
+    void poll() override {
+        calls_.runAll();
+        noteQueue(!calls_.empty());  // answers may have asked again
+    }
     bool busy() const override { return !calls_.empty(); }
 
 private:
+    void answer(std::function<void()> fn) {
+        calls_.post(std::move(fn));
+        noteQueue(true);
+    }
     bool signedIn_ = false;
     DeferredCalls calls_;
 };

@@ -1,7 +1,5 @@
 #include "platform/render/SceneRenderer.h"
 
-#include "platform/render/NamedArt.h"
-
 #include <png.h>
 
 #include <algorithm>
