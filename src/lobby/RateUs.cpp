@@ -20,6 +20,7 @@ RateUs& RateUs::Create(engine::Node& parent) {
     engine::Node& root = parent.createChild("RateUs");
     auto& ui = root.addComponent<RateUs>();
     ui.closeSound = false;
+    ui.backPressesClose = false;  // the prompt closes only by its close button
     BonusArt::registerSprites();
     ui.buildFrame(root, "Rate Us", {640, 400});
     engine::Node& panel = *ui.panel;

@@ -61,6 +61,16 @@ void HUDPlayer::appendCardRefs(std::vector<engine::Ref<CardCell>>& out) const {
     forEachHeldCard(parent, [&](CardCell& c) { out.push_back(c.ref<CardCell>()); });
 }
 
+void HUDPlayer::assignCardRefs(std::vector<engine::Ref<CardCell>>& out) const {
+    size_t n = 0;
+    forEachHeldCard(tmpCardParent.get(), [&](CardCell& c) {
+        if (n == out.size()) out.push_back(c.ref<CardCell>());
+        else if (out[n].get() != &c) out[n] = c.ref<CardCell>();
+        ++n;
+    });
+    out.resize(n);
+}
+
 void HUDPlayer::ResetUserCards() {
     // The seat's own list is refilled: the layout needs the count before the first move, and a
     // new list for every slide of the hand would be allocated again and again. Each card keeps

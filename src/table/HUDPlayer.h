@@ -51,6 +51,9 @@ public:
     std::vector<CardCell*> playerCardList() const;
     // Appends a handle to each card view of the hand, in child order.
     void appendCardRefs(std::vector<engine::Ref<CardCell>>& out) const;
+    // Makes `out` the handles of the hand's card views, in child order; a handle already in its
+    // place (a live one to the same view) is kept rather than copied again.
+    void assignCardRefs(std::vector<engine::Ref<CardCell>>& out) const;
     // Sum of the hand's card values.
     int32_t playerDeadwood() const;
     // The slot a card joining at the end of the hand will take.

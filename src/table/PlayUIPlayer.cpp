@@ -334,8 +334,7 @@ engine::Task PlayUI::ReArrangeCards(CardList array) {
 void PlayUI::ClearReassign() {
     HUDPlayer* me = seat(0);
     if (!me) return;
-    UserCards.clear();
-    me->appendCardRefs(UserCards);
+    me->assignCardRefs(UserCards);
     // Every card shrinks back to its plain size below, so none keeps a lift. The hand slides first:
     // sliding stops a card's tweens, which would cut the shrink short.
     for (auto& r : UserCards)

@@ -98,7 +98,7 @@ void PopupScreen::start() {
 }
 
 void PopupScreen::update() {
-    if (closing_ || !backkey::take(*this)) return;
+    if (closing_ || !backkey::take(*this) || !backPressesClose) return;
     engine::Button* close = closeButton.get();
     if (close && close->enabled() && close->node().activeInHierarchy()) close->click();
 }

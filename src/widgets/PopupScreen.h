@@ -40,6 +40,7 @@ public:
     float fadeInTime = 0.5f;                   // backdrop fade on opening
     float fadeOutTime = 0.4f;                  // backdrop fade on closing
     bool closeSound = true;                    // closing plays sound 0
+    bool backPressesClose = true;              // false: the back key is taken while on top, and does nothing
 
     // Fades the backdrop out, then destroys the screen (sound 0 first).
     virtual void onCloseScreen();
@@ -48,7 +49,7 @@ public:
     void start() override;
     // The back key presses the close button of the screen opened last of those still open (a screen
     // opened over another closes first, the one under it on the next press). While that screen hides
-    // its close button, or cannot have it pressed, the key does nothing.
+    // its close button, cannot have it pressed or does not let the key press it, the key does nothing.
     void update() override;
     ~PopupScreen() override;
 

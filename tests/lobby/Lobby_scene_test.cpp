@@ -573,8 +573,8 @@ TEST(LobbyBackKey, ClosesTheListsLikeTheirCloseButton) {
 }
 
 // Every other pop-up: the back key presses its close button while one is shown, and does nothing
-// where there is none (the daily wheel, a wheel still turning, an alert): the screen stays, and so
-// does the one under an alert.
+// where there is none (the daily wheel, a wheel still turning, an alert) or on the rate prompt, which
+// closes only by its button: the screen stays, and so does the one under an alert.
 TEST(LobbyBackKey, PressesTheCloseButtonWhereOneIsShownAndNothingElse) {
     struct Case {
         const char* name;
@@ -585,7 +585,7 @@ TEST(LobbyBackKey, PressesTheCloseButtonWhereOneIsShownAndNothingElse) {
     };
     const LobbyGame::Stored dailySpinDue = {{"LaunchDate", std::string("12/22/2026 10:00:00")}, {"collectcount", 2}};
     const Case cases[] = {
-        {"rate prompt", {}, [](LobbyGame& g) { g.gs().rateUsPrefeb(DashboardUI::Inst->node()); }, {"RateUs"}, true},
+        {"rate prompt", {}, [](LobbyGame& g) { g.gs().rateUsPrefeb(DashboardUI::Inst->node()); }, {"RateUs"}, false},
         {"hi-lo", withChips(50000), [](LobbyGame& g) { g.tap("Play_hilo"); }, {"HiLoGameScript"}, true},
         {"free spin", {}, [](LobbyGame& g) { FreeRoulleteUI::Create(DashboardUI::Inst->node()); }, {"FreeRoulleteUI"}, true},
         {"free spin while the wheel turns", {},

@@ -1,4 +1,4 @@
-// Finding a node's card view, and where a hand slide puts the cards.
+// Finding a node's card view, where a hand slide puts the cards, and the list of a hand's views.
 #include <gtest/gtest.h>
 
 #include "support/TestGame.h"
@@ -57,3 +57,36 @@ TEST(HandSlide, EachCardGoesToTheSlotOfItsChildPosition) {
 }
 
 }  // namespace
+
+// The player's list of hand views is brought up to the hand whatever it held before: views in
+// child order, none left over, gone ones replaced.
+TEST(HandRefs, AssignedListIsTheHandInChildOrder) {
+    TestGame game;
+    engine::Node& panel = game.sceneRoot().createChild("Seat");
+    HUDPlayer& seat = panel.addComponent<HUDPlayer>();
+    engine::Node& hand = panel.createChild("Cards");
+    seat.tmpCardParent = hand.ref();
+    CardCell& a = CardCell::Create(hand);
+    CardCell& b = CardCell::Create(hand);
+    CardCell& c = CardCell::Create(hand);
+    engine::Node& elsewhere = game.sceneRoot().createChild("Pile");
+    CardCell& other = CardCell::Create(elsewhere);
+
+    const auto got = [](const std::vector<engine::Ref<CardCell>>& refs) {
+        std::vector<CardCell*> out;
+        for (const auto& r : refs) out.push_back(r.get());
+        return out;
+    };
+    std::vector<engine::Ref<CardCell>> refs{b.ref<CardCell>(), a.ref<CardCell>(), other.ref<CardCell>(),
+                                            other.ref<CardCell>()};
+    seat.assignCardRefs(refs);
+    EXPECT_EQ(got(refs), (std::vector<CardCell*>{&a, &b, &c}));
+
+    b.node().destroy();  // leaves the hand
+    seat.assignCardRefs(refs);
+    EXPECT_EQ(got(refs), (std::vector<CardCell*>{&a, &c}));
+
+    refs.clear();
+    seat.assignCardRefs(refs);
+    EXPECT_EQ(got(refs), (std::vector<CardCell*>{&a, &c}));
+}
