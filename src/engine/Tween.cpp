@@ -180,8 +180,15 @@ Tween& Tween::setOnStart(std::function<void()> fn) {
 [[gnu::always_inline]] inline float Tween::shape(double legT, EaseMemo& memo) const {
     const float t = static_cast<float>(pick(reversed_, 1 - legT, legT));
     if (kind_ == Kind::PunchScale) return punchCurve(t);
-    const uint32_t bits = std::bit_cast<uint32_t>(t);
-    if (bits != memo.tBits || ease_ != memo.ease) memo = {bits, ease_, ease(ease_, t)};
+    // A looping tween keeps a phase of its own: the tweens that share a t are one-shot moves
+    // started together.
+    if (loops_ != 0) return ease(ease_, t);
+    // One compare for both: t's bits, and the curve above them.
+    const uint64_t key = std::bit_cast<uint32_t>(t) | static_cast<uint64_t>(ease_) << 32;
+    if (key != memo.key) {
+        memo.key = key;
+        memo.value = ease(ease_, t);
+    }
     return memo.value;
 }
 
@@ -278,8 +285,9 @@ bool Tween::endLeg(Node& n) {
 
 [[gnu::always_inline]] inline bool Tween::step(double dt, EaseMemo& memo) {
     if (finished_) return false;
-    Node* n = node_.get();
-    if (!n) [[unlikely]] {
+    // node_.get(), reading the pointer once.
+    Node* n = node_.rawUnchecked();
+    if (!n || node_.watch().expired()) [[unlikely]] {
         cancel();
         return false;
     }

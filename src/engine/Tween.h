@@ -59,8 +59,7 @@ public:
     // that run together (a card's move, scale and turn; a row of cards sliding into place) ask the
     // same curve at the same t, nearly two times in three.
     struct EaseMemo {
-        uint32_t tBits = 0;
-        Ease ease = Ease::Linear;
+        uint64_t key = 0;  // t's bits, and the curve above them (0: Linear at +0)
         float value = engine::ease(Ease::Linear, 0.0f);
     };
     // Advances by dt of this tween's clock; returns false once finished or dead.

@@ -125,7 +125,8 @@ TEST(DesktopPlatform, OpenUrlPassesTheLinkAsOneLiteralArgument) {
     DesktopPlatform p(options(dir.path(), dir.path(), launcher.string()));
     const std::string url = "https://127.0.0.1/?q=$(touch${IFS}pwned);x=`id`&y='1'";
     p.openUrl(url);
-    for (int i = 0; i < 5000 && p.reapLaunchers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Until the launcher has ended, however slowly a loaded machine runs it (the bound only stops a hang).
+    for (int i = 0; i < 60000 && p.reapLaunchers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(readAll(launcher.string() + ".out"), url + "\n");
     EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
     EXPECT_FALSE(fs::exists("pwned"));
