@@ -486,7 +486,8 @@ void TweenManager::cancelAll(const Node& node, bool callComplete) {
     std::vector<std::function<void()>> completions;
     bool any = false;
     for (Tween* t : impl_->list) {
-        if (t->finished_ || t->node_.rawUnchecked() != &node) continue;
+        // The node first: it lies in the tween's first cache line, the flags in its second.
+        if (t->node_.rawUnchecked() != &node || t->finished_) continue;
         t->cancel();
         any = true;
         if (callComplete && t->onComplete_) completions.push_back(std::move(t->onComplete_));
