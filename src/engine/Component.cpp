@@ -25,7 +25,7 @@ void Component::destroy() {
     if (enabledHooked_) {
         enabledHooked_ = false;
         if (e) e->untrackComponent(*this);
-        onDisable();
+        if (hears(kHookOnDisable)) onDisable();
     }
     if (e) e->queueCollect(*this);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/BlockPool.h"
+#include "engine/ComponentHooks.h"
 #include "engine/PointerEvent.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
@@ -109,6 +110,10 @@ private:
     bool scheduled_ = false;      // has started a sequence or delayed call (the scheduler may list it)
     bool canvasGroup_ = false;    // a CanvasGroup (marked when added to a node)
     bool startQueued_ = false;    // waiting in the engine's start queue
+    // Lifecycle hooks (ComponentHook bits) the component's type keeps as the base no-op, marked
+    // when it is added to a node; a hook not marked is always called.
+    uint8_t noHooks_ = 0;
+    bool hears(ComponentHook h) const { return !(noHooks_ & h); }
     int updateSlot_ = -1;         // index in the engine's update list
     int everySlot_ = -1;          // index in its list of updates not kept to key frames
     int fixedSlot_ = -1;          // index in the engine's physics list

@@ -250,7 +250,7 @@ void Engine::runStarts() {
             c->startQueued_ = false;
             if (c->destroyed_ || c->started_ || !c->enabledHooked_) continue;  // re-queued when enabled again
             c->started_ = true;
-            c->start();
+            if (c->hears(kHookStart)) c->start();
         }
         startBatch_.clear();
     }
@@ -284,7 +284,7 @@ void Engine::collectDestroyed() {
         for (Component* c : comps) {
             if (c->node_->isDestroyed() || c->destroyHooked_) continue;
             c->destroyHooked_ = true;
-            c->onDestroy();
+            if (c->hears(kHookOnDestroy)) c->onDestroy();
         }
         // Only the topmost of the destroyed nodes: the others go with them. (The topmost
         // destroyed ancestor of any destroyed node was queued, in this round or with it.)
@@ -309,7 +309,7 @@ void Engine::collectDestroyed() {
                     Component& c = *n->components()[i];
                     if (c.destroyHooked_) continue;
                     c.destroyHooked_ = true;
-                    c.onDestroy();
+                    if (c.hears(kHookOnDestroy)) c.onDestroy();
                 }
         }
         // Free: first components alone, then whole subtrees. No start queue may keep them.

@@ -331,7 +331,7 @@ void Node::syncComponent(Component& c) {
     Node& n = *c.node_;
     if (n.activeInHierarchy_ && !c.awoken_) {
         c.awoken_ = true;
-        c.awake();
+        if (c.hears(kHookAwake)) c.awake();
     }
     bool want = !c.destroyed_ && c.enabled_ && c.node_->activeInHierarchy_;
     if (want && !c.enabledHooked_) {
@@ -340,11 +340,11 @@ void Node::syncComponent(Component& c) {
             e->trackComponent(c);
             if (!c.started_) e->registerComponent(c);
         }
-        c.onEnable();
+        if (c.hears(kHookOnEnable)) c.onEnable();
     } else if (!want && c.enabledHooked_) {
         c.enabledHooked_ = false;
         if (Engine* e = Engine::tryGet()) e->untrackComponent(c);
-        c.onDisable();
+        if (c.hears(kHookOnDisable)) c.onDisable();
     }
 }
 
@@ -369,6 +369,7 @@ void Node::markNoUpdate(Component& c) { c.noUpdate_ = true; }
 void Node::markNoFixedUpdate(Component& c) { c.noFixedUpdate_ = true; }
 void Node::markDisabled(Component& c) { c.enabled_ = false; }
 void Node::markCanvasGroup(Component& c) { c.canvasGroup_ = true; }
+void Node::markNoHooks(Component& c, unsigned hooks) { c.noHooks_ = static_cast<uint8_t>(hooks); }
 
 // --- lifetime -------------------------------------------------------------------------------
 
@@ -406,7 +407,7 @@ void Node::markDestroyed() {
             if (c.enabledHooked_) {
                 c.enabledHooked_ = false;
                 if (e) e->untrackComponent(c);
-                c.onDisable();
+                if (c.hears(kHookOnDisable)) c.onDisable();
             }
         }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/BlockPool.h"
+#include "engine/ComponentHooks.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -201,6 +202,14 @@ private:
         // member pointer names Component's function only when nothing below overrides it).
         if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) markNoUpdate(ref);
         if constexpr (std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) markNoFixedUpdate(ref);
+        // Lifecycle hooks left as the base no-op are skipped rather than called.
+        using Hook = void (Component::*)();
+        constexpr unsigned none = 0;
+        markNoHooks(ref, (std::is_same_v<decltype(&T::awake), Hook> ? kHookAwake : none) |
+                             (std::is_same_v<decltype(&T::onEnable), Hook> ? kHookOnEnable : none) |
+                             (std::is_same_v<decltype(&T::start), Hook> ? kHookStart : none) |
+                             (std::is_same_v<decltype(&T::onDisable), Hook> ? kHookOnDisable : none) |
+                             (std::is_same_v<decltype(&T::onDestroy), Hook> ? kHookOnDestroy : none));
         if (!enabled) markDisabled(ref);
         attach(std::move(c));
         return ref;
@@ -211,6 +220,7 @@ private:
     static void markNoFixedUpdate(Component& c);
     static void markDisabled(Component& c);
     static void markCanvasGroup(Component& c);
+    static void markNoHooks(Component& c, unsigned hooks);  // ComponentHook bits
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

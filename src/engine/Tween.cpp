@@ -180,6 +180,9 @@ Tween& Tween::setOnStart(std::function<void()> fn) {
 [[gnu::always_inline]] inline float Tween::shape(double legT, EaseMemo& memo) const {
     const float t = static_cast<float>(pick(reversed_, 1 - legT, legT));
     if (kind_ == Kind::PunchScale) return punchCurve(t);
+    // A looping tween keeps a phase of its own: the tweens that share a t are one-shot moves
+    // started together.
+    if (loops_ != 0) return ease(ease_, t);
     // One compare for both: t's bits, and the curve above them.
     const uint64_t key = std::bit_cast<uint32_t>(t) | static_cast<uint64_t>(ease_) << 32;
     if (key != memo.key) {
@@ -483,7 +486,8 @@ void TweenManager::cancelAll(const Node& node, bool callComplete) {
     std::vector<std::function<void()>> completions;
     bool any = false;
     for (Tween* t : impl_->list) {
-        if (t->finished_ || t->node_.rawUnchecked() != &node) continue;
+        // The node first: it lies in the tween's first cache line, the flags in its second.
+        if (t->node_.rawUnchecked() != &node || t->finished_) continue;
         t->cancel();
         any = true;
         if (callComplete && t->onComplete_) completions.push_back(std::move(t->onComplete_));

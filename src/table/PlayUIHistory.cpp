@@ -60,12 +60,14 @@ void PlayUI::DealRecordedHand() {
         return;
     }
     engine::HandRecord start;
+    start.faces.reserve(g.OriginalCard.size());
     for (const engine::Sprite& face : g.OriginalCard) start.faces.push_back(face.name);
     // Every draw of the hand (the shuffle, the first player, the robots' choices) comes from the
     // generator this seed sets; a seeded development run keeps its own sequence instead.
     const auto seed = ledger.freshSeed();
     if (seed) engine::Random::seed(*seed);
     g.ShuffleCardAssign();
+    start.deck.reserve(g.totalCards.size());
     for (const CardRef& c : g.totalCards) start.deck.push_back(c->card_name);
     start.seedHex = seed ? fair::toHex(*seed) : std::string();
     commitment_ = seed ? fair::commitment([&ledger](std::string_view b) { return ledger.sha256(b); }, start.seedHex, start.deck)

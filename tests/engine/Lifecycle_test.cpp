@@ -41,6 +41,57 @@ TEST(Lifecycle, HooksRunInOrderAcrossFrames) {
     EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "p:destroy"}));
 }
 
+// Each overrides one hook only (the engine skips the hooks a type leaves as the base no-op, so
+// these show that the one it keeps is still called, also when inherited).
+struct HookLog : Component {
+    std::vector<std::string>* log = nullptr;
+};
+struct AwakeOnly : HookLog {
+    void awake() override { log->push_back("awake"); }
+};
+struct EnableOnly : HookLog {
+    void onEnable() override { log->push_back("enable"); }
+};
+struct StartOnly : HookLog {
+    void start() override { log->push_back("start"); }
+};
+struct DisableOnly : HookLog {
+    void onDisable() override { log->push_back("disable"); }
+};
+struct DestroyOnly : HookLog {
+    void onDestroy() override { log->push_back("destroy"); }
+};
+struct InheritsStart : StartOnly {};
+struct InheritsDestroy : DestroyOnly {};
+
+// Adds the component, runs a frame, switches its node off and on, destroys it and collects it.
+template <class T>
+std::vector<std::string> fullLife() {
+    TestGame game;
+    std::vector<std::string> log;
+    Node& n = game.sceneRoot().createChild("n");
+    n.setActive(false);
+    n.addComponent<T>().log = &log;  // awake waits for the node to be active, so the log is set first
+    n.setActive(true);
+    game.frame();
+    n.setActive(false);
+    n.setActive(true);
+    n.destroy();
+    game.frame();
+    return log;
+}
+
+TEST(Lifecycle, AHookATypeOverridesAloneIsStillCalled) {
+    using L = std::vector<std::string>;
+    EXPECT_EQ(fullLife<AwakeOnly>(), (L{"awake"}));
+    EXPECT_EQ(fullLife<EnableOnly>(), (L{"enable", "enable"}));
+    EXPECT_EQ(fullLife<StartOnly>(), (L{"start"}));
+    EXPECT_EQ(fullLife<DisableOnly>(), (L{"disable", "disable"}));
+    EXPECT_EQ(fullLife<DestroyOnly>(), (L{"destroy"}));
+    EXPECT_EQ(fullLife<InheritsStart>(), (L{"start"}));
+    EXPECT_EQ(fullLife<InheritsDestroy>(), (L{"destroy"}));
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -117,6 +118,33 @@ TEST(InputField, SelectAllThenTypingReplacesAndBackspaceClears) {
         EXPECT_EQ(f.text(), c.text);
         EXPECT_FALSE(f.allSelected());
     }
+}
+
+// A field whose listener keeps only letters (as the profile's name does): a key it rejects, typed
+// over the selection, leaves the text and its selection as they were instead of clearing the text.
+TEST(InputField, AKeyTheFieldRejectsLeavesTheSelectedTextAsItWas) {
+    TestGame game;
+    Node& n = game.sceneRoot().createChild("name");
+    n.addComponent<Image>();
+    auto& f = n.addComponent<InputField>();
+    f.onValueChanged([&f](const std::string& t) {
+        std::string letters;
+        for (char c : t)
+            if (std::isalpha(static_cast<unsigned char>(c))) letters.push_back(c);
+        if (letters != t) f.setText(letters);
+    });
+    f.setText("Anna");
+    game.tap(n);
+    Input& in = game.engine().input();
+    in.keySelectAll();
+    in.textInput("_");
+    game.frame();
+    EXPECT_EQ(f.text(), "Anna");
+    EXPECT_TRUE(f.allSelected());
+    in.textInput("B_o");  // partly kept: it replaces the selection with what is kept
+    game.frame();
+    EXPECT_EQ(f.text(), "Bo");
+    EXPECT_FALSE(f.allSelected());
 }
 
 TEST(InputField, TheSelectionNeedsTheFocusAndTextAndEndsWithTheEdit) {

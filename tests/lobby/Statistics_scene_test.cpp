@@ -71,8 +71,8 @@ TEST(Statistics, ChartsTheRecordedHands) {
 }
 
 TEST(Statistics, NoTwoLabelsOfTheBarsOverlap) {
-    // One table kind (the roomiest layout) and all four (the tightest), each won by two endings: the
-    // most lines the tightest layout has to fit.
+    // One table kind (the roomiest layout) and all four (the tightest), each won by every ending:
+    // the most lines a table's block can have to fit.
     const std::vector<std::vector<std::string>> setups = {
         {"classic 2 seats"},
         {"classic 2 seats", "classic 3 seats", "no knock 2 seats", "no knock 3 seats"},
@@ -82,8 +82,7 @@ TEST(Statistics, NoTwoLabelsOfTheBarsOverlap) {
         auto& ledger = g.game().ledger();
         int64_t balance = 50000;
         for (const auto& t : tables) {
-            record(ledger, t, "knock", true, balance += 100);
-            record(ledger, t, "tonk", true, balance += 100);
+            for (const char* ending : history_stats::kEndings) record(ledger, t, ending, true, balance += 100);
             record(ledger, t, "deck empty", false, balance -= 100);
         }
         openStatistics(g);
@@ -97,7 +96,7 @@ TEST(Statistics, NoTwoLabelsOfTheBarsOverlap) {
             const auto sz = n.size();
             boxes.push_back({n.name(), p.x - sz.x / 2, p.x + sz.x / 2, p.y - sz.y / 2, p.y + sz.y / 2});
         }
-        ASSERT_TRUE(g.find("Count" + std::to_string(tables.size() - 1) + "_1")) << "every table's lines are drawn";
+        ASSERT_TRUE(g.find("Count" + std::to_string(tables.size() - 1) + "_3")) << "every table's lines are drawn";
         for (size_t a = 0; a < boxes.size(); ++a)
             for (size_t b = a + 1; b < boxes.size(); ++b) {
                 const Box &x = boxes[a], &y = boxes[b];

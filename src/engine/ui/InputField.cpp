@@ -43,7 +43,18 @@ void InputField::setFocused(bool f) {
 
 void InputField::appendText(const std::string& utf8) {
     if (!interactable) return;
-    setText(allSelected_ ? utf8 : text_ + utf8);
+    if (!allSelected_) {
+        setText(text_ + utf8);
+        return;
+    }
+    // Typed over the selection: when the field's listeners keep none of it (a key the field does
+    // not take), the text and its selection stay as they were rather than being cleared.
+    std::string before = text_;
+    setText(utf8);
+    if (text_.empty() && !utf8.empty() && !before.empty()) {
+        setText(std::move(before));
+        allSelected_ = true;
+    }
 }
 
 void InputField::backspace() {

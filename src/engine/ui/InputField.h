@@ -17,8 +17,9 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string t);  // applies the limit; notifies value listeners
     bool focused() const { return focused_; }
-    // The whole text is selected (Ctrl+A): the next typing replaces it, Backspace clears it. Any
-    // other change of the text or of the focus drops the selection.
+    // The whole text is selected (Ctrl+A): the next typing replaces it (unless the field's
+    // listeners keep none of what was typed: then nothing changes), Backspace clears it. Any other
+    // change of the text or of the focus drops the selection.
     bool allSelected() const { return allSelected_; }
     void onValueChanged(std::function<void(const std::string&)> fn) { changed_.push_back(std::move(fn)); }
     void onEndEdit(std::function<void(const std::string&)> fn) { ended_.push_back(std::move(fn)); }
