@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -84,11 +85,13 @@ std::unique_ptr<TestGame> startGame(const Leftovers* from, int seeds) {
     return game;
 }
 
-// Plays with the scripted player until the newest hand is unfinished with at least `moves`
-// moves recorded, then stops there as a kill would: what the store flushed and the history
-// wrote. Also returns the table as it stood.
-std::pair<Leftovers, TableState> playAndKill(int players, size_t moves, uint64_t seed) {
-    auto game = startGame(nullptr, 20);
+// Plays with the scripted player until `stop` holds for the newest hand while it is unfinished,
+// then stops there as a kill would: what the store flushed and the history wrote. Also returns
+// the table as it stood.
+std::pair<Leftovers, TableState> playAndKillWhen(int players, uint64_t seed,
+                                                 const std::function<bool(const engine::HandRecord&)>& stop,
+                                                 double seconds = 3000) {
+    auto game = startGame(nullptr, 200);  // a fair deal for every hand it may take
     AutoPlayConfig cfg;
     cfg.seed = seed;
     cfg.players = players;
@@ -96,14 +99,18 @@ std::pair<Leftovers, TableState> playAndKill(int players, size_t moves, uint64_t
     auto& hands = game->ledger().hands;
     const bool reached = game->driveUntil([&] {
         player.step();
-        return PlayUI::Inst && !hands.empty() && !hands.rbegin()->second.finished &&
-               hands.rbegin()->second.moves.size() >= moves;
-    }, 3000);
+        return PlayUI::Inst && !hands.empty() && !hands.rbegin()->second.finished && stop(hands.rbegin()->second);
+    }, seconds);
     EXPECT_TRUE(reached);
     TableState before = tableState(*game);
     Leftovers left{game->prefs().committed(), hands};
     game.reset();
     return {left, before};
+}
+
+// The same, stopped once the newest hand has at least `moves` moves recorded.
+std::pair<Leftovers, TableState> playAndKill(int players, size_t moves, uint64_t seed) {
+    return playAndKillWhen(players, seed, [moves](const engine::HandRecord& h) { return h.moves.size() >= moves; });
 }
 
 int64_t savedBalance(const Leftovers& l) { return std::stoll(std::get<std::string>(l.prefs.at("userChip"))); }
@@ -144,29 +151,18 @@ TEST(HandResume, AKillBetweenTheLastCardLaidAndItsTonkIsTonkedOnce) {
     // Laying down the last card and the tonk that follows are two writes of one instant: a kill
     // can fall between them. The rebuilt table lays the card and tonks at once, as the killed one
     // would have, and the record then holds that tonk once.
-    auto game = startGame(nullptr, 200);
-    AutoPlayConfig cfg;
-    cfg.seed = 5;
-    AutoPlayer player(cfg);
-    auto& hands = game->ledger().hands;
-    const auto tonkedByLaying = [&] {
-        if (hands.empty() || hands.rbegin()->second.finished) return false;
-        const auto& moves = hands.rbegin()->second.moves;
+    const auto tonkedByLaying = [](const engine::HandRecord& h) {
+        const auto& moves = h.moves;
         return moves.size() >= 2 && moves.back() == engine::HandMove{0, "tonk", ""} && moves.end()[-2].seat == 0 &&
                (moves.end()[-2].kind == "spread" || moves.end()[-2].kind == "hit");
     };
-    ASSERT_TRUE(game->driveUntil([&] {
-        player.step();
-        return tonkedByLaying();
-    }, 20000));
-    const TableState before = tableState(*game);
-    ASSERT_EQ(before.seats.count(0), 0u) << "the player holds no card";
-    Leftovers left{game->prefs().committed(), hands};
-    game.reset();
+    auto [left, before] = playAndKillWhen(2, 5, tonkedByLaying, 20000);
     const int64_t id = left.hands.rbegin()->first;
+    ASSERT_TRUE(tonkedByLaying(left.hands.at(id)));
+    ASSERT_EQ(before.seats.count(0), 0u) << "the player holds no card";
     left.hands.at(id).moves.pop_back();  // the tonk's write never came
 
-    game = startGame(&left, 5);
+    auto game = startGame(&left, 5);
     ASSERT_TRUE(hand_resume::promptOpen());
     hand_resume::answer(true);
     ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() != PlayUI::ReplayState::Running; }, 30, true));
