@@ -80,10 +80,16 @@ int64_t historySteps(const fs::path& dir) {
 
 // Lets a run play until its folder's history stands `steps` further than `from`: however slowly
 // a loaded machine starts the game and replays the hand, the kill then lands in play and the
-// hands go on towards their ends. False when the run ended by itself first (it has been reaped).
-bool playOn(pid_t pid, const fs::path& dir, int64_t from, int steps) {
+// hands go on towards their ends. False when the run ended by itself first (it has been reaped;
+// `how` then says how it ended).
+bool playOn(pid_t pid, const fs::path& dir, int64_t from, int steps, std::string& how) {
     while (historySteps(dir) < from + steps) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            how = WIFEXITED(status) ? "with exit code " + std::to_string(WEXITSTATUS(status))
+                                    : "by signal " + std::to_string(WTERMSIG(status));
+            return false;
+        }
         usleep(1000);
     }
     return true;
@@ -201,10 +207,11 @@ TEST(TonkResumeKill, KilledMidHandTheResumedTableIsExactlyAsItStood) {
         usleep(static_cast<useconds_t>(delayUs(rng)));
         for (auto& c : chains) {
             const int steps = rng() % 4 == 0 ? 0 : stepsFirst(rng);
-            if (steps > 0 && !playOn(c.pid, c.dir.path(), c.steps, steps)) {
+            std::string how;
+            if (steps > 0 && !playOn(c.pid, c.dir.path(), c.steps, steps, how)) {
                 c.pid = -1;
-                FAIL() << "the run ended by itself before its history came " << steps << " steps further, round "
-                       << round << ", seed " << seed;
+                FAIL() << "the run ended by itself (" << how << ") before its history came " << steps
+                       << " steps further, round " << round << ", seed " << seed;
             }
             usleep(static_cast<useconds_t>(delayUs(rng) / 8));
             tonktest::killAndReap(c.pid);

@@ -6,11 +6,13 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cards/FairDeal.h"
@@ -81,6 +83,31 @@ TEST(SqliteHandLedger, FreshSeedsComeFromTheSystemUnlessTheRunIsSeeded) {
     EXPECT_NE(*a, *b);
     SqliteHandLedger dev(d.file(), true);
     EXPECT_FALSE(dev.freshSeed());
+}
+
+TEST(SqliteHandLedger, AHistoryLockedLongerThanSQLitesOwnWaitOpensOnceTheLockPasses) {
+    TempDir d;
+    int64_t id = 0;
+    {
+        SqliteHandLedger l(d.file(), false);
+        ASSERT_TRUE(l.isOpen()) << l.error();
+        id = l.begin(startOf("classic 2 seats"));
+    }
+    // Another connection holds the file to itself past SQLite's two-second wait, then lets go.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(d.file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE hands SET boot = boot;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    SqliteHandLedger l(d.file(), false);
+    release.join();
+    ASSERT_TRUE(l.isOpen()) << l.error();
+    EXPECT_TRUE(l.find(id));
 }
 
 TEST(SqliteHandLedger, HandsAndMovesSurviveAReopen) {

@@ -3,9 +3,11 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -100,7 +102,7 @@ SqliteHandLedger::SqliteHandLedger(std::filesystem::path file, bool developmentR
     : file_(std::move(file)), development_(developmentRun) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    open();
+    openWhenFree();
     if (!db_ && broken_ && onDamage == Damaged::SetAside) {
         const std::string why = error_;
         const std::filesystem::path kept = setAsideBroken(file_, ec);
@@ -111,14 +113,28 @@ SqliteHandLedger::SqliteHandLedger(std::filesystem::path file, bool developmentR
         engine::log::warn("{}; kept as {}, and a new hand history is started", why, kept.string());
         error_.clear();
         broken_ = false;
-        open();
+        openWhenFree();
     }
     if (!db_) engine::log::warn("{}; hands are not recorded", error_);
 }
 
+void SqliteHandLedger::openWhenFree() {
+    // Another connection's lock can outlast the busy handler's wait, and some conflicts come back
+    // at once without it (where waiting could deadlock, or while another connection rebuilds the
+    // journal's index after a kill): a reader opening the history just as the game starts, such
+    // as `tonk history`, would otherwise leave the whole session unrecorded. The open is tried
+    // again while the lock passes, for a bounded while.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    open();
+    while (!db_ && busy_ && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        open();
+    }
+}
+
 SqliteHandLedger::SqliteHandLedger(ReadOnly, std::filesystem::path file)
     : file_(std::move(file)), development_(true), readOnly_(true) {
-    open();
+    openWhenFree();
 }
 
 std::unique_ptr<SqliteHandLedger> SqliteHandLedger::forReading(std::filesystem::path file) {
@@ -228,6 +244,8 @@ void SqliteHandLedger::fail(const std::string& what) {
     error_ = fmt::format("the hand history {} {}{}", file_.string(), what,
                          sqliteError ? fmt::format(": {}", sqlite3_errmsg(db_)) : std::string());
     broken_ = sqliteError && saysBroken(db_);
+    const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
+    busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     sqlite3_close(db_);
     db_ = nullptr;
 }

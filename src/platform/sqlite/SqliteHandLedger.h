@@ -56,6 +56,7 @@ private:
     struct ReadOnly {};
     SqliteHandLedger(ReadOnly, std::filesystem::path file);
     void open();
+    void openWhenFree();  // open(), tried again while another connection's lock passes
     void fail(const std::string& what);
     // A copy of the file and its journal in a new folder of this reader's own (removed with the
     // ledger), for a history whose own folder it cannot write; empty, error() set, when it fails.
@@ -66,6 +67,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string error_;
     bool broken_ = false;  // the last failure was SQLite finding the file damaged
+    bool busy_ = false;    // the last failure was another connection's lock, which passes
     bool readOnly_ = false;
     bool hasStrengths_ = true;  // the file has the robots' strengths column (layout 2, or brought up to it)
     std::filesystem::path copyDir_;  // the folder of copyForReading's copy, or empty
