@@ -39,7 +39,8 @@ CardCell* CardCell::ofAnyPlace(const engine::Node& n) {
     const auto& comps = n.components();
     if (comps.empty()) return nullptr;
     engine::Component* last = comps.back().get();
-    // Hot in hand scans: an exact type match skips the dynamic_cast.
+    // A view of a derived type, or a last component that is no view or has gone: an exact type
+    // match still skips the dynamic_cast, then the node's other components are searched.
     auto* c = typeid(*last) == typeid(CardCell) ? static_cast<CardCell*>(last) : dynamic_cast<CardCell*>(last);
     return (c && !c->isDestroyed()) ? c : n.getComponent<CardCell>();
 }
