@@ -45,13 +45,15 @@ void QuestManager::syncWithState() {
     if (synced_) return;
     synced_ = true;
     progression_host::loadState();
-    if (progression_host::isFirstRun()) {
+    const bool firstRun = progression_host::isFirstRun();
+    if (firstRun) {
         InitQuests();
         progression_host::dailyQuests() = DailyQuests;
         progression_host::mileStoneQuests() = mileStoneQuests;
     }
     if (progression_host::savedByOlderVersion()) {
-        InitQuests();
+        // The first-run branch has just set this manager's lists to the tables; nothing wrote them since.
+        if (!firstRun) InitQuests();
         AddOrUpdateQuestAfterUpdateApp();
     }
 }

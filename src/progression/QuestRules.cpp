@@ -17,10 +17,10 @@ QuestVo makeQuest(int32_t id, std::string name, QuestType type, int64_t target, 
     return vo;
 }
 
-std::vector<QuestVo> dailyTable() {
+const std::vector<QuestVo>& dailyTable() {
     using Q = QuestType;
     using M = gameMode;
-    return {
+    static const std::vector<QuestVo> table{
         makeQuest(0, "Play Classic games for 20 times", Q::PlayGame, 20, 1000, M::Classic),
         makeQuest(1, "Play No Knock mode for 10 times", Q::PlayGame, 10, 500, M::NoKnock),
         makeQuest(2, "Won any games for 10 times", Q::WonGame, 10, 1500, M::Classic),
@@ -28,12 +28,13 @@ std::vector<QuestVo> dailyTable() {
         makeQuest(4, "Bet Chips", Q::PlayGameChips, 50000, 2000, M::Classic),
         makeQuest(5, "Won Chips", Q::WonGameChips, 20000, 1500, M::Classic),
     };
+    return table;
 }
 
-std::vector<QuestVo> milestoneTable() {
+const std::vector<QuestVo>& milestoneTable() {
     using Q = QuestType;
     using M = gameMode;
-    return {
+    static const std::vector<QuestVo> table{
         makeQuest(0, "Play Classic games for 100 times", Q::PlayGame, 100, 6000, M::Classic),
         makeQuest(1, "Play No Knock mode for 100 times", Q::PlayGame, 100, 6000, M::NoKnock),
         makeQuest(2, "Won any games for 50 times", Q::WonGame, 50, 12000, M::Classic),
@@ -41,6 +42,7 @@ std::vector<QuestVo> milestoneTable() {
         makeQuest(4, "Bet Chips", Q::PlayGameChips, 100000, 4000, M::Classic),
         makeQuest(5, "Won Chips", Q::WonGameChips, 50000, 5000, M::Classic),
     };
+    return table;
 }
 
 void addProgress(std::vector<QuestVo>& list, QuestType questType, int64_t value, gameMode tableType) {

@@ -11,10 +11,10 @@ namespace quest_rules {
 
 // A new quest with no progress, not claimed.
 QuestVo makeQuest(int32_t id, std::string name, QuestType type, int64_t target, int64_t bonus, gameMode mode);
-// The six daily quests.
-std::vector<QuestVo> dailyTable();
-// The six milestone quests at their initial values.
-std::vector<QuestVo> milestoneTable();
+// The six daily quests (built once from constants and never written; callers copy what they keep).
+const std::vector<QuestVo>& dailyTable();
+// The six milestone quests at their initial values (built once, as the daily table).
+const std::vector<QuestVo>& milestoneTable();
 // Adds `value` to the first quest counting this type at this kind of table (claimed or not).
 void addProgress(std::vector<QuestVo>& list, QuestType type, int64_t value, gameMode mode);
 // Quests not claimed whose progress has reached the target.

@@ -37,6 +37,17 @@ std::string& assetsOverride() {
 
 constexpr int kAvatarCount = 12;
 
+// The avatars "U_1" … "U_12", built once from constants and never written; each game copies them.
+const std::vector<engine::Sprite>& avatarSprites() {
+    static const std::vector<engine::Sprite> avatars = [] {
+        std::vector<engine::Sprite> list;
+        list.reserve(kAvatarCount);
+        for (int i = 1; i <= kAvatarCount; ++i) list.push_back(engine::Sprite{"U_" + std::to_string(i)});
+        return list;
+    }();
+    return avatars;
+}
+
 // 5 × boot without overflow for any stored or chosen boot.
 bool chipsAboveFiveBoots(int64_t chip, int64_t boot) {
     return static_cast<__int128>(chip) > static_cast<__int128>(boot) * 5;
@@ -61,8 +72,9 @@ std::vector<int32_t> pendingLevelUpsFromText(const std::string& text, int32_t cu
 
 GS::GS() {
     // Effect ids 0-5; id 1 is never played.
-    _Clips = {"sfx_button", "", "sfx_chips", "sfx_turn", "sfx_card", "sfx_levelup"};
-    for (int i = 1; i <= kAvatarCount; ++i) user_pic.push_back(engine::Sprite{"U_" + std::to_string(i)});
+    static const std::vector<std::string> clips{"sfx_button", "", "sfx_chips", "sfx_turn", "sfx_card", "sfx_levelup"};
+    _Clips = clips;
+    user_pic = avatarSprites();
     OriginalCard = cardFaceSprites();
     BaseXmlFile = readAsset("robots.json");
     _shareTxt = "Come and play Tonk with me! ";
