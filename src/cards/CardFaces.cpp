@@ -33,6 +33,8 @@ void registerCardSprites(engine::SpriteRegistry& registry) {
 }
 
 void useFourColourFaces(engine::SpriteRegistry& registry, bool on) {
+    // Every new game applies the options; turning the faces off with no alias set has nothing to remove.
+    if (!on && !registry.hasAliases()) return;
     for (const engine::Sprite& face : cardFaceSprites())
         registry.setAlias(face.name, on ? engine::kFourColourFacePrefix + face.name : std::string());
 }

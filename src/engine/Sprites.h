@@ -59,6 +59,8 @@ public:
     void setAlias(const std::string& from, const std::string& to);
     // The name a sprite is drawn as: its alias, else itself.
     const std::string& drawnAs(const std::string& name) const;
+    // Whether any sprite is drawn as another.
+    bool hasAliases() const { return !aliases_.empty(); }
 
     // A picture made at run time (a download) under a new name; the name's natural size is the
     // picture's. The renderer draws these pixels instead of painting the name.
