@@ -108,6 +108,12 @@ std::pair<Leftovers, TableState> playAndKillWhen(int players, uint64_t seed,
     return {left, before};
 }
 
+// Answers the resume prompt with yes and runs until the table's rebuild has ended, done or given up.
+bool answerYesUntilRebuilt(TestGame& game) {
+    hand_resume::answer(true);
+    return game.runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() != PlayUI::ReplayState::Running; }, 30, true);
+}
+
 // The same, stopped once the newest hand has at least `moves` moves recorded.
 std::pair<Leftovers, TableState> playAndKill(int players, size_t moves, uint64_t seed) {
     return playAndKillWhen(players, seed, [moves](const engine::HandRecord& h) { return h.moves.size() >= moves; });
@@ -125,8 +131,7 @@ TEST(HandResume, YesRebuildsTheTableExactlyAsItStoodAndPlaysOn) {
         const int64_t id = left.hands.rbegin()->first;
         auto game = startGame(&left, 5);
         ASSERT_TRUE(hand_resume::promptOpen());
-        hand_resume::answer(true);
-        ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() != PlayUI::ReplayState::Running; }, 30, true));
+        ASSERT_TRUE(answerYesUntilRebuilt(*game));
         ASSERT_EQ(PlayUI::Inst->replayState(), PlayUI::ReplayState::Done) << PlayUI::Inst->replayProblem();
         EXPECT_EQ(tableState(*game), before);
         EXPECT_FALSE(before.commitmentShown.empty());
@@ -164,8 +169,7 @@ TEST(HandResume, AKillBetweenTheLastCardLaidAndItsTonkIsTonkedOnce) {
 
     auto game = startGame(&left, 5);
     ASSERT_TRUE(hand_resume::promptOpen());
-    hand_resume::answer(true);
-    ASSERT_TRUE(game->runUntil([] { return PlayUI::Inst && PlayUI::Inst->replayState() != PlayUI::ReplayState::Running; }, 30, true));
+    ASSERT_TRUE(answerYesUntilRebuilt(*game));
     ASSERT_EQ(PlayUI::Inst->replayState(), PlayUI::ReplayState::Done) << PlayUI::Inst->replayProblem();
     EXPECT_EQ(tableState(*game), before);
     ASSERT_TRUE(game->runUntil([&] { return game->ledger().hands.at(id).finished; }, 60, true));

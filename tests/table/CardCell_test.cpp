@@ -10,6 +10,14 @@
 
 namespace {
 
+// A seat panel with its hand's card container, as the table builds them.
+HUDPlayer& seatWithHand(TestGame& game) {
+    engine::Node& panel = game.sceneRoot().createChild("Seat");
+    HUDPlayer& seat = panel.addComponent<HUDPlayer>();
+    seat.tmpCardParent = panel.createChild("Cards").ref();
+    return seat;
+}
+
 // A view shown on the node's last component is the common case; the rest must still be found.
 TEST(CardCellOf, FindsTheViewWhereverItSitsOnItsNode) {
     TestGame game;
@@ -35,10 +43,8 @@ TEST(CardCellOf, FindsTheViewWhereverItSitsOnItsNode) {
 // (destroyed but not yet collected) still holds its place among the children.
 TEST(HandSlide, EachCardGoesToTheSlotOfItsChildPosition) {
     TestGame game;
-    engine::Node& panel = game.sceneRoot().createChild("Seat");
-    HUDPlayer& seat = panel.addComponent<HUDPlayer>();
-    engine::Node& hand = panel.createChild("Cards");
-    seat.tmpCardParent = hand.ref();
+    HUDPlayer& seat = seatWithHand(game);
+    engine::Node& hand = *seat.tmpCardParent;
     std::vector<CardCell*> cards;
     for (int i = 0; i < 4; ++i) cards.push_back(&CardCell::Create(hand));
     cards[1]->node().destroy();
@@ -56,16 +62,12 @@ TEST(HandSlide, EachCardGoesToTheSlotOfItsChildPosition) {
     EXPECT_FLOAT_EQ(seat._Posx, seat._factor * 0.5f * 3);
 }
 
-}  // namespace
-
 // The player's list of hand views is brought up to the hand whatever it held before: views in
 // child order, none left over, gone ones replaced.
 TEST(HandRefs, AssignedListIsTheHandInChildOrder) {
     TestGame game;
-    engine::Node& panel = game.sceneRoot().createChild("Seat");
-    HUDPlayer& seat = panel.addComponent<HUDPlayer>();
-    engine::Node& hand = panel.createChild("Cards");
-    seat.tmpCardParent = hand.ref();
+    HUDPlayer& seat = seatWithHand(game);
+    engine::Node& hand = *seat.tmpCardParent;
     CardCell& a = CardCell::Create(hand);
     CardCell& b = CardCell::Create(hand);
     CardCell& c = CardCell::Create(hand);
@@ -90,3 +92,5 @@ TEST(HandRefs, AssignedListIsTheHandInChildOrder) {
     seat.assignCardRefs(refs);
     EXPECT_EQ(got(refs), (std::vector<CardCell*>{&a, &c}));
 }
+
+}  // namespace
